@@ -1,0 +1,40 @@
+# The two commands: `make demo` runs the demo, `make test` runs every test.
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: deps demo test test-asan test-tsan bench release format clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+release: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DLH_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build build/release -j $(JOBS)
+
+demo: release
+	bash examples/demo/run.sh build/release/app/luahost
+
+# AddressSanitizer + UndefinedBehaviorSanitizer over every test, warnings as errors;
+# then ThreadSanitizer over the tests labelled "threaded".
+test: test-asan test-tsan
+
+test-asan: deps
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DLH_SANITIZE=address -DLH_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build build/asan -j $(JOBS)
+	ctest --test-dir build/asan --output-on-failure -j $(JOBS) --timeout 300
+
+test-tsan: deps
+	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DLH_SANITIZE=thread -DLH_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build build/tsan -j $(JOBS)
+	ctest --test-dir build/tsan --output-on-failure -j $(JOBS) --timeout 300 -L threaded
+
+bench: deps
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DLH_BUILD_TESTS=OFF -DLH_BUILD_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build build/bench -j $(JOBS)
+	bash bench/run_all.sh build/bench
+
+format:
+	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,23 @@
+# Every third-party library the host links, found once here. The packages that
+# provide them are listed in scripts/install-deps.sh.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(glm REQUIRED)
+
+# Lua built as C++: script errors unwind as exceptions, so host destructors run.
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4-c++)
+add_library(lh::lua ALIAS PkgConfig::LUA)
+
+pkg_check_modules(GMP REQUIRED IMPORTED_TARGET gmp gmpxx)
+add_library(lh::gmp ALIAS PkgConfig::GMP)
+
+if(LH_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(LH_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The single list of Debian packages that building, testing, benchmarking and the
+# demo need. Installs only what is missing; uses sudo when not run as root.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake pkg-config clang-format
+  liblua5.4-dev lua5.4
+  libssl-dev
+  libcurl4-openssl-dev
+  zlib1g-dev
+  nlohmann-json3-dev
+  libglm-dev
+  libgmp-dev
+  googletest libgtest-dev libgmock-dev
+  libbenchmark-dev
+  python3
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
+echo "installing: ${missing[*]}"
+"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
