@@ -1,0 +1,22 @@
+#include "app/Commands.h"
+
+#include "app/KeygenCommand.h"
+#include "app/SignCommand.h"
+
+const std::vector<Command>& commands() {
+  static const std::vector<Command> list = {
+      {"keygen", "make a script-signing key and print its pk text", runKeygen},
+      {"sign", "sign a tree of .lua sources into .lu modules", runSign},
+  };
+  return list;
+}
+
+std::string usageText() {
+  std::string s = "usage: luahost COMMAND [OPTIONS]\n\ncommands:\n";
+  for (const auto& c : commands()) {
+    std::string name = c.name;
+    s += "  " + name + std::string(name.size() < 10 ? 10 - name.size() : 1, ' ') + c.summary + "\n";
+  }
+  s += "\n'luahost COMMAND --help' describes a command.\n";
+  return s;
+}
