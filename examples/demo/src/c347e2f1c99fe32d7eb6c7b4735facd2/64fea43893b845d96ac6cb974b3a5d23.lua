@@ -1,0 +1,26 @@
+-- Entry module of the demo game.
+local clock = require "c347e2f1c99fe32d7eb6c7b4735facd2.demo.clock"
+
+print("demo: launch count " .. UtilsWaper.getLaunchCount())
+print("demo: configuration game=" .. tostring(_GAME_ID) .. " channel=" .. tostring(_GAME_CHANNEL)
+      .. " files=" .. tostring(_h_c_.h) .. " manifests=" .. tostring(_h_c_.h_m)
+      .. " path=" .. tostring(_h_c_.d))
+
+local ticker = clock.new(1.0)
+
+function update_lua(dt)
+  local second = ticker:advance(dt)
+  if second then
+    print(string.format("demo: second %d (frame time %.3f s)", second, dt))
+  end
+end
+
+function lateupdate_lua(dt) end
+
+function onapplicationfocus_lua(focus)
+  print("demo: focus " .. tostring(focus))
+end
+
+function onapplicationpause_lua(paused)
+  print("demo: pause " .. tostring(paused))
+end
