@@ -1,0 +1,148 @@
+#include "util/Utils.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <ctime>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace Core::Util {
+
+namespace {
+
+using namespace std::chrono;
+
+// The calendar range of a date-time value: 0001-01-01 .. 9999-12-31 23:59:59.
+constexpr std::int64_t kMinSeconds = -62135596800LL;
+constexpr std::int64_t kMaxSeconds = 253402300799LL;
+
+// Wrap-around, as a 32-bit counter would; atomic so a stray off-thread caller
+// cannot hand out the same id twice.
+std::atomic<std::int32_t> genID{1000000};
+
+bool inRange(std::int64_t seconds, std::string_view what) {
+  if (seconds < kMinSeconds || seconds > kMaxSeconds) {
+    engine::Log::error(std::string(what) + ": " + std::to_string(seconds) +
+                       " seconds is outside years 1..9999");
+    return false;
+  }
+  return true;
+}
+
+std::locale userLocale() {
+  try {
+    return std::locale("");
+  } catch (const std::runtime_error&) {
+    return std::locale::classic();
+  }
+}
+
+}  // namespace
+
+std::int64_t Utils::GetTimeSeconds() {
+  const auto now = system_clock::now();
+  const std::time_t t = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const auto utcSeconds = duration_cast<seconds>(now.time_since_epoch()).count();
+  return utcSeconds + local.tm_gmtoff;
+}
+
+std::optional<Utils::DateTime> Utils::GetDateObject(std::int64_t secs) {
+  if (!inRange(secs, "GetDateObject")) {
+    return std::nullopt;
+  }
+  return startTime + Ticks(secs * 10'000'000);
+}
+
+std::string Utils::GetDateStringBySecond(std::int64_t secs) {
+  if (!inRange(secs, "GetDateStringBySecond")) {
+    return {};
+  }
+  const local_seconds when{seconds(secs)};
+  const local_days day = floor<days>(when);
+  const year_month_day ymd{day};
+  const hh_mm_ss hms{when - day};
+  std::tm tm{};
+  tm.tm_year = static_cast<int>(ymd.year()) - 1900;
+  tm.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
+  tm.tm_mday = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  tm.tm_hour = static_cast<int>(hms.hours().count());
+  tm.tm_min = static_cast<int>(hms.minutes().count());
+  tm.tm_sec = static_cast<int>(hms.seconds().count());
+  tm.tm_wday = static_cast<int>(weekday{day}.c_encoding());
+
+  const std::locale loc = userLocale();
+  std::ostringstream text;
+  text.imbue(loc);
+  // The neutral locale's own date form has a two-digit year; use the invariant
+  // general short pattern there instead.
+  const std::string name = loc.name();
+  const char* pattern = (name == "C" || name == "POSIX") ? "%m/%d/%Y %H:%M" : "%x %H:%M";
+  text << std::put_time(&tm, pattern);
+  return text.str();
+}
+
+float Utils::CalculateActorSpeed(const glm::vec3& p1, const glm::vec3& p2, float deltaTime) {
+  if (deltaTime <= 0.0f) {
+    return -1.0f;
+  }
+  const float dx = p1.x - p2.x;
+  const float dz = p1.z - p2.z;
+  return std::sqrt(dx * dx + dz * dz) / deltaTime;
+}
+
+glm::vec3 Utils::GetLerp(const glm::vec3& p1, const glm::vec3& p2, float reduceDistance) {
+  const glm::vec3 delta = p2 - p1;
+  const float d = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
+  if (!(d > 0.0f)) {
+    return p1;
+  }
+  const float t = std::clamp((d - reduceDistance) / d, 0.0f, 1.0f);
+  return p1 + delta * t;
+}
+
+std::string Utils::MD5(std::string_view text) {
+  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+  unsigned int size = 0;
+  if (EVP_Digest(text.data(), text.size(), digest.data(), &size, EVP_md5(), nullptr) != 1) {
+    engine::Log::error("MD5: digest failed");
+    return {};
+  }
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string hex;
+  hex.reserve(size * 2);
+  for (unsigned int i = 0; i < size; ++i) {
+    hex.push_back(kHex[digest[i] >> 4]);
+    hex.push_back(kHex[digest[i] & 0x0F]);
+  }
+  return hex;
+}
+
+std::optional<std::string> Utils::GetFileNameByPath(std::string_view path) {
+  if (path.empty()) {
+    return std::nullopt;
+  }
+  const std::size_t slash = path.rfind('/');
+  const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || dot < start) {
+    return std::string(path.substr(start));
+  }
+  return std::string(path.substr(start, dot - start));
+}
+
+std::int32_t Utils::GenID() { return genID.fetch_add(1, std::memory_order_relaxed); }
+
+bool Utils::StringContainUpper(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+}  // namespace Core::Util

@@ -1,0 +1,11 @@
+# lh_util: checksums, compression, cipher, random numbers and small helpers.
+add_library(lh_util STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/BitWaper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Crc32.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MemoryManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SSecurity.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Utils.cpp
+)
+target_link_libraries(lh_util PUBLIC lh_engine glm::glm PRIVATE ZLIB::ZLIB OpenSSL::Crypto)
