@@ -1,0 +1,147 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Values.h"
+
+namespace engine {
+
+// Finds the object a reference in a scene or template file points to: {"$ref": "Root/Child"},
+// a path of names from a root object of the same file.
+class ReferenceResolver {
+ public:
+  virtual ~ReferenceResolver() = default;
+  virtual std::shared_ptr<GameObject> resolve(std::string_view path) const = 0;
+};
+
+// Sets one field from its JSON value; false when the value does not fit the field.
+using FieldSetter =
+    std::function<bool(Component&, const nlohmann::json&, const ReferenceResolver&)>;
+
+struct ComponentType {
+  std::string name;
+  std::function<std::shared_ptr<Component>()> factory;
+  std::map<std::string, FieldSetter, std::less<>> fields;
+};
+
+// Reading field values from JSON. Supported: bool, integers, float/double, std::string,
+// Vector2/3/4 ([x,y,..] or {"x":..}), Quaternion ([x,y,z,w], or [x,y,z] Euler degrees),
+// Color ([r,g,b,a] or {"r":..}), std::weak_ptr<GameObject> and std::weak_ptr<SomeComponent>
+// ({"$ref": path}, optionally "component": type name; null clears), and std::vector of these.
+namespace field {
+
+bool read(const nlohmann::json& j, const ReferenceResolver&, bool& out);
+bool read(const nlohmann::json& j, const ReferenceResolver&, int& out);
+bool read(const nlohmann::json& j, const ReferenceResolver&, long long& out);
+bool read(const nlohmann::json& j, const ReferenceResolver&, float& out);
+bool read(const nlohmann::json& j, const ReferenceResolver&, double& out);
+bool read(const nlohmann::json& j, const ReferenceResolver&, std::string& out);
+bool read(const nlohmann::json& j, const ReferenceResolver&, Vector2& out);
+bool read(const nlohmann::json& j, const ReferenceResolver&, Vector3& out);
+bool read(const nlohmann::json& j, const ReferenceResolver&, Vector4& out);
+bool read(const nlohmann::json& j, const ReferenceResolver&, Quaternion& out);
+bool read(const nlohmann::json& j, const ReferenceResolver&, Color& out);
+bool read(const nlohmann::json& j, const ReferenceResolver&, std::weak_ptr<GameObject>& out);
+// The referenced object, and on it the component named by "component" (if given).
+bool readReference(const nlohmann::json& j, const ReferenceResolver& r,
+                   std::shared_ptr<GameObject>& object, std::shared_ptr<Component>& component);
+
+template <class C>
+requires std::is_base_of_v<Component, C>
+bool read(const nlohmann::json& j, const ReferenceResolver& r, std::weak_ptr<C>& out) {
+  std::shared_ptr<GameObject> go;
+  std::shared_ptr<Component> named;
+  if (!readReference(j, r, go, named)) return false;
+  if (!go) {
+    out.reset();
+    return true;
+  }
+  std::shared_ptr<C> c = named ? std::dynamic_pointer_cast<C>(named) : go->getComponent<C>();
+  if (!c) return false;
+  out = c;
+  return true;
+}
+
+template <class V>
+bool read(const nlohmann::json& j, const ReferenceResolver& r, std::vector<V>& out) {
+  if (!j.is_array()) return false;
+  std::vector<V> values(j.size());
+  for (std::size_t i = 0; i < j.size(); ++i)
+    if (!read(j[i], r, values[i])) return false;
+  out = std::move(values);
+  return true;
+}
+
+}  // namespace field
+
+// Declares the fields of one component type:
+//   ComponentRegistry::instance().add<Mover>().field("speed", &Mover::speed);
+template <class T>
+class ComponentTypeBuilder {
+ public:
+  explicit ComponentTypeBuilder(ComponentType& type) : type_(type) {}
+
+  template <class V>
+  ComponentTypeBuilder& field(const std::string& name, V T::*member) {
+    type_.fields[name] = [member](Component& c, const nlohmann::json& j,
+                                  const ReferenceResolver& r) {
+      return field::read(j, r, static_cast<T&>(c).*member);
+    };
+    return *this;
+  }
+  // A field set through a function, for values that need work when set.
+  template <class V>
+  ComponentTypeBuilder& setter(const std::string& name, std::function<void(T&, V)> set) {
+    type_.fields[name] = [set = std::move(set)](Component& c, const nlohmann::json& j,
+                                                const ReferenceResolver& r) {
+      V v{};
+      if (!field::read(j, r, v)) return false;
+      set(static_cast<T&>(c), std::move(v));
+      return true;
+    };
+    return *this;
+  }
+
+ private:
+  ComponentType& type_;
+};
+
+// Type name → factory and field setters, for scene files, templates and addComponent by name.
+class ComponentRegistry {
+ public:
+  static ComponentRegistry& instance();
+
+  // Registers T under `name` (its typeName by default); registering a name again replaces it.
+  template <class T>
+  ComponentTypeBuilder<T> add(std::string name = std::string(T::staticTypeName())) {
+    ComponentType& type = addType(std::move(name), [] { return std::make_shared<T>(); });
+    return ComponentTypeBuilder<T>(type);
+  }
+  ComponentType& addType(std::string name, std::function<std::shared_ptr<Component>()> factory);
+
+  const ComponentType* find(std::string_view name) const;
+  // A new, unattached component; null for an unknown name.
+  std::shared_ptr<Component> create(std::string_view name) const;
+  // Sets the named field; false (nothing logged) when the type or field is unknown or the
+  // value does not fit.
+  bool setField(Component& c, std::string_view field, const nlohmann::json& value,
+                const ReferenceResolver& resolver) const;
+  std::vector<std::string> typeNames() const;
+
+ private:
+  ComponentRegistry() = default;
+  mutable std::mutex mutex_;  // registrations may run during static initialisation anywhere
+  std::map<std::string, ComponentType, std::less<>> types_;
+};
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+#include "engine/SceneBuilder.h"
+
+#include <string>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+namespace {
+
+struct PendingFields {
+  std::shared_ptr<Component> component;
+  const ComponentType* type;
+  const nlohmann::json* fields;
+};
+
+class RootResolver final : public ReferenceResolver {
+ public:
+  explicit RootResolver(const std::vector<std::shared_ptr<GameObject>>& roots) : roots_(roots) {}
+  std::shared_ptr<GameObject> resolve(std::string_view path) const override {
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const auto& root : roots_) {
+      if (root->name() != first) continue;
+      if (slash == std::string_view::npos) return root;
+      if (Transform* t = root->transform().find(path.substr(slash + 1)))
+        return t->gameObject()->shared();
+    }
+    return nullptr;
+  }
+
+ private:
+  const std::vector<std::shared_ptr<GameObject>>& roots_;
+};
+
+std::shared_ptr<GameObject> buildObject(const nlohmann::json& j, const std::string& source,
+                                        std::vector<PendingFields>& pending) {
+  if (!j.is_object()) {
+    Log::error(source + ": an object entry is not a JSON object");
+    return nullptr;
+  }
+  auto go = GameObject::createDetached(j.value("name", std::string("GameObject")));
+  go->setActiveFlag(j.value("active", true));
+  go->setTag(j.value("tag", std::string("Untagged")));
+  go->setLayer(j.value("layer", 0));
+  if (auto t = j.find("transform"); t != j.end() && t->is_object()) {
+    static const struct NoRefs final : ReferenceResolver {
+      std::shared_ptr<GameObject> resolve(std::string_view) const override { return nullptr; }
+    } noRefs;
+    Transform& tr = go->transform();
+    Vector3 p = tr.localPosition(), s = tr.localScale();
+    Quaternion q = tr.localRotation();
+    if (auto v = t->find("position"); v != t->end() && field::read(*v, noRefs, p))
+      tr.setLocalPosition(p);
+    if (auto v = t->find("rotation"); v != t->end() && field::read(*v, noRefs, q))
+      tr.setLocalRotation(q);
+    if (auto v = t->find("scale"); v != t->end() && field::read(*v, noRefs, s)) tr.setLocalScale(s);
+  }
+  if (auto cs = j.find("components"); cs != j.end() && cs->is_array()) {
+    for (const auto& cj : *cs) {
+      const std::string type = cj.is_object() ? cj.value("type", std::string()) : std::string();
+      const ComponentType* info = ComponentRegistry::instance().find(type);
+      if (!info || !info->factory) {
+        Log::error(source + ": unknown component type \"" + type + "\" on " + go->name());
+        continue;
+      }
+      auto c = info->factory();
+      if (!c || !go->attach(c)) continue;
+      c->setEnabled(cj.value("enabled", true));
+      if (auto f = cj.find("fields"); f != cj.end() && f->is_object())
+        pending.push_back({c, info, &*f});
+    }
+  }
+  if (auto children = j.find("children"); children != j.end() && children->is_array()) {
+    for (const auto& cj : *children) {
+      if (auto child = buildObject(cj, source, pending))
+        child->transform().setParent(&go->transform(), false);
+    }
+  }
+  return go;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<GameObject>> SceneBuilder::build(const nlohmann::json& objects,
+                                                             const std::string& source) {
+  std::vector<std::shared_ptr<GameObject>> roots;
+  if (!objects.is_array()) {
+    Log::error(source + ": \"objects\" is not an array");
+    return roots;
+  }
+  std::vector<PendingFields> pending;
+  try {
+    for (const auto& j : objects)
+      if (auto go = buildObject(j, source, pending)) roots.push_back(std::move(go));
+    const RootResolver resolver(roots);
+    for (const auto& p : pending) {
+      for (const auto& [name, value] : p.fields->items()) {
+        auto it = p.type->fields.find(name);
+        if (it == p.type->fields.end()) {
+          Log::warning(source + ": " + p.type->name + " has no field \"" + name + "\"");
+          continue;
+        }
+        bool ok = false;
+        try {
+          ok = it->second(*p.component, value, resolver);
+        } catch (const std::exception&) {
+          ok = false;
+        }
+        if (!ok)
+          Log::warning(source + ": bad value for " + p.type->name + "." + name + ": " +
+                       value.dump());
+      }
+    }
+  } catch (const std::exception& e) {
+    // Wrongly typed entries (e.g. a number as a name).
+    Log::error(source + ": " + e.what());
+    roots.clear();
+  }
+  return roots;
+}
+
+namespace {
+
+std::shared_ptr<GameObject> place(std::shared_ptr<GameObject> go, Transform* parent) {
+  if (parent && parent->gameObject()) {
+    go->transform().setParent(parent, false);
+  } else {
+    SceneManager::activeScene().addRoot(go);
+    go->refreshActiveFromScene();
+  }
+  return go;
+}
+
+}  // namespace
+
+std::shared_ptr<GameObject> instantiate(const nlohmann::json& templ, Transform* parent) {
+  nlohmann::json objects;
+  if (templ.is_object() && templ.contains("objects"))
+    objects = templ["objects"];
+  else
+    objects = nlohmann::json::array({templ});
+  if (!objects.is_array() || objects.size() != 1) {
+    Log::error("instantiate: a template holds exactly one object");
+    return nullptr;
+  }
+  auto roots = SceneBuilder::build(objects, "template");
+  if (roots.empty()) return nullptr;
+  return place(roots.front(), parent);
+}
+
+std::shared_ptr<GameObject> instantiate(std::string_view templateText, Transform* parent) {
+  auto j = nlohmann::json::parse(templateText, nullptr, false);
+  if (j.is_discarded()) {
+    Log::error("instantiate: template is not valid JSON");
+    return nullptr;
+  }
+  return instantiate(j, parent);
+}
+
+namespace {
+
+std::shared_ptr<GameObject> cloneTree(const GameObject& src) {
+  auto go = GameObject::createDetached(src.name());
+  go->setActiveFlag(src.activeSelf());
+  go->setTag(src.tag());
+  go->setLayer(src.layer());
+  Transform& t = go->transform();
+  t.setLocalPosition(src.transform().localPosition());
+  t.setLocalRotation(src.transform().localRotation());
+  t.setLocalScale(src.transform().localScale());
+  for (const auto& c : src.components()) {
+    if (dynamic_cast<const Transform*>(c.get())) continue;
+    std::shared_ptr<Component> copy = c->clone();
+    if (!copy) copy = ComponentRegistry::instance().create(c->typeName());
+    if (!copy) {
+      Log::warning("instantiate: cannot copy component " + std::string(c->typeName()));
+      continue;
+    }
+    go->attach(copy);
+  }
+  for (std::size_t i = 0; i < src.transform().childCount(); ++i) {
+    auto child = cloneTree(*src.transform().getChild(i)->gameObject());
+    child->transform().setParent(&t, false);
+  }
+  return go;
+}
+
+}  // namespace
+
+std::shared_ptr<GameObject> instantiate(const GameObject& original, Transform* parent) {
+  auto go = cloneTree(original);
+  go->setName(original.name() + "(Clone)");
+  return place(go, parent);
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/Screen.h"
+
+#include <array>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+struct State {
+  int width = 1334;
+  int height = 750;
+  float dpi = 320;
+  Rect safeArea{0, 0, 1334, 750};
+  int sleepTimeout = Screen::kSystemSetting;
+  ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+constexpr std::array<std::string_view, 5> kOrientationNames = {
+    "Portrait", "PortraitUpsideDown", "LandscapeLeft", "LandscapeRight", "AutoRotation"};
+
+}  // namespace
+
+int Screen::width() { return state().width; }
+int Screen::height() { return state().height; }
+float Screen::dpi() { return state().dpi; }
+Rect Screen::safeArea() { return state().safeArea; }
+int Screen::sleepTimeout() { return state().sleepTimeout; }
+void Screen::setSleepTimeout(int value) { state().sleepTimeout = value; }
+ScreenOrientation Screen::orientation() { return state().orientation; }
+void Screen::setOrientation(ScreenOrientation o) { state().orientation = o; }
+
+void Screen::configure(const Settings& settings) {
+  State& s = state();
+  s = State{};
+  s.width = static_cast<int>(settings.getInt("screen.width", s.width));
+  s.height = static_cast<int>(settings.getInt("screen.height", s.height));
+  s.dpi = static_cast<float>(settings.getDouble("screen.dpi", s.dpi));
+  s.safeArea = {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+  const nlohmann::json area = settings.get("screen.safeArea");
+  if (area.is_array() && area.size() == 4) {
+    bool numeric = true;
+    for (const auto& v : area) numeric = numeric && v.is_number();
+    if (numeric)
+      s.safeArea = {area[0].get<float>(), area[1].get<float>(), area[2].get<float>(),
+                    area[3].get<float>()};
+  }
+  const std::string o = settings.getString("screen.orientation");
+  for (std::size_t i = 0; i < kOrientationNames.size(); ++i)
+    if (kOrientationNames[i] == o) s.orientation = static_cast<ScreenOrientation>(i + 1);
+}
+
+}  // namespace engine

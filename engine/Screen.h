@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/Settings.h"
+#include "engine/Values.h"
+
+namespace engine {
+
+enum class ScreenOrientation {
+  Portrait = 1,
+  PortraitUpsideDown = 2,
+  LandscapeLeft = 3,
+  LandscapeRight = 4,
+  AutoRotation = 5,
+};
+
+// The display, as configured (screen.* settings; see Application).
+class Screen {
+ public:
+  // sleepTimeout values.
+  static constexpr int kNeverSleep = -1;
+  static constexpr int kSystemSetting = -2;
+
+  static int width();
+  static int height();
+  static float dpi();
+  // The part of the screen not covered by notches and bars, in pixels; the whole screen by default.
+  static Rect safeArea();
+  static int sleepTimeout();
+  static void setSleepTimeout(int value);
+  static ScreenOrientation orientation();
+  static void setOrientation(ScreenOrientation o);
+
+ private:
+  friend class Application;
+  static void configure(const Settings& settings);
+};
+
+}  // namespace engine

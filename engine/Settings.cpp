@@ -1,0 +1,70 @@
+#include "engine/Settings.h"
+
+namespace engine {
+
+const nlohmann::json* Settings::lookup(std::string_view key) const {
+  if (!root_.is_object()) return nullptr;
+  // A member whose name itself has dots wins over the nested walk.
+  if (auto it = root_.find(std::string(key)); it != root_.end()) return &*it;
+  const nlohmann::json* node = &root_;
+  while (!key.empty()) {
+    const auto dot = key.find('.');
+    const std::string part(key.substr(0, dot));
+    if (!node->is_object()) return nullptr;
+    auto it = node->find(part);
+    if (it == node->end()) return nullptr;
+    node = &*it;
+    key = dot == std::string_view::npos ? std::string_view{} : key.substr(dot + 1);
+  }
+  return node;
+}
+
+std::string Settings::getString(std::string_view key, std::string fallback) const {
+  const auto* v = lookup(key);
+  return v && v->is_string() ? v->get<std::string>() : fallback;
+}
+
+long long Settings::getInt(std::string_view key, long long fallback) const {
+  const auto* v = lookup(key);
+  if (v && v->is_number_integer()) return v->get<long long>();
+  if (v && v->is_number_float()) return static_cast<long long>(v->get<double>());
+  return fallback;
+}
+
+double Settings::getDouble(std::string_view key, double fallback) const {
+  const auto* v = lookup(key);
+  return v && v->is_number() ? v->get<double>() : fallback;
+}
+
+bool Settings::getBool(std::string_view key, bool fallback) const {
+  const auto* v = lookup(key);
+  return v && v->is_boolean() ? v->get<bool>() : fallback;
+}
+
+std::vector<std::string> Settings::getStringArray(std::string_view key) const {
+  std::vector<std::string> out;
+  const auto* v = lookup(key);
+  if (!v || !v->is_array()) return out;
+  for (const auto& e : *v)
+    if (e.is_string()) out.push_back(e.get<std::string>());
+  return out;
+}
+
+nlohmann::json Settings::get(std::string_view key) const {
+  const auto* v = lookup(key);
+  return v ? *v : nlohmann::json();
+}
+
+nlohmann::json Settings::merge(nlohmann::json base, const nlohmann::json& overrides) {
+  if (!base.is_object() || !overrides.is_object()) return overrides;
+  for (const auto& [k, v] : overrides.items()) {
+    auto it = base.find(k);
+    if (it != base.end() && it->is_object() && v.is_object())
+      *it = merge(std::move(*it), v);
+    else
+      base[k] = v;
+  }
+  return base;
+}
+
+}  // namespace engine
