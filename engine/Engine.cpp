@@ -113,6 +113,7 @@ void Engine::step(double unscaledDelta) {
 
   runPhaseHooks(FramePhase::FrameStart);
   runPosted();
+  runStarts();  // start comes before a component's first fixed tick too
   runFixed(Time::deltaTime_, unscaledDelta);
   runStarts();
   runHookList(kUpdate);
@@ -444,9 +445,11 @@ void Engine::destroyTree(GameObject& go, bool detach) {
   callOnDestroy(go);
   // Everything below is gone for good now.
   std::vector<GameObject*> stack{&go};
+  std::vector<GameObject*> visited;
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
+    visited.push_back(g);
     g->destroyed_ = true;
     g->destroyPending_ = true;
     g->activeInHierarchy_ = false;
@@ -458,6 +461,17 @@ void Engine::destroyTree(GameObject& go, bool detach) {
     for (auto& child : g->transform_->children_) stack.push_back(child.get());
   }
   if (detach) go.transform_->detachFromParent();
+  // Release children and components even if someone still holds this object: deepest first,
+  // so each node is released after everything below it.
+  for (auto it = visited.rbegin(); it != visited.rend(); ++it) {
+    GameObject* g = *it;
+    for (auto& c : g->components_)
+      if (c != g->transform_) c->gameObject_ = nullptr;
+    g->components_.assign(1, g->transform_);
+    auto children = std::move(g->transform_->children_);
+    g->transform_->children_.clear();
+    for (auto& child : children) child->transform_->parent_ = nullptr;
+  }
 }
 
 void Engine::destroyComponent(Component& c) {

@@ -1,0 +1,213 @@
+#include "engine/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+// What the worker and the posted completion share; the request clears `owner` when it goes.
+struct WebRequest::Shared {
+  std::mutex mutex;
+  WebRequest* owner = nullptr;
+};
+
+namespace {
+
+bool isHttp(const std::string& url) {
+  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+std::string localPath(const std::string& url) {
+  if (url.rfind("file://", 0) == 0) return url.substr(7);  // file:///a/b -> /a/b
+  return url;
+}
+
+void curlInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string reasonPhrase(long code) {
+  switch (code) {
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 408:
+      return "Request Timeout";
+    case 500:
+      return "Internal Server Error";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Error";
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<WebRequest> WebRequest::get(std::string url) {
+  return std::shared_ptr<WebRequest>(new WebRequest(std::move(url)));
+}
+
+WebRequest::~WebRequest() {
+  abort_.store(true);
+  if (shared_) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->owner = nullptr;
+  }
+  if (worker_.joinable()) worker_.join();
+}
+
+void WebRequest::send(std::function<void(WebRequest&)> onDone) {
+  if (shared_) return;
+  onDone_ = std::move(onDone);
+  shared_ = std::make_shared<Shared>();
+  shared_->owner = this;
+  worker_ = std::thread([this, s = shared_] { work(s); });
+}
+
+void WebRequest::abort() { abort_.store(true); }
+
+WebRequest::Result WebRequest::result() const { return isDone() ? result_ : Result::InProgress; }
+
+float WebRequest::progress() const {
+  if (isDone()) return 1.0f;
+  const auto expected = expected_.load(std::memory_order_relaxed);
+  if (expected == 0) return 0.0f;
+  const float p = static_cast<float>(downloaded_.load(std::memory_order_relaxed)) /
+                  static_cast<float>(expected);
+  return p < 0.99f ? p : 0.99f;
+}
+
+long WebRequest::responseCode() const { return isDone() ? code_ : 0; }
+
+std::string WebRequest::error() const { return isDone() ? error_ : std::string(); }
+
+const std::string& WebRequest::bytes() const {
+  static const std::string empty;
+  return isDone() ? body_ : empty;
+}
+
+namespace {
+
+size_t onBody(char* data, size_t size, size_t n, void* user) {
+  auto* body = static_cast<std::string*>(user);
+  body->append(data, size * n);
+  return size * n;
+}
+
+struct ProgressTarget {
+  std::atomic<std::uint64_t>* downloaded;
+  std::atomic<std::uint64_t>* expected;
+  std::atomic<bool>* abort;
+};
+
+int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+  auto* t = static_cast<ProgressTarget*>(user);
+  if (total > 0) t->expected->store(static_cast<std::uint64_t>(total), std::memory_order_relaxed);
+  t->downloaded->store(static_cast<std::uint64_t>(now), std::memory_order_relaxed);
+  return t->abort->load() ? 1 : 0;
+}
+
+}  // namespace
+
+void WebRequest::work(std::shared_ptr<Shared> shared) {
+  if (isHttp(url_)) {
+    curlInit();
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+      result_ = Result::ConnectionError;
+      error_ = "Cannot start request";
+    } else {
+      ProgressTarget target{&downloaded_, &expected_, &abort_};
+      char errbuf[CURL_ERROR_SIZE] = {0};
+      curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
+      curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+      curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+      curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body_);
+      curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+      curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+      curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &target);
+      curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+      if (timeout_ > 0)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_ * 1000));
+      const CURLcode rc = curl_easy_perform(curl);
+      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code_);
+      if (rc == CURLE_OK) {
+        if (code_ >= 400) {
+          result_ = Result::ProtocolError;
+          error_ = "HTTP/1.1 " + std::to_string(code_) + " " + reasonPhrase(code_);
+        } else {
+          result_ = Result::Success;
+        }
+      } else {
+        result_ = Result::ConnectionError;
+        if (rc == CURLE_OPERATION_TIMEDOUT)
+          error_ = "Request timeout";
+        else if (rc == CURLE_ABORTED_BY_CALLBACK)
+          error_ = "Request aborted";
+        else
+          error_ = errbuf[0] ? std::string(curl_easy_strerror(rc)) + ": " + errbuf
+                             : std::string(curl_easy_strerror(rc));
+      }
+      curl_easy_cleanup(curl);
+    }
+  } else {
+    const std::string path = localPath(url_);
+    if (auto data = readPackagedBlocking(path)) {
+      body_ = std::move(*data);
+      downloaded_.store(body_.size());
+      code_ = 200;
+      result_ = Result::Success;
+    } else {
+      result_ = Result::ConnectionError;
+      error_ = "Cannot read file: " + path;
+    }
+    if (abort_.load()) {
+      result_ = Result::ConnectionError;
+      error_ = "Request aborted";
+    }
+  }
+  done_.store(true, std::memory_order_release);
+  Engine::instance().post([shared] {
+    // Runs on the main thread, where the request is also destroyed: no race on `owner`.
+    WebRequest* owner;
+    {
+      std::lock_guard lock(shared->mutex);
+      owner = shared->owner;
+    }
+    if (owner && owner->onDone_) {
+      auto fn = owner->onDone_;
+      fn(*owner);
+    }
+  });
+}
+
+std::optional<std::string> readPackagedBlocking(const std::string& pathOrUrl) {
+  const std::string path = localPath(pathOrUrl);
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return ss.str();
+}
+
+}  // namespace engine

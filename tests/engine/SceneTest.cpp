@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "EngineFixture.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/SceneBuilder.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+using engine::SceneManager;
+using enginetest::EngineTest;
+
+namespace {
+
+class Label : public engine::ComponentOf<Label> {
+ public:
+  std::string text;
+};
+
+// A component with one field of each kind the registry reads.
+class Panel : public engine::ComponentOf<Panel> {
+ public:
+  bool flag = false;
+  int count = 0;
+  float speed = 0;
+  std::string title;
+  engine::Vector3 offset{0, 0, 0};
+  engine::Color tint;
+  std::vector<int> steps;
+  std::weak_ptr<engine::GameObject> target;
+  std::weak_ptr<Label> label;
+  // What awake saw: fields are set before any awake.
+  std::string titleAtAwake;
+  bool labelAtAwake = false;
+  void awake() override {
+    titleAtAwake = title;
+    labelAtAwake = !label.expired();
+  }
+};
+
+const bool kRegistered = [] {
+  auto& r = engine::ComponentRegistry::instance();
+  r.add<Label>().field("text", &Label::text);
+  r.add<Panel>()
+      .field("flag", &Panel::flag)
+      .field("count", &Panel::count)
+      .field("speed", &Panel::speed)
+      .field("title", &Panel::title)
+      .field("offset", &Panel::offset)
+      .field("tint", &Panel::tint)
+      .field("steps", &Panel::steps)
+      .field("target", &Panel::target)
+      .field("label", &Panel::label);
+  return true;
+}();
+
+const char* kUpdateScene = R"({
+  "name": "Update",
+  "objects": [
+    {"name": "Canvas", "layer": 5, "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
+     "components": [{"type": "Panel", "fields": {
+        "flag": true, "count": 7, "speed": 2.5, "title": "更新", "offset": {"x": 1, "z": 3},
+        "tint": [1, 0, 0], "steps": [1, 2, 3],
+        "target": {"$ref": "Canvas/UpdateGO"}, "label": {"$ref": "Canvas/UpdateGO/Text"}}}],
+     "children": [
+       {"name": "UpdateGO", "active": false, "tag": "Player",
+        "children": [{"name": "Text", "components": [{"type": "Label", "fields": {"text": "hi"}}]}]}
+     ]},
+    {"name": "Second"}
+  ]})";
+
+}  // namespace
+
+TEST_F(EngineTest, SceneFileBuildsObjectsWithFieldsAndReferences) {
+  ASSERT_TRUE(kRegistered);
+  SceneManager::registerBuiltinScene(1, kUpdateScene);
+  ASSERT_TRUE(SceneManager::loadScene(1));  // outside a frame: at once
+  EXPECT_EQ(SceneManager::activeScene().name(), "Update");
+  EXPECT_EQ(SceneManager::activeScene().buildIndex(), 1);
+  ASSERT_EQ(SceneManager::activeScene().rootCount(), 2u);
+
+  auto canvas = engine::GameObject::find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->layer(), 5);
+  EXPECT_NEAR(canvas->transform().localPosition().y, 2.0f, 1e-6f);
+  EXPECT_NEAR(canvas->transform().forward().x, 1.0f, 1e-5f);
+  auto panel = canvas->getComponent<Panel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->flag);
+  EXPECT_EQ(panel->count, 7);
+  EXPECT_FLOAT_EQ(panel->speed, 2.5f);
+  EXPECT_EQ(panel->title, "更新");
+  EXPECT_EQ(panel->offset, engine::Vector3(1, 0, 3));
+  EXPECT_EQ(panel->tint, (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(panel->steps, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(panel->titleAtAwake, "更新");
+  EXPECT_TRUE(panel->labelAtAwake);
+
+  auto updateGo = panel->target.lock();
+  ASSERT_NE(updateGo, nullptr);
+  EXPECT_EQ(updateGo->name(), "UpdateGO");
+  EXPECT_FALSE(updateGo->activeSelf());
+  EXPECT_EQ(updateGo->tag(), "Player");
+  EXPECT_EQ(engine::GameObject::find("UpdateGO"), nullptr) << "find skips inactive objects";
+  auto label = panel->label.lock();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "hi");
+  EXPECT_FALSE(label->awoken()) << "under an inactive parent it has not awoken yet";
+}
+
+TEST_F(EngineTest, BadEntriesAreLoggedAndSkipped) {
+  lhtest::LogCapture log;
+  SceneManager::registerBuiltinScene(0, R"({"objects": [
+    {"name": "A", "components": [{"type": "NoSuchType"},
+       {"type": "Panel", "fields": {"count": "seven", "nope": 1, "target": {"$ref": "Missing"}}}]}
+  ]})");
+  ASSERT_TRUE(SceneManager::loadScene(0));
+  auto a = engine::GameObject::find("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_NE(a->getComponent<Panel>(), nullptr);
+  EXPECT_TRUE(log.contains("unknown component type \"NoSuchType\""));
+  EXPECT_TRUE(log.contains("bad value for Panel.count"));
+  EXPECT_TRUE(log.contains("has no field \"nope\""));
+  EXPECT_TRUE(log.contains("bad value for Panel.target"));
+
+  EXPECT_FALSE(SceneManager::loadScene(7));
+  SceneManager::registerBuiltinScene(2, "{not json");
+  EXPECT_TRUE(SceneManager::loadScene(2));
+  EXPECT_EQ(SceneManager::activeScene().rootCount(), 0u);
+  EXPECT_TRUE(log.contains("is not a JSON object"));
+}
+
+TEST_F(EngineTest, LoadingReplacesObjectsExceptSurvivorsAndPrefersTheFile) {
+  lhtest::TempDir dir;
+  const std::string file = dir.root() + "Game.json";
+  std::ofstream(file) << R"({"objects": [{"name": "FromFile"}]})";
+  SceneManager::setBuildList({"", "", file});
+  SceneManager::registerBuiltinScene(1, kUpdateScene);
+  SceneManager::registerBuiltinScene(2, R"({"objects": [{"name": "FromBuiltin"}]})");
+  ASSERT_TRUE(SceneManager::loadScene(1));
+
+  auto keeper = engine::GameObject::create("Keeper");
+  auto keptChild = engine::GameObject::create("KeptChild");
+  keptChild->transform().setParent(&keeper->transform());
+  engine::dontDestroyOnLoad(*keptChild);  // keeps its root
+  auto plain = engine::GameObject::create("Plain");
+  plain->addComponent<enginetest::Recorder>();
+  std::weak_ptr<engine::GameObject> canvas = engine::GameObject::find("Canvas");
+  enginetest::Recorder::journal().clear();
+
+  // Asked for during a frame: done at its end.
+  bool asked = false;
+  engine::Engine::instance().addHook(engine::FramePhase::AfterUpdate, [&] {
+    if (!asked) SceneManager::loadScene(std::string_view("Game"));
+    asked = true;
+  });
+  frame();
+  EXPECT_EQ(SceneManager::activeScene().name(), "Game");
+  EXPECT_NE(engine::GameObject::find("FromFile"), nullptr);
+  EXPECT_EQ(engine::GameObject::find("FromBuiltin"), nullptr);
+  EXPECT_TRUE(canvas.expired());
+  EXPECT_TRUE(plain->isDestroyed());
+  const auto& j = enginetest::Recorder::journal();
+  EXPECT_NE(std::find(j.begin(), j.end(), "Plain.onDestroy"), j.end());
+  EXPECT_FALSE(keeper->isDestroyed());
+  EXPECT_EQ(engine::GameObject::find("Keeper/KeptChild"), keptChild);
+  EXPECT_EQ(keeper->scene(), &SceneManager::survivorsScene());
+}
+
+TEST_F(EngineTest, AsyncLoadReportsProgressAndCompletes) {
+  SceneManager::registerBuiltinScene(1, kUpdateScene);
+  auto op = SceneManager::loadSceneAsync(1);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(op->progress(), 0.0f);
+  frame();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_TRUE(op->succeeded());
+  EXPECT_EQ(op->progress(), 1.0f);
+  EXPECT_NE(engine::GameObject::find("Canvas"), nullptr);
+  EXPECT_TRUE(SceneManager::loadSceneAsync(9)->isDone());
+}
+
+TEST_F(EngineTest, InstantiateFromTemplateAndFromObject) {
+  auto parent = engine::GameObject::create("Parent");
+  auto made =
+      engine::instantiate(std::string_view(R"({"name": "Item", "components": [{"type": "Label",
+        "fields": {"text": "x"}}], "children": [{"name": "Icon"}]})"),
+                          &parent->transform());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->transform().parent(), &parent->transform());
+  EXPECT_EQ(made->getComponent<Label>()->text, "x");
+  EXPECT_TRUE(made->getComponent<Label>()->awoken());
+
+  made->getComponent<Label>()->text = "changed";
+  auto copy = engine::instantiate(*made);
+  EXPECT_EQ(copy->name(), "Item(Clone)");
+  EXPECT_EQ(copy->getComponent<Label>()->text, "changed");
+  EXPECT_NE(copy->getComponent<Label>(), made->getComponent<Label>());
+  EXPECT_NE(copy->transform().find("Icon"), nullptr);
+  EXPECT_EQ(copy->transform().parent(), nullptr);
+
+  lhtest::LogCapture log;
+  EXPECT_EQ(engine::instantiate(std::string_view("[1,")), nullptr);
+  EXPECT_TRUE(log.contains("not valid JSON"));
+  EXPECT_NE(parent->addComponent("Label"), nullptr);
+  EXPECT_EQ(parent->addComponent("Nope"), nullptr);
+}
