@@ -102,7 +102,10 @@ bool inflateAll(std::string_view what, std::span<const std::uint8_t> in,
   }
   // One byte past the limit is enough to tell that the limit was crossed.
   const std::size_t cap = limit == SIZE_MAX ? limit : limit + 1;
-  out.resize(std::min(std::max<std::size_t>(sizeHint, 4096), cap));
+  // One spare byte: a stream whose size was guessed right still has room to
+  // report its end without the buffer doubling.
+  const std::size_t first = sizeHint >= SIZE_MAX - 1 ? sizeHint : sizeHint + 1;
+  out.resize(std::min(std::max<std::size_t>(first, 4096), cap));
   std::size_t consumed = 0;
   std::size_t produced = 0;
   for (;;) {

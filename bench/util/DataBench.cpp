@@ -64,16 +64,20 @@ Bytes zlibInflate(const Bytes& in, std::size_t size, int windowBits) {
   return out;
 }
 
+// `ours` returns what it inflated, checked once against `data` before timing.
 template <typename Ours, typename Ref>
-void compare(benchmark::State& state, Ours ours, Ref ref) {
-  const Bytes data = payload(static_cast<std::size_t>(state.range(0)));
+void compareOn(benchmark::State& state, const Bytes& data, Ours ours, Ref ref) {
+  if (ours(data) != data) {
+    state.SkipWithError("our round trip gave a wrong result");
+    return;
+  }
   Clock::duration oursTime{};
   Clock::duration refTime{};
   for (auto _ : state) {
     auto t0 = Clock::now();
     ref(data);
     auto t1 = Clock::now();
-    ours(data);
+    benchmark::DoNotOptimize(ours(data).data());
     auto t2 = Clock::now();
     refTime += t1 - t0;
     oursTime += t2 - t1;
@@ -86,6 +90,11 @@ void compare(benchmark::State& state, Ours ours, Ref ref) {
   state.counters["ratio"] = refSec / oursSec;
 }
 
+template <typename Ours, typename Ref>
+void compare(benchmark::State& state, Ours ours, Ref ref) {
+  compareOn(state, payload(static_cast<std::size_t>(state.range(0))), ours, ref);
+}
+
 void BM_GzipPair(benchmark::State& state) {
   compare(
       state,
@@ -94,7 +103,7 @@ void BM_GzipPair(benchmark::State& state) {
         Bytes back;
         Core::Util::Data::CompressGZib(data, packed);
         Core::Util::Data::DecompressGZib(packed, back);
-        benchmark::DoNotOptimize(back.data());
+        return back;
       },
       [](const Bytes& data) {
         const Bytes packed = zlibDeflate(data, MAX_WBITS + 16);
@@ -111,7 +120,7 @@ void BM_ZlibPair(benchmark::State& state) {
         Bytes back;
         Core::Util::Data::CompressZlib(data, packed);
         Core::Util::Data::DecompressZlib(packed, back);
-        benchmark::DoNotOptimize(back.data());
+        return back;
       },
       [](const Bytes& data) {
         const Bytes packed = zlibDeflate(data, MAX_WBITS);
@@ -120,24 +129,35 @@ void BM_ZlibPair(benchmark::State& state) {
       });
 }
 
+// Inflation alone, the half the socket client runs for every large packet.
 void BM_GzipInflate(benchmark::State& state) {
-  compare(
-      state,
-      [](const Bytes& data) {
-        static thread_local Bytes packed;
-        if (packed.empty()) {
-          packed = zlibDeflate(data, MAX_WBITS + 16);
-        }
+  const Bytes data = payload(static_cast<std::size_t>(state.range(0)));
+  const Bytes packed = zlibDeflate(data, MAX_WBITS + 16);
+  compareOn(
+      state, data,
+      [&packed](const Bytes&) {
         Bytes back;
         Core::Util::Data::DecompressGZib(packed, back);
-        benchmark::DoNotOptimize(back.data());
+        return back;
       },
-      [](const Bytes& data) {
-        static thread_local Bytes packed;
-        if (packed.empty()) {
-          packed = zlibDeflate(data, MAX_WBITS + 16);
-        }
-        const Bytes back = zlibInflate(packed, data.size(), MAX_WBITS + 16);
+      [&packed](const Bytes& original) {
+        const Bytes back = zlibInflate(packed, original.size(), MAX_WBITS + 16);
+        benchmark::DoNotOptimize(back.data());
+      });
+}
+
+void BM_ZlibInflate(benchmark::State& state) {
+  const Bytes data = payload(static_cast<std::size_t>(state.range(0)));
+  const Bytes packed = zlibDeflate(data, MAX_WBITS);
+  compareOn(
+      state, data,
+      [&packed](const Bytes&) {
+        Bytes back;
+        Core::Util::Data::DecompressZlib(packed, back);
+        return back;
+      },
+      [&packed](const Bytes& original) {
+        const Bytes back = zlibInflate(packed, original.size(), MAX_WBITS);
         benchmark::DoNotOptimize(back.data());
       });
 }
@@ -146,4 +166,5 @@ void BM_GzipInflate(benchmark::State& state) {
 
 BENCHMARK(BM_GzipPair)->Arg(512)->Arg(8 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZlibPair)->Arg(512)->Arg(8 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GzipInflate)->Arg(8 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GzipInflate)->Arg(512)->Arg(8 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZlibInflate)->Arg(512)->Arg(8 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);

@@ -249,8 +249,10 @@ TEST(Data, InflatedSizeLimit) {
   // The limit covers all members together, not each one.
   Bytes twice = gz;
   twice.insert(twice.end(), gz.begin(), gz.end());
+  lhtest::LogCapture log;
   Bytes out;
   EXPECT_FALSE(Data::DecompressGZib(twice, out, 150'000));
+  EXPECT_TRUE(log.contains("exceeds 150000"));
   EXPECT_TRUE(Data::DecompressGZib(twice, out, 200'000));
   EXPECT_EQ(out.size(), 200'000u);
 }
