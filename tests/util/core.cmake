@@ -12,3 +12,9 @@ lh_add_gtest(NAME util_core_test
   LIBS lh_util ZLIB::ZLIB)
 target_compile_definitions(util_core_test
   PRIVATE LH_UTIL_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
+
+# Runs the codecs on several threads at once; also run under ThreadSanitizer.
+lh_add_gtest(NAME util_core_threaded_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DataThreadsTest.cpp
+  LIBS lh_util
+  LABELS threaded)
