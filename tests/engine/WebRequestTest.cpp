@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "EngineFixture.h"
+#include "LoopbackHttpServer.h"
+#include "engine/Routine.h"
+#include "engine/WebRequest.h"
+#include "tests/support/TempDir.h"
+
+using engine::WebRequest;
+using enginetest::EngineTest;
+using enginetest::LoopbackHttpServer;
+
+namespace {
+
+// Steps frames until the request is done and its completion has run (bounded).
+bool finish(WebRequest& r, bool& called) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!called && std::chrono::steady_clock::now() < until) {
+    engine::Engine::instance().step(1.0 / 30);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return r.isDone() && called;
+}
+
+struct Case {
+  const char* label;
+  std::string url;
+  WebRequest::Result result;
+  long code;
+  std::string body;
+  std::string errorPart;
+};
+
+}  // namespace
+
+class WebRequestTest : public EngineTest {
+ protected:
+  lhtest::TempDir dir;
+  LoopbackHttpServer server;
+};
+
+TEST_F(WebRequestTest, ReadsFilesAndHttpWithOutcomes) {
+  const std::string file = dir.root() + "data.bin";
+  std::ofstream(file, std::ios::binary) << std::string("ab\0cd", 5);
+  const Case cases[] = {
+      {"bare path", file, WebRequest::Result::Success, 200, std::string("ab\0cd", 5), ""},
+      {"file url", "file://" + file, WebRequest::Result::Success, 200, std::string("ab\0cd", 5),
+       ""},
+      {"missing file", dir.root() + "nope", WebRequest::Result::ConnectionError, 0, "",
+       "Cannot read file"},
+      {"directory", dir.root(), WebRequest::Result::ConnectionError, 0, "", "Cannot read file"},
+      {"http 200", server.url("/ok"), WebRequest::Result::Success, 200, "hello", ""},
+      {"http 404", server.url("/gone"), WebRequest::Result::ProtocolError, 404, "missing",
+       "HTTP/1.1 404 Not Found"},
+      {"refused", "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::closedPort()) + "/ok",
+       WebRequest::Result::ConnectionError, 0, "", "connect"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto req = WebRequest::get(c.url);
+    bool called = false;
+    req->send([&](WebRequest& r) {
+      called = true;
+      EXPECT_EQ(&r, req.get());
+      EXPECT_TRUE(r.isDone());
+    });
+    ASSERT_TRUE(finish(*req, called));
+    EXPECT_EQ(req->result(), c.result);
+    EXPECT_EQ(req->responseCode(), c.code);
+    EXPECT_EQ(req->bytes(), c.body);
+    if (c.errorPart.empty()) {
+      EXPECT_EQ(req->error(), "");
+      EXPECT_EQ(req->downloadedBytes(), c.body.size());
+    } else {
+      EXPECT_NE(req->error().find(c.errorPart), std::string::npos) << req->error();
+    }
+    EXPECT_EQ(req->progress(), 1.0f);
+  }
+}
+
+TEST_F(WebRequestTest, TimeoutEndsASlowRequestAndDroppingAborts) {
+  auto req = WebRequest::get(server.url("/slow"));
+  req->setTimeout(0.3);
+  bool called = false;
+  const auto t0 = std::chrono::steady_clock::now();
+  req->send([&](WebRequest&) { called = true; });
+  EXPECT_FALSE(req->isDone());
+  ASSERT_TRUE(finish(*req, called));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2500));
+  EXPECT_EQ(req->result(), WebRequest::Result::ConnectionError);
+  EXPECT_EQ(req->error(), "Request timeout");
+
+  // A request dropped mid-transfer never calls back.
+  bool lateCall = false;
+  auto dropped = WebRequest::get(server.url("/slow"));
+  dropped->send([&](WebRequest&) { lateCall = true; });
+  dropped.reset();
+  for (int i = 0; i < 5; ++i) engine::Engine::instance().step(1.0 / 30);
+  EXPECT_FALSE(lateCall);
+}
+
+namespace {
+
+class Fetcher : public engine::ComponentOf<Fetcher> {};
+
+engine::Routine fetch(std::shared_ptr<WebRequest> req, std::string& out) {
+  req->send();
+  co_await req;
+  out = req->text();
+}
+
+}  // namespace
+
+TEST_F(WebRequestTest, RoutineAwaitsARequest) {
+  auto host = engine::GameObject::create("A")->addComponent<Fetcher>();
+  std::string got;
+  host->startRoutine(fetch(WebRequest::get(server.url("/ok")), got));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (got.empty() && std::chrono::steady_clock::now() < until) {
+    engine::Engine::instance().step(1.0 / 30);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(got, "hello");
+}
+
+TEST(ReadPackagedBlocking, ReadsFilesAndReportsMissing) {
+  lhtest::TempDir dir;
+  std::ofstream(dir.root() + "m.lu") << "chunk";
+  EXPECT_EQ(engine::readPackagedBlocking(dir.root() + "m.lu"), "chunk");
+  EXPECT_EQ(engine::readPackagedBlocking("file://" + dir.root() + "m.lu"), "chunk");
+  EXPECT_EQ(engine::readPackagedBlocking(dir.root() + "none.lu"), std::nullopt);
+  EXPECT_EQ(engine::readPackagedBlocking(""), std::nullopt);
+}
