@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <iomanip>
 #include <locale>
@@ -36,11 +37,25 @@ bool inRange(std::int64_t seconds, std::string_view what) {
   return true;
 }
 
-std::locale userLocale() {
+// The locale that dates are written in, chosen the POSIX way (LC_ALL, then
+// LC_TIME, then LANG). Empty optional: the neutral C locale.
+std::optional<std::locale> dateLocale() {
+  const char* name = nullptr;
+  for (const char* var : {"LC_ALL", "LC_TIME", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v != nullptr && *v != 0) {
+      name = v;
+      break;
+    }
+  }
+  const std::string_view n = name == nullptr ? "C" : name;
+  if (n == "C" || n == "POSIX" || n.starts_with("C.")) {
+    return std::nullopt;
+  }
   try {
-    return std::locale("");
+    return std::locale(std::string(n));
   } catch (const std::runtime_error&) {
-    return std::locale::classic();
+    return std::nullopt;  // not installed here
   }
 }
 
@@ -79,14 +94,16 @@ std::string Utils::GetDateStringBySecond(std::int64_t secs) {
   tm.tm_sec = static_cast<int>(hms.seconds().count());
   tm.tm_wday = static_cast<int>(weekday{day}.c_encoding());
 
-  const std::locale loc = userLocale();
   std::ostringstream text;
-  text.imbue(loc);
-  // The neutral locale's own date form has a two-digit year; use the invariant
-  // general short pattern there instead.
-  const std::string name = loc.name();
-  const char* pattern = (name == "C" || name == "POSIX") ? "%m/%d/%Y %H:%M" : "%x %H:%M";
-  text << std::put_time(&tm, pattern);
+  // The neutral locale's own date form has a two-digit year; it gets the
+  // invariant general pattern (month/day/year, 24-hour time) instead.
+  const std::optional<std::locale> loc = dateLocale();
+  if (loc) {
+    text.imbue(*loc);
+    text << std::put_time(&tm, "%x %H:%M");
+  } else {
+    text << std::put_time(&tm, "%m/%d/%Y %H:%M");
+  }
   return text.str();
 }
 

@@ -153,6 +153,11 @@ TEST(Utils, GetDateObjectAddsSecondsToTheEpochDate) {
 }
 
 TEST(Utils, GetDateStringBySecondInTheNeutralLocale) {
+  for (const char* name : {"C", "C.UTF-8", "POSIX"}) {
+    ScopedEnv lc("LC_ALL", name);
+    EXPECT_EQ(Utils::GetDateStringBySecond(86400LL * 40 + 9 * 3600 + 7 * 60), "02/10/1970 09:07")
+        << name;
+  }
   ScopedEnv lc("LC_ALL", "C");
   struct Case {
     std::int64_t seconds;
