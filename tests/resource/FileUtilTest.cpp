@@ -141,6 +141,19 @@ TEST_F(FileUtilTest, SaveReplacesAnExistingFileAndCreatesMissingLevels) {
   EXPECT_EQ(readFile(tmp.path() / "w/one/two/file.txt"), "深层");  // UTF-8, no mark
 }
 
+TEST_F(FileUtilTest, SaveAndCopyReplaceALinkInsteadOfWritingThroughIt) {
+  writeFile(tmp.path() / "outside.txt", "keep");
+  writeFile(tmp.path() / "w/src.txt", "copied");
+  fs::create_symlink(tmp.path() / "outside.txt", tmp.path() / "w/saved.txt");
+  fs::create_symlink(tmp.path() / "outside.txt", tmp.path() / "w/copied.txt");
+  EXPECT_TRUE(FileUtil::Save(std::string_view("saved"), "saved.txt"));
+  EXPECT_TRUE(FileUtil::Copy("src.txt", "copied.txt"));
+  EXPECT_EQ(readFile(tmp.path() / "outside.txt"), "keep");
+  EXPECT_FALSE(fs::is_symlink(tmp.path() / "w/saved.txt"));
+  EXPECT_EQ(readFile(tmp.path() / "w/saved.txt"), "saved");
+  EXPECT_EQ(readFile(tmp.path() / "w/copied.txt"), "copied");
+}
+
 TEST_F(FileUtilTest, SaveOfAMemoryStreamStartsAtItsPosition) {
   MemoryStream stream({'h', 'e', 'a', 'd', 'b', 'o', 'd', 'y'});
   stream.setPosition(4);

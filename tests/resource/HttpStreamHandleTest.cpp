@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <system_error>
+
 #include "resource/HttpStreamHandle.h"
 #include "tests/support/LogCapture.h"
 
@@ -134,6 +136,39 @@ TEST(HttpStreamHandleTest, VersionLists) {
     ASSERT_EQ(list.size(), c.expected.size());
     for (std::size_t i = 0; i < list.size(); ++i) EXPECT_TRUE(same(list[i], c.expected[i])) << i;
   }
+}
+
+// Reads fail with an input/output error once `good` bytes have been delivered.
+class FailingStream final : public Core::Resource::Stream {
+ public:
+  FailingStream(Bytes bytes, std::int64_t good) : inner_(std::move(bytes)), good_(good) {}
+  bool canRead() const override { return true; }
+  bool canWrite() const override { return false; }
+  std::int64_t position() const override { return inner_.position(); }
+  std::int64_t length() const override { return inner_.length(); }
+  void setPosition(std::int64_t offset) override { inner_.setPosition(offset); }
+  std::size_t read(std::span<std::uint8_t> buffer) override {
+    if (inner_.position() >= good_) throw std::system_error(EIO, std::generic_category(), "read");
+    return inner_.read(buffer);
+  }
+  void write(std::span<const std::uint8_t>) override {}
+  void flush() override {}
+  void close() override {}
+
+ private:
+  MemoryStream inner_;
+  std::int64_t good_;
+};
+
+TEST(HttpStreamHandleTest, ReadErrorEndsTheListInsteadOfRunningThroughTheCount) {
+  Bytes bytes = Builder().i32(1000).record(kFirst).record(kSecond).bytes;
+  const auto good = static_cast<std::int64_t>(Builder().i32(0).record(kFirst).bytes.size());
+  HttpStreamHandle handle(std::make_shared<FailingStream>(bytes, good));
+  lhtest::LogCapture log;
+  const auto list = handle.ReadVersionList();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_TRUE(same(list[0], kFirst));
+  EXPECT_EQ(log.texts(engine::LogLevel::Error).size(), 1u);
 }
 
 }  // namespace
