@@ -299,7 +299,11 @@ std::vector<std::string> FileUtil::GetFileName(std::string_view fullDir) {
     if (fullDir.empty() || !fs::is_directory(dir)) return out;
     std::vector<fs::directory_entry> files;
     listDirectory(dir, nullptr, &files);
-    for (const auto& file : files) out.push_back(file.path().string());
+    for (const auto& file : files) {
+      std::error_code ec;
+      if (!file.is_directory(ec))
+        out.push_back(file.path().string());  // links to directories are neither
+    }
   } catch (const std::exception& e) {
     engine::Log::warning(e.what());
     out.clear();

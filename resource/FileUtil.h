@@ -57,7 +57,7 @@ class FileUtil {
   static void deleteDirs(const std::filesystem::directory_entry& dir);
 
   // Files directly inside; empty if the directory does not exist. Names are
-  // listed in byte order.
+  // listed in byte order; a link to a directory is neither file nor directory.
   static std::vector<std::string> GetFileName(std::string_view fullDir);
   // Every directory below, each followed at once by its own; the directory must
   // exist (std::filesystem::filesystem_error otherwise). Symbolic links are not

@@ -256,6 +256,7 @@ TEST_F(FileUtilTest, ListingsOfFilesAndDirectories) {
   writeFile(root + "/b/deep/in-deep.txt", "x");
   writeFile(root + "/a/in-a.txt", "x");
   fs::create_directories(root + "/a/child");
+  fs::create_directory_symlink(root + "/a", root + "/b/loop");  // listed as neither
 
   EXPECT_EQ(FileUtil::GetFileName(root), std::vector<std::string>{root + "/top.txt"});
   EXPECT_EQ(FileUtil::GetFileName(root + "/"), std::vector<std::string>{root + "/top.txt"});
