@@ -38,7 +38,7 @@ Fraction readFraction(std::string_view text, std::string* normal) {
   if (normal) {
     normal->clear();
     if (zero) {
-      *normal = "0";
+      normal->push_back('0');
     } else {
       if (pieces->negative) *normal += '-';
       if (intDigits.empty() && !pointFirst) {

@@ -24,7 +24,7 @@ mpz_class readInteger(std::string_view text, std::string* normal) {
   if (normal) {
     normal->clear();
     if (digits.empty()) {
-      *normal = "0";
+      normal->push_back('0');
     } else {
       if (pieces->negative) *normal += '-';
       normal->append(digits);
