@@ -66,6 +66,22 @@ Engine& Engine::instance() {
 void Engine::reset() {
   Engine& e = instance();
   e.clearAll();
+  // Objects someone still holds read as destroyed once their scene is gone.
+  for (Scene* scene : SceneManager::loadedScenes()) {
+    for (const auto& root : scene->rootGameObjects()) {
+      root->visit(true, [](const GameObject& g) {
+        auto& go = const_cast<GameObject&>(g);
+        go.destroyed_ = true;
+        go.activeInHierarchy_ = false;
+        for (const auto& c : go.components_) {
+          c->destroyed_ = true;
+          c->live_ = false;
+          c->routines_.clear();
+        }
+        return false;
+      });
+    }
+  }
   SceneManager::reset();
   e.clearAll();  // anything the dropped objects left behind
   Time::resetAll();
@@ -394,8 +410,13 @@ void Engine::scheduleDestroy(Object& object) {
     Log::warning("a Transform cannot be destroyed; destroy its GameObject instead");
     return;
   }
+  auto held = object.weak_from_this().lock();
+  if (!held) {
+    Log::warning("destroy: the object is not owned by the engine");
+    return;
+  }
   object.destroyPending_ = true;
-  destroyQueue_.push_back(object.shared_from_this());
+  destroyQueue_.push_back(std::move(held));
 }
 
 void Engine::atEndOfFrame(std::function<void()> fn) {

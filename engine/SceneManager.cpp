@@ -20,6 +20,8 @@ struct State {
   std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled", -1);
   std::unique_ptr<Scene> survivors = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   std::function<void(Scene&)> onLoaded;
+  bool loading = false;
+  int pending = -1;  // a load asked for while another was running (e.g. from an awake)
 };
 
 State& state() {
@@ -87,7 +89,7 @@ bool SceneManager::loadScene(int index) {
     Log::error("cannot load scene " + std::to_string(index) + ": not in the build list");
     return false;
   }
-  Engine::instance().atEndOfFrame([index] { loadNow(index); });
+  Engine::instance().atEndOfFrame([index] { loadNowGuarded(index); });
   return true;
 }
 
@@ -109,11 +111,28 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int index) {
   Engine::instance().post([op, index] {
     op->progress_ = 0.9f;
     Engine::instance().atEndOfFrame([op, index] {
-      op->succeeded_ = loadNow(index);
+      op->succeeded_ = loadNowGuarded(index);
       op->done_ = true;
     });
   });
   return op;
+}
+
+bool SceneManager::loadNowGuarded(int index) {
+  State& s = state();
+  if (s.loading) {
+    s.pending = index;  // the latest request wins, as with repeated loads in one frame
+    return true;
+  }
+  s.loading = true;
+  bool ok = loadNow(index);
+  while (s.pending >= 0) {
+    const int next = s.pending;
+    s.pending = -1;
+    ok = loadNow(next);
+  }
+  s.loading = false;
+  return ok;
 }
 
 bool SceneManager::loadNow(int index) {
@@ -168,6 +187,8 @@ void SceneManager::reset() {
   s.buildList.clear();
   s.builtins.clear();
   s.onLoaded = nullptr;
+  s.loading = false;
+  s.pending = -1;
   s.active = std::make_unique<Scene>("Untitled", -1);
   s.survivors = std::make_unique<Scene>("DontDestroyOnLoad", -1);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -66,6 +67,44 @@ class SceneManager {
 
  private:
   static bool loadNow(int index);
+  static bool loadNowGuarded(int index);
 };
+
+// The first active, enabled component of type T in the loaded scenes; null when none.
+template <class T>
+std::shared_ptr<T> findObjectOfType() {
+  for (Scene* scene : SceneManager::loadedScenes()) {
+    for (const auto& root : scene->rootGameObjects()) {
+      std::shared_ptr<T> found;
+      root->visit(false, [&](const GameObject& go) {
+        for (const auto& t : go.getComponents<T>()) {
+          if (t->isActiveAndEnabled() && !t->isDestroyed()) {
+            found = t;
+            return true;
+          }
+        }
+        return false;
+      });
+      if (found) return found;
+    }
+  }
+  return nullptr;
+}
+
+// Every active, enabled component of type T in the loaded scenes, in hierarchy order.
+template <class T>
+std::vector<std::shared_ptr<T>> findObjectsOfType() {
+  std::vector<std::shared_ptr<T>> out;
+  for (Scene* scene : SceneManager::loadedScenes()) {
+    for (const auto& root : scene->rootGameObjects()) {
+      root->visit(false, [&](const GameObject& go) {
+        for (auto& t : go.getComponents<T>())
+          if (t->isActiveAndEnabled() && !t->isDestroyed()) out.push_back(std::move(t));
+        return false;
+      });
+    }
+  }
+  return out;
+}
 
 }  // namespace engine

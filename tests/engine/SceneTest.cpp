@@ -208,3 +208,47 @@ TEST_F(EngineTest, InstantiateFromTemplateAndFromObject) {
   EXPECT_NE(parent->addComponent("Label"), nullptr);
   EXPECT_EQ(parent->addComponent("Nope"), nullptr);
 }
+
+namespace {
+
+// Asks for another scene from its awake, i.e. while a scene is being activated.
+class Launcher : public engine::ComponentOf<Launcher> {
+ public:
+  int next = 1;
+  void awake() override { SceneManager::loadScene(next); }
+};
+
+const bool kLauncherRegistered = [] {
+  engine::ComponentRegistry::instance().add<Launcher>().field("next", &Launcher::next);
+  return true;
+}();
+
+}  // namespace
+
+TEST_F(EngineTest, LoadAskedForDuringALoadRunsAfterIt) {
+  ASSERT_TRUE(kLauncherRegistered);
+  SceneManager::registerBuiltinScene(
+      0, R"({"name": "Launcher", "objects": [{"name": "Boot", "components": [{"type": "Launcher",
+            "fields": {"next": 1}}]}]})");
+  SceneManager::registerBuiltinScene(1, kUpdateScene);
+  ASSERT_TRUE(SceneManager::loadScene(0));
+  EXPECT_EQ(SceneManager::activeScene().name(), "Update");
+  EXPECT_EQ(engine::GameObject::find("Boot"), nullptr);
+  EXPECT_NE(engine::GameObject::find("Canvas"), nullptr);
+}
+
+TEST_F(EngineTest, FindObjectsOfTypeSeesActiveEnabledComponentsInAllLoadedScenes) {
+  auto a = engine::GameObject::create("A");
+  auto b = engine::GameObject::create("B");
+  auto c = engine::GameObject::create("C");
+  auto la = a->addComponent<Label>();
+  auto lb = b->addComponent<Label>();
+  auto lc = c->addComponent<Label>();
+  engine::dontDestroyOnLoad(*c);
+  b->setActive(false);
+  EXPECT_EQ(engine::findObjectOfType<Label>(), la);
+  EXPECT_EQ(engine::findObjectsOfType<Label>(), (std::vector<std::shared_ptr<Label>>{la, lc}));
+  la->setEnabled(false);
+  EXPECT_EQ(engine::findObjectOfType<Label>(), lc);
+  EXPECT_EQ(engine::findObjectOfType<Panel>(), nullptr);
+}
