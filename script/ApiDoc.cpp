@@ -1,0 +1,199 @@
+#include "script/ApiDoc.h"
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace script {
+
+namespace {
+
+std::string paramName(const FunctionDoc& f, std::size_t i) {
+  if (i < f.doc.params.size() && !f.doc.params[i].empty()) return f.doc.params[i];
+  return "a" + std::to_string(i + 1);
+}
+
+std::string paramList(const Registry& r, const FunctionDoc& f) {
+  std::string out;
+  for (std::size_t i = 0; i < f.params.size(); ++i) {
+    if (i) out += ", ";
+    out += paramName(f, i) + ": " + f.params[i](r);
+  }
+  return out;
+}
+
+std::string resultList(const Registry& r, const FunctionDoc& f) {
+  std::string out;
+  for (std::size_t i = 0; i < f.results.size(); ++i) {
+    if (i) out += ", ";
+    out += f.results[i](r);
+  }
+  return out;
+}
+
+std::string signature(const Registry& r, const std::string& callee, const FunctionDoc& f) {
+  std::string out = "`" + callee + "(" + paramList(r, f) + ")";
+  std::string res = resultList(r, f);
+  if (!res.empty()) out += " -> " + res;
+  out += "`";
+  if (!f.doc.text.empty()) out += " — " + f.doc.text;
+  return out;
+}
+
+void functionSection(std::ostringstream& os, const Registry& r, const char* title,
+                     const std::string& prefix, const std::vector<FunctionDoc>& list) {
+  if (list.empty()) return;
+  os << "\n### " << title << "\n\n";
+  for (const FunctionDoc& f : list) os << "- " << signature(r, prefix + f.name, f) << "\n";
+}
+
+// Lua identifiers cannot hold the brackets of generated view names.
+bool annotatable(const ClassInfo& c) { return c.global; }
+
+}  // namespace
+
+std::string markdownReference(const Registry& r) {
+  std::ostringstream os;
+  os << "# Script API reference\n";
+  for (const ClassInfo* c : r.classes()) {
+    if (!annotatable(*c)) continue;
+    os << "\n## " << c->fullName << "\n";
+    if (!c->doc.text.empty()) os << "\n" << c->doc.text << "\n";
+    if (!c->bases.empty()) {
+      os << "\nInherits: ";
+      for (std::size_t i = 0; i < c->bases.size(); ++i)
+        os << (i ? ", " : "") << "`" << c->bases[i].info->fullName << "`";
+      os << "\n";
+    }
+    if (!c->constructors.empty()) {
+      os << "\n### Constructors\n\n";
+      for (const FunctionDoc& f : c->constructors) {
+        FunctionDoc shown = f;
+        shown.results.clear();
+        os << "- " << signature(r, c->fullName, shown) << "\n";
+      }
+    }
+    functionSection(os, r, "Methods", "obj:", c->methods);
+    functionSection(os, r, "Static functions", c->fullName + ".", c->statics);
+    functionSection(os, r, "Operators", "", c->operators);
+    bool anyField = false, anyProperty = false;
+    for (const FieldDoc& f : c->fields) (f.property ? anyProperty : anyField) = true;
+    for (bool properties : {false, true}) {
+      if (!(properties ? anyProperty : anyField)) continue;
+      os << "\n### " << (properties ? "Properties" : "Fields") << "\n\n";
+      for (const FieldDoc& f : c->fields) {
+        if (f.property != properties) continue;
+        os << "- `" << (f.isStatic ? c->fullName + "." : "") << f.name << ": " << f.type(r) << "`";
+        if (f.readOnly) os << " (read-only)";
+        if (!f.doc.text.empty()) os << " — " << f.doc.text;
+        os << "\n";
+      }
+    }
+    if (!c->constants.empty()) {
+      os << "\n### Enum values\n\n";
+      for (const ConstantDoc& k : c->constants) {
+        os << "- `" << c->fullName << "." << k.name << " = " << k.value << "`";
+        if (!k.doc.text.empty()) os << " — " << k.doc.text;
+        os << "\n";
+      }
+    }
+  }
+  for (const EnumInfo* e : r.enums()) {
+    os << "\n## " << e->fullName << " (enum)\n";
+    if (!e->doc.text.empty()) os << "\n" << e->doc.text << "\n";
+    os << "\n";
+    for (const ConstantDoc& k : e->values) {
+      os << "- `" << e->fullName << "." << k.name << " = " << k.value << "`";
+      if (!k.doc.text.empty()) os << " — " << k.doc.text;
+      os << "\n";
+    }
+  }
+  return os.str();
+}
+
+namespace {
+
+void declareNamespaces(std::ostringstream& os, std::set<std::string>& done,
+                       const std::string& fullName) {
+  std::size_t dot = 0;
+  while ((dot = fullName.find('.', dot)) != std::string::npos) {
+    std::string ns = fullName.substr(0, dot);
+    if (done.insert(ns).second) os << ns << " = " << ns << " or {}\n";
+    ++dot;
+  }
+}
+
+void docLines(std::ostringstream& os, const Doc& d) {
+  if (d.text.empty()) return;
+  std::istringstream in(d.text);
+  for (std::string line; std::getline(in, line);) os << "---" << line << "\n";
+}
+
+void stub(std::ostringstream& os, const Registry& r, const std::string& owner, const char* sep,
+          const FunctionDoc& f) {
+  docLines(os, f.doc);
+  std::string names;
+  for (std::size_t i = 0; i < f.params.size(); ++i) {
+    os << "---@param " << paramName(f, i) << " " << f.params[i](r) << "\n";
+    names += (i ? ", " : "") + paramName(f, i);
+  }
+  for (const TypeNameFn& t : f.results) os << "---@return " << t(r) << "\n";
+  os << "function " << owner << sep << f.name << "(" << names << ") end\n\n";
+}
+
+}  // namespace
+
+std::string luaAnnotations(const Registry& r) {
+  std::ostringstream os;
+  os << "---@meta\n\n";
+  os << "---@class ArrayView<T>: { [integer]: T }\n---@field Length integer\n"
+        "---@field ToTable fun(self): T[]\n\n";
+  os << "---@class ListView<T>: { [integer]: T }\n---@field Count integer\n"
+        "---@field ToTable fun(self): T[]\n---@field Add fun(self, v: T)\n"
+        "---@field Clear fun(self)\n\n";
+  std::set<std::string> namespaces;
+  for (const ClassInfo* c : r.classes()) {
+    if (!annotatable(*c)) continue;
+    declareNamespaces(os, namespaces, c->fullName);
+    namespaces.insert(c->fullName);
+    docLines(os, c->doc);
+    os << "---@class " << c->fullName;
+    for (std::size_t i = 0; i < c->bases.size(); ++i)
+      os << (i ? ", " : ": ") << c->bases[i].info->fullName;
+    os << "\n";
+    for (const FieldDoc& f : c->fields) {
+      os << "---@field " << f.name << " " << f.type(r);
+      if (f.readOnly || !f.doc.text.empty()) os << " ";
+      if (f.readOnly) os << "(read-only)";
+      if (!f.doc.text.empty()) os << (f.readOnly ? " " : "") << f.doc.text;
+      os << "\n";
+    }
+    for (const ConstantDoc& k : c->constants) os << "---@field " << k.name << " integer\n";
+    for (const FunctionDoc& f : c->constructors)
+      os << "---@overload fun(" << paramList(r, f) << "): " << c->fullName << "\n";
+    os << c->fullName << " = {}\n\n";
+    for (const FunctionDoc& f : c->constructors) {
+      docLines(os, f.doc);
+      std::string names;
+      for (std::size_t i = 0; i < f.params.size(); ++i) {
+        os << "---@param " << paramName(f, i) << " " << f.params[i](r) << "\n";
+        names += (i ? ", " : "") + paramName(f, i);
+      }
+      os << "---@return " << c->fullName << "\n";
+      os << "function " << c->fullName << ".new(" << names << ") end\n\n";
+    }
+    for (const FunctionDoc& f : c->methods) stub(os, r, c->fullName, ":", f);
+    for (const FunctionDoc& f : c->statics) stub(os, r, c->fullName, ".", f);
+  }
+  for (const EnumInfo* e : r.enums()) {
+    declareNamespaces(os, namespaces, e->fullName);
+    docLines(os, e->doc);
+    os << "---@enum " << e->fullName << "\n" << e->fullName << " = {\n";
+    for (const ConstantDoc& k : e->values) os << "  " << k.name << " = " << k.value << ",\n";
+    os << "}\n\n";
+  }
+  return os.str();
+}
+
+}  // namespace script

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "script/ApiDoc.h"
+#include "script/Class.h"
+#include "script/Runtime.h"
+
+namespace {
+
+struct Random {
+  std::int32_t seed = 0;
+  std::int32_t next(std::int32_t lo, std::int32_t hi) { return lo + hi; }
+  double ratio() const { return 0.5; }
+};
+struct Special : Random {};
+enum class DirectoryType { ReadPath, WritePath };
+
+bool has(const std::string& text, const std::string& line) {
+  return text.find(line) != std::string::npos;
+}
+
+TEST(ApiDoc, DescribesASmallClassInBothForms) {
+  script::Runtime rt;
+  script::Enum<DirectoryType>(rt, "DirectoryType", "Roots of relative file names.")
+      .value("ReadPath", DirectoryType::ReadPath)
+      .value("WritePath", DirectoryType::WritePath);
+  script::Class<Random>(rt, "Core.Util.Random", "Seeded pseudo-random numbers.")
+      .constructor<std::int32_t>({"Seeded generator.", {"seed"}})
+      .method("Next", &Random::next, {"Integer in [lo, hi).", {"lo", "hi"}})
+      .function("Parse", [](const std::string&) { return std::tuple<bool, Random>{}; })
+      .function("OnDone", [](std::function<void(std::int32_t, std::string)>) {})
+      .function("Root", [](DirectoryType) {})
+      .field("seed", &Random::seed, "Current state.")
+      .property("ratio", &Random::ratio)
+      .value("Max", 100);
+  script::Class<Special>(rt, "Core.Util.Special").base<Random>();
+
+  const std::string md = script::markdownReference(rt.registry());
+  EXPECT_TRUE(has(md, "## Core.Util.Random\n\nSeeded pseudo-random numbers.")) << md;
+  EXPECT_TRUE(has(md, "- `Core.Util.Random(seed: integer)` — Seeded generator."));
+  EXPECT_TRUE(has(md, "- `obj:Next(lo: integer, hi: integer) -> integer` — Integer in [lo, hi)."));
+  EXPECT_TRUE(has(md, "- `Core.Util.Random.Parse(a1: string) -> boolean, Core.Util.Random`"));
+  EXPECT_TRUE(has(md, "OnDone(a1: fun(a1: integer, a2: string))"));
+  EXPECT_TRUE(has(md, "Root(a1: DirectoryType)"));
+  EXPECT_TRUE(has(md, "- `seed: integer` — Current state."));
+  EXPECT_TRUE(has(md, "- `ratio: number` (read-only)"));
+  EXPECT_TRUE(has(md, "- `Core.Util.Random.Max = 100`"));
+  EXPECT_TRUE(has(md, "## Core.Util.Special\n\nInherits: `Core.Util.Random`"));
+  EXPECT_TRUE(has(md, "- `DirectoryType.WritePath = 1`"));
+
+  const std::string lua = script::luaAnnotations(rt.registry());
+  EXPECT_TRUE(has(lua, "---@meta"));
+  EXPECT_TRUE(has(lua, "Core = Core or {}\nCore.Util = Core.Util or {}\n")) << lua;
+  EXPECT_TRUE(has(lua, "---Seeded pseudo-random numbers.\n---@class Core.Util.Random\n"));
+  EXPECT_TRUE(has(lua, "---@field seed integer Current state.\n"));
+  EXPECT_TRUE(has(lua, "---@overload fun(seed: integer): Core.Util.Random\n"));
+  EXPECT_TRUE(has(lua,
+                  "---@param lo integer\n---@param hi integer\n---@return integer\n"
+                  "function Core.Util.Random:Next(lo, hi) end"));
+  EXPECT_TRUE(has(lua,
+                  "---@return boolean\n---@return Core.Util.Random\n"
+                  "function Core.Util.Random.Parse(a1) end"));
+  EXPECT_TRUE(has(lua, "---@class Core.Util.Special: Core.Util.Random\n"));
+  EXPECT_TRUE(has(lua, "---@enum DirectoryType\nDirectoryType = {\n  ReadPath = 0,\n"));
+}
+
+}  // namespace
