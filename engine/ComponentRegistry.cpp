@@ -175,6 +175,7 @@ ComponentType& ComponentRegistry::addType(std::string name,
   type.name = std::move(name);
   type.factory = std::move(factory);
   type.fields.clear();
+  type.remaps.clear();
   return type;
 }
 

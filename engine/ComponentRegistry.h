@@ -28,10 +28,16 @@ class ReferenceResolver {
 using FieldSetter =
     std::function<bool(Component&, const nlohmann::json&, const ReferenceResolver&)>;
 
+// For copies of a hierarchy: the copy of an original object, or null when it was not copied.
+using ObjectRemap = std::function<std::shared_ptr<GameObject>(const GameObject*)>;
+
 struct ComponentType {
   std::string name;
   std::function<std::shared_ptr<Component>()> factory;
   std::map<std::string, FieldSetter, std::less<>> fields;
+  // Per reference field: points a copied component's reference at the copy of its target when
+  // the target was copied with it (instantiate of a GameObject).
+  std::vector<std::function<void(Component&, const ObjectRemap&)>> remaps;
 };
 
 // Reading field values from JSON. Supported: bool, integers, float/double, std::string,
@@ -97,6 +103,7 @@ class ComponentTypeBuilder {
                                   const ReferenceResolver& r) {
       return field::read(j, r, static_cast<T&>(c).*member);
     };
+    addRemap(member);
     return *this;
   }
   // A field set through a function, for values that need work when set.
@@ -113,6 +120,32 @@ class ComponentTypeBuilder {
   }
 
  private:
+  template <class V>
+  void addRemap(V T::*) {}
+  void addRemap(std::weak_ptr<GameObject> T::*member) {
+    type_.remaps.push_back([member](Component& c, const ObjectRemap& map) {
+      auto& ref = static_cast<T&>(c).*member;
+      if (auto old = ref.lock())
+        if (auto copy = map(old.get())) ref = copy;
+    });
+  }
+  template <class C>
+  requires std::is_base_of_v<Component, C>
+  void addRemap(std::weak_ptr<C> T::*member) {
+    type_.remaps.push_back([member](Component& c, const ObjectRemap& map) {
+      auto& ref = static_cast<T&>(c).*member;
+      auto old = ref.lock();
+      if (!old || !old->gameObject()) return;
+      auto copy = map(old->gameObject());
+      if (!copy) return;
+      // The same place among the components of that type.
+      const auto originals = old->gameObject()->template getComponents<C>();
+      const auto copies = copy->template getComponents<C>();
+      for (std::size_t i = 0; i < originals.size() && i < copies.size(); ++i)
+        if (originals[i] == old) ref = copies[i];
+    });
+  }
+
   ComponentType& type_;
 };
 

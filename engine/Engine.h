@@ -60,6 +60,18 @@ class Engine {
   // A per-frame hook at `phase`; hooks of one phase run in the order added.
   Handle addHook(FramePhase phase, std::function<void()> fn);
   void removeHook(Handle handle);
+  Handle onFrameStart(std::function<void()> fn) {
+    return addHook(FramePhase::FrameStart, std::move(fn));
+  }
+  Handle onUpdateDone(std::function<void()> fn) {
+    return addHook(FramePhase::AfterUpdate, std::move(fn));
+  }
+  Handle onLateUpdateDone(std::function<void()> fn) {
+    return addHook(FramePhase::AfterLateUpdate, std::move(fn));
+  }
+  Handle onFrameEnd(std::function<void()> fn) {
+    return addHook(FramePhase::FrameEnd, std::move(fn));
+  }
 
   // Delivers onApplicationFocus / onApplicationPause to every active, enabled component.
   void setFocus(bool focused);

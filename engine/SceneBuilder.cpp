@@ -1,5 +1,6 @@
 #include "engine/SceneBuilder.h"
 
+#include <map>
 #include <string>
 
 #include "engine/ComponentRegistry.h"
@@ -165,8 +166,11 @@ std::shared_ptr<GameObject> instantiate(std::string_view templateText, Transform
 
 namespace {
 
-std::shared_ptr<GameObject> cloneTree(const GameObject& src) {
+using CloneMap = std::map<const GameObject*, std::shared_ptr<GameObject>>;
+
+std::shared_ptr<GameObject> cloneTree(const GameObject& src, CloneMap& map) {
   auto go = GameObject::createDetached(src.name());
+  map[&src] = go;
   go->setActiveFlag(src.activeSelf());
   go->setTag(src.tag());
   go->setLayer(src.layer());
@@ -185,7 +189,7 @@ std::shared_ptr<GameObject> cloneTree(const GameObject& src) {
     go->attach(copy);
   }
   for (std::size_t i = 0; i < src.transform().childCount(); ++i) {
-    auto child = cloneTree(*src.transform().getChild(i)->gameObject());
+    auto child = cloneTree(*src.transform().getChild(i)->gameObject(), map);
     child->transform().setParent(&t, false);
   }
   return go;
@@ -194,7 +198,19 @@ std::shared_ptr<GameObject> cloneTree(const GameObject& src) {
 }  // namespace
 
 std::shared_ptr<GameObject> instantiate(const GameObject& original, Transform* parent) {
-  auto go = cloneTree(original);
+  CloneMap map;
+  auto go = cloneTree(original, map);
+  // References into the copied hierarchy point at the copies, as they did in the original.
+  const ObjectRemap remap = [&map](const GameObject* o) -> std::shared_ptr<GameObject> {
+    auto it = map.find(o);
+    return it == map.end() ? nullptr : it->second;
+  };
+  for (const auto& [src, copy] : map) {
+    for (const auto& c : copy->components()) {
+      if (const ComponentType* type = ComponentRegistry::instance().find(c->typeName()))
+        for (const auto& fix : type->remaps) fix(*c, remap);
+    }
+  }
   go->setName(original.name() + "(Clone)");
   return place(go, parent);
 }

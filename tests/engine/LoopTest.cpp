@@ -69,13 +69,18 @@ TEST_F(EngineTest, FramePhasesRunInOrder) {
   auto& e = Engine::instance();
   e.addHook(engine::FramePhase::FrameStart, [&] { order.push_back("frameStart"); });
   e.addHook(engine::FramePhase::AfterUpdate, [&] { order.push_back("afterUpdate"); });
-  e.addHook(engine::FramePhase::AfterLateUpdate, [&] { order.push_back("afterLate"); });
-  e.addHook(engine::FramePhase::FrameEnd, [&] { order.push_back("frameEnd"); });
+  e.onLateUpdateDone([&] { order.push_back("afterLate"); });
+  const auto endHook = e.onFrameEnd([&] { order.push_back("frameEnd"); });
   e.addTicker(50, [&] { order.push_back("ticker"); });
   e.post([&] { order.push_back("posted"); });
   frame(0.02);
   EXPECT_EQ(order, (std::vector<std::string>{"frameStart", "posted", "fixed", "ticker", "update",
                                              "afterUpdate", "late", "afterLate", "frameEnd"}));
+  e.removeHook(endHook);
+  order.clear();
+  frame(0.01);
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"frameStart", "update", "afterUpdate", "late", "afterLate"}));
 }
 
 TEST_F(EngineTest, TickersKeepTheirRateAndStopWhenRemoved) {

@@ -252,3 +252,29 @@ TEST_F(EngineTest, FindObjectsOfTypeSeesActiveEnabledComponentsInAllLoadedScenes
   EXPECT_EQ(engine::findObjectOfType<Label>(), lc);
   EXPECT_EQ(engine::findObjectOfType<Panel>(), nullptr);
 }
+
+TEST_F(EngineTest, CopiedReferencesPointIntoTheCopyWhenTheirTargetWasCopied) {
+  auto outside = engine::GameObject::create("Outside");
+  auto item = engine::GameObject::create("Item");
+  auto icon = engine::GameObject::create("Icon");
+  icon->transform().setParent(&item->transform());
+  auto iconLabel = icon->addComponent<Label>();
+  auto panel = item->addComponent<Panel>();
+  panel->target = icon;
+  panel->label = iconLabel;
+  auto other = outside->addComponent<Panel>();
+  other->target = outside;
+
+  auto copy = engine::instantiate(*item);
+  auto copyPanel = copy->getComponent<Panel>();
+  auto copyIcon = copy->transform().find("Icon");
+  ASSERT_NE(copyIcon, nullptr);
+  EXPECT_EQ(copyPanel->target.lock().get(), copyIcon->gameObject());
+  EXPECT_EQ(copyPanel->label.lock(), copyIcon->gameObject()->getComponent<Label>());
+  EXPECT_NE(copyPanel->label.lock(), iconLabel);
+
+  // A reference to something outside the copied hierarchy is kept as it is.
+  icon->transform().setParent(nullptr);
+  auto copy2 = engine::instantiate(*item);
+  EXPECT_EQ(copy2->getComponent<Panel>()->target.lock(), icon);
+}
