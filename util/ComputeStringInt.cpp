@@ -19,17 +19,21 @@ mpz_class readInteger(std::string_view text, std::string* normal) {
   }
   std::string_view digits = pieces->intDigits;
   while (!digits.empty() && digits.front() == '0') digits.remove_prefix(1);
-  mpz_class value = DecimalText::digitsValue(digits, {});
-  if (pieces->negative) value = -value;
-  if (normal) {
-    normal->clear();
-    if (digits.empty()) {
-      normal->push_back('0');
-    } else {
-      if (pieces->negative) *normal += '-';
-      normal->append(digits);
-    }
+  if (!normal) {
+    mpz_class value = DecimalText::digitsValue(digits, {});
+    if (pieces->negative) value = -value;
+    return value;
   }
+  normal->clear();
+  if (digits.empty()) {
+    normal->push_back('0');
+    return mpz_class();
+  }
+  if (pieces->negative) normal->push_back('-');
+  normal->append(digits);
+  // The normal form is itself what GMP reads.
+  mpz_class value;
+  mpz_set_str(value.get_mpz_t(), normal->c_str(), 10);
   return value;
 }
 
