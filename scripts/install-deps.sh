@@ -15,6 +15,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
   python3
+  libasio-dev
+  socat
 )
 
 missing=()

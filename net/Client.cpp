@@ -1,0 +1,288 @@
+#include "net/Client.h"
+
+#include <asio/connect.hpp>
+#include <asio/ip/address.hpp>
+#include <exception>
+#include <stdexcept>
+
+#include "host/XDebug.h"
+#include "net/IoPool.h"
+#include "net/NetError.h"
+#include "net/NetUtil.h"
+#include "util/Utils.h"
+
+namespace Core::Net {
+
+namespace {
+
+unsigned short CheckedPort(int port) {
+  if (port < 0 || port > 65535) throw std::invalid_argument("port out of range");
+  return static_cast<unsigned short>(port);
+}
+
+}  // namespace
+
+std::shared_ptr<Client> Client::Create() { return std::shared_ptr<Client>(new Client()); }
+
+Client::Client() : cutter(packageFactoryEx) {}
+
+Client::~Client() { DropSocket(); }
+
+std::shared_ptr<NetHandle> Client::Handle() const {
+  std::lock_guard lock(handleLock);
+  return handle;
+}
+
+void Client::SetHandle(std::shared_ptr<NetHandle> h) {
+  std::lock_guard lock(handleLock);
+  handle = std::move(h);
+}
+
+std::uint32_t Client::ReceiveSeqId() const {
+  std::lock_guard lock(receiveLock);
+  return cutter.ReceiveSeqId();
+}
+
+void Client::Report(Core::Net::Event::Type type, std::int32_t error) {
+  if (auto h = Handle()) h->Event(shared_from_this(), type, error);
+}
+
+std::shared_ptr<Client::Socket> Client::CurrentSocket() {
+  std::lock_guard lock(socketLock);
+  return c;
+}
+
+void Client::DropSocket() {
+  std::lock_guard lock(socketLock);
+  if (c && c->is_open()) {
+    std::error_code ignored;
+    c->close(ignored);
+  }
+}
+
+bool Client::AsycConnect(const std::string& address, int port) {
+  try {
+    if (CurrentSocket()) {
+      Close();
+      DropSocket();
+    }
+    std::string ip;
+    NetUtil::ADDRESSFAM family = NetUtil::ADDRESSFAM::IPv4;
+    NetUtil::getIpAndFamily(address, ip, family);
+
+    const std::uint64_t gen = ++generation;
+    auto socket = std::make_shared<Socket>(IoPool::Context());
+    socket->open(family == NetUtil::ADDRESSFAM::IPv6 ? asio::ip::tcp::v6() : asio::ip::tcp::v4());
+    socketID = Core::Util::Utils::GenID();
+    socket->set_option(asio::ip::tcp::no_delay(true));
+    const asio::ip::tcp::endpoint target(asio::ip::make_address(ip), CheckedPort(port));
+    std::lock_guard lock(socketLock);
+    c = socket;
+    c->async_connect(target, [self = shared_from_this(), socket, gen](std::error_code ec) {
+      self->ConnectCallBack(gen, ec);
+    });
+  } catch (const std::exception& e) {
+    XDebug::LogError(std::string("[Client AsycConnect] AsycConnectException:") + e.what());
+  }
+  return true;
+}
+
+bool Client::Connect(const std::string& address, int port) {
+  try {
+    if (CurrentSocket()) {
+      Close();
+      DropSocket();
+    }
+    ++generation;
+    auto socket = std::make_shared<Socket>(IoPool::Context());
+    socket->open(asio::ip::tcp::v4());
+    socketID = Core::Util::Utils::GenID();
+    socket->set_option(asio::ip::tcp::no_delay(true));
+    const asio::ip::tcp::endpoint target(asio::ip::make_address_v4(address), CheckedPort(port));
+    {
+      std::lock_guard lock(socketLock);
+      c = socket;
+    }
+    socket->connect(target);
+    connected = true;
+    return true;
+  } catch (const std::exception& e) {
+    XDebug::LogError(std::string("[Client Connect] ConnectException:") + e.what());
+    return false;
+  }
+}
+
+void Client::ConnectCallBack(std::uint64_t gen, std::error_code ec) {
+  if (gen != generation.load()) return;
+  {
+    std::lock_guard receiving(receiveLock);
+    std::lock_guard sending(sendlock);
+    sendData.clear();
+    sendDataPos = 0;
+    cutter.Reset();
+    isSend = false;
+    isReceive = false;
+    sendDataList.clear();
+  }
+  if (ec) {
+    XDebug::LogError("[Client ConnectCallBack] ConnectCallBackException:" + ec.message());
+    Report(Core::Net::Event::Type::ERROR, NETERROR_CONNECTION);
+    Close();
+    DropSocket();
+    return;
+  }
+  connected = true;
+  StartRead();
+  StartWrite();
+  if (!IsNeedExchangeKey.load()) {
+    Report(Core::Net::Event::Type::CONNECT, 0);
+  } else if (!isExchenagedKey) {
+    auto request = packageFactoryEx.CreatePackage();
+    request->SetMessageID(CLIENT_KEY_MESSAGE_REQUEST_ID);
+    request->SetErrorID(0);
+    Send(request);
+  }
+}
+
+bool Client::Send(const std::shared_ptr<Package>& packet) {
+  if (!packet) return false;
+  try {
+    const std::uint32_t seq = ++sendSeqId;
+    if (auto* h = packet->Header()) h->SetSeqNum(seq);
+    {
+      std::lock_guard lock(sendlock);
+      sendDataList.push_back(packet);
+    }
+    StartWrite();
+  } catch (const std::exception& e) {
+    XDebug::LogError(std::string("SendException:") + e.what());
+  }
+  return true;
+}
+
+void Client::StartWrite() {
+  std::unique_lock lock(sendlock);
+  if (isSend) return;
+  if (sendDataList.empty() || !connected.load()) return;
+  try {
+    sendData.clear();
+    isSend = true;
+    auto packet = sendDataList.front();
+    sendDataList.pop_front();
+    packet->SetKey(packageKey);
+    packet->encode();
+    auto bytes = packet->GetBytes();
+    if (!bytes) throw std::runtime_error("packet has no header");
+    sendData = std::move(*bytes);
+    sendDataPos = 0;
+    WriteRest(generation.load());
+  } catch (const std::exception& e) {
+    XDebug::LogError(std::string("[Client StartWrite] 消息发送异常:") + e.what());
+    Report(Core::Net::Event::Type::ERROR, NETERROR_SEND);
+    lock.unlock();
+    Close();
+  }
+}
+
+// Under sendlock: starts sending what is left of sendData.
+void Client::WriteRest(std::uint64_t gen) {
+  std::lock_guard lock(socketLock);
+  if (!c) throw std::runtime_error("no socket");
+  c->async_write_some(asio::buffer(sendData.data() + sendDataPos, sendData.size() - sendDataPos),
+                      [self = shared_from_this(), socket = c, gen](
+                          std::error_code ec, std::size_t n) { self->SendCallBack(gen, ec, n); });
+}
+
+void Client::SendCallBack(std::uint64_t gen, std::error_code ec, std::size_t n) {
+  if (gen != generation.load()) return;
+  if (!connected.load()) {
+    // Our own Close cut the send short; that is not a send failure.
+    std::lock_guard lock(sendlock);
+    isSend = false;
+    sendData.clear();
+    return;
+  }
+  try {
+    if (ec) throw std::system_error(ec);
+    if (n == 0) {
+      XDebug::LogError("[Client SendCallBack] 消息发送异常, bytesSend = 0");
+      Report(Core::Net::Event::Type::ERROR, NETERROR_SEND);
+      Close();
+      return;
+    }
+    {
+      std::lock_guard lock(sendlock);
+      sendDataPos += n;
+      if (sendDataPos < sendData.size()) {
+        WriteRest(gen);
+        return;
+      }
+      isSend = false;
+      sendData.clear();
+    }
+    StartWrite();
+  } catch (const std::exception& e) {
+    XDebug::LogError(std::string("[Client SendCallBack] 消息发送异常:") + e.what());
+    Report(Core::Net::Event::Type::ERROR, NETERROR_SEND);
+    Close();
+  }
+}
+
+void Client::StartRead() {
+  std::lock_guard lock(receiveLock);
+  if (isReceive || !connected.load()) return;
+  const std::uint64_t gen = generation.load();
+  std::lock_guard socketGuard(socketLock);
+  if (!c) return;
+  isReceive = true;
+  c->async_read_some(asio::buffer(cutter.WritePtr(), static_cast<std::size_t>(cutter.FreeSpace())),
+                     [self = shared_from_this(), socket = c, gen](
+                         std::error_code ec, std::size_t n) { self->ReceiveCallBack(gen, ec, n); });
+}
+
+void Client::ReceiveCallBack(std::uint64_t gen, std::error_code ec, std::size_t n) {
+  std::lock_guard lock(receiveLock);
+  if (gen != generation.load()) return;
+  isReceive = false;
+  if (!connected.load()) return;
+  try {
+    if (ec == asio::error::eof || (!ec && n == 0)) {
+      Report(Core::Net::Event::Type::CLOSE, NETERROR_RECEIVE);
+      Close();
+      return;
+    }
+    if (ec) throw std::system_error(ec);
+    cutter.Commit(static_cast<int>(n));
+    const auto h = Handle();
+    const auto self = shared_from_this();
+    cutter.Cut(packageKey, [&](const std::shared_ptr<Package>& packet) {
+      if (h) h->Packet(self, packet);
+    });
+    StartRead();
+  } catch (const std::exception& e) {
+    XDebug::LogError(std::string("[Client ReceiveCallBack] 消息接收异常:") + e.what() +
+                     " 异常 socketID:" + std::to_string(socketID.load()));
+    if (Handle()) {
+      XDebug::LogError("[Client ReceiveCallBack] ，抛出错误");
+      Report(Core::Net::Event::Type::ERROR, NETERROR_RECEIVE);
+    }
+    Close();
+  }
+}
+
+void Client::Close() {
+  std::lock_guard lock(receiveLock);
+  bool wasConnected = false;
+  {
+    std::lock_guard socketGuard(socketLock);
+    if (c && connected.exchange(false)) {
+      wasConnected = true;
+      std::error_code ignored;
+      c->shutdown(Socket::shutdown_both, ignored);
+      c->close(ignored);
+    }
+  }
+  if (wasConnected) Report(Core::Net::Event::Type::CLOSE, 0);
+}
+
+}  // namespace Core::Net

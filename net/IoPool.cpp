@@ -1,0 +1,46 @@
+#include "net/IoPool.h"
+
+#include <asio/executor_work_guard.hpp>
+#include <exception>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace Core::Net {
+
+namespace {
+
+struct Pool {
+  asio::io_context context;
+  asio::executor_work_guard<asio::io_context::executor_type> work{context.get_executor()};
+  std::vector<std::thread> threads;
+
+  Pool() {
+    for (int i = 0; i < IoPool::kThreads; ++i) {
+      threads.emplace_back([this] {
+        for (;;) {
+          try {
+            context.run();
+            return;
+          } catch (const std::exception& e) {
+            // Completions catch their own failures; this keeps the thread alive
+            // should one slip through.
+            engine::Log::error(std::string("network thread: ") + e.what());
+          }
+        }
+      });
+    }
+  }
+};
+
+}  // namespace
+
+asio::io_context& IoPool::Context() {
+  // Never destroyed: completions may still be running while statics go away.
+  static Pool* pool = new Pool();
+  return pool->context;
+}
+
+}  // namespace Core::Net

@@ -1,0 +1,20 @@
+# lh_net: packets, the socket client on asio and the connection manager.
+add_library(lh_net STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/Client.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Event.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IoPool.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NModule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NetManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NetUtil.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Package.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PackageEx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PackageFactory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PackageFactoryEx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PackageHeader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PackageHeaderEx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PacketCutter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SampleHandler.cpp
+)
+# asio is header-only and standalone (Debian libasio-dev).
+target_compile_definitions(lh_net PUBLIC ASIO_STANDALONE ASIO_NO_DEPRECATED)
+target_link_libraries(lh_net PUBLIC lh_host lh_util lh_engine Threads::Threads)
