@@ -11,7 +11,9 @@ namespace {
 
 std::string paramName(const FunctionDoc& f, std::size_t i) {
   if (i < f.doc.params.size() && !f.doc.params[i].empty()) return f.doc.params[i];
-  return "a" + std::to_string(i + 1);
+  std::string name = "a";
+  name += std::to_string(i + 1);
+  return name;
 }
 
 std::string paramList(const Registry& r, const FunctionDoc& f) {
@@ -136,7 +138,8 @@ void stub(std::ostringstream& os, const Registry& r, const std::string& owner, c
   std::string names;
   for (std::size_t i = 0; i < f.params.size(); ++i) {
     os << "---@param " << paramName(f, i) << " " << f.params[i](r) << "\n";
-    names += (i ? ", " : "") + paramName(f, i);
+    if (i) names += ", ";
+    names += paramName(f, i);
   }
   for (const TypeNameFn& t : f.results) os << "---@return " << t(r) << "\n";
   os << "function " << owner << sep << f.name << "(" << names << ") end\n\n";
@@ -178,7 +181,8 @@ std::string luaAnnotations(const Registry& r) {
       std::string names;
       for (std::size_t i = 0; i < f.params.size(); ++i) {
         os << "---@param " << paramName(f, i) << " " << f.params[i](r) << "\n";
-        names += (i ? ", " : "") + paramName(f, i);
+        if (i) names += ", ";
+        names += paramName(f, i);
       }
       os << "---@return " << c->fullName << "\n";
       os << "function " << c->fullName << ".new(" << names << ") end\n\n";

@@ -48,6 +48,22 @@ bool CallResult::boolean(std::size_t i) const { return i < values.size() && valu
 
 namespace detail {
 
+namespace {
+
+// Reads the handler's text on top of the stack into `out` and logs it.
+void finishCallError(lua_State* L, CallResult& out) {
+  std::size_t n = 0;
+  const char* s = lua_tolstring(L, -1, &n);
+  std::string full = s ? std::string(s, n) : std::string("unknown script error");
+  out.ok = false;
+  auto mark = full.find(kTracebackMark);
+  out.error = mark == std::string::npos ? full : full.substr(0, mark);
+  out.traceback = std::move(full);
+  engine::Log::error(out.traceback);
+}
+
+}  // namespace
+
 lua_State* beginCall(const Ref* ref, int nargs, CallResult& out) {
   if (!ref) {
     fail(out, "attempt to call an empty function handle");
@@ -67,6 +83,25 @@ lua_State* beginCall(const Ref* ref, int nargs, CallResult& out) {
   return L;
 }
 
+bool cannotInvoke(const Ref* ref) {
+  CallResult out;
+  if (!ref)
+    fail(out, "attempt to call an empty function handle");
+  else if (!ref->state())
+    fail(out, "attempt to call a function of a script runtime that is gone");
+  else
+    fail(out, "script stack overflow");
+  return false;
+}
+
+bool invokeFailed(lua_State* L) {
+  const int top = lua_gettop(L);
+  CallResult out;
+  finishCallError(L, out);
+  lua_settop(L, top - 2);
+  return false;
+}
+
 void finishCall(lua_State* L, int base, int nargs, bool keepResults, CallResult& out) {
   const int status = lua_pcall(L, nargs, keepResults ? LUA_MULTRET : 0, base);
   if (status == LUA_OK) {
@@ -77,14 +112,7 @@ void finishCall(lua_State* L, int base, int nargs, bool keepResults, CallResult&
       for (int i = base + 1; i <= top; ++i) out.values.push_back(Value::fromStack(L, i));
     }
   } else {
-    std::size_t n = 0;
-    const char* s = lua_tolstring(L, -1, &n);
-    std::string full = s ? std::string(s, n) : std::string("unknown script error");
-    out.ok = false;
-    auto mark = full.find(kTracebackMark);
-    out.error = mark == std::string::npos ? full : full.substr(0, mark);
-    out.traceback = std::move(full);
-    engine::Log::error(out.traceback);
+    finishCallError(L, out);
   }
   lua_settop(L, base - 1);
 }

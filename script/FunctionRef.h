@@ -37,6 +37,10 @@ int messageHandler(lua_State* L);
 // Pushes the message handler and the function; returns the state, or null with
 // `out` holding the error when the handle cannot be called.
 lua_State* beginCall(const Ref* ref, int nargs, CallResult& out);
+// The logged failures of invoke(): an unusable handle, or the error on top of the stack
+// (popped with the handler).
+bool cannotInvoke(const Ref* ref);
+bool invokeFailed(lua_State* L);
 // Runs the call whose handler sits at `base`; fills `out`, logs failures, restores the stack.
 void finishCall(lua_State* L, int base, int nargs, bool keepResults, CallResult& out);
 }  // namespace detail
@@ -57,9 +61,21 @@ class FunctionRef {
     return run(true, std::forward<A>(args)...);
   }
   // Same, but drops the results: the cheapest way to call a per-frame function.
+  // Failures are logged the same way.
   template <class... A>
   bool invoke(A&&... args) const {
-    return run(false, std::forward<A>(args)...).ok;
+    constexpr int n = static_cast<int>(sizeof...(A));
+    const detail::Ref* r = ref_.get();
+    lua_State* L = r ? r->state() : nullptr;
+    if (!L || !lua_checkstack(L, n + 2)) return detail::cannotInvoke(r);
+    lua_pushcfunction(L, detail::messageHandler);
+    r->push(L);
+    (script::push(L, std::forward<A>(args)), ...);
+    if (lua_pcall(L, n, 0, -n - 2) == LUA_OK) {
+      lua_pop(L, 1);
+      return true;
+    }
+    return detail::invokeFailed(L);
   }
   CallResult callValues(const std::vector<Value>& args) const;
 

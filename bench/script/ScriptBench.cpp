@@ -1,0 +1,149 @@
+// Costs of crossing the binding layer, each against the bare Lua C API doing the same
+// work in the same run; the ratio counters are what the targets are stated in.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+
+#include "script/Class.h"
+#include "script/FunctionRef.h"
+#include "script/Runtime.h"
+
+namespace {
+
+constexpr int kCalls = 10000;
+
+struct Bench {
+  static std::int64_t add(std::int64_t a, std::int64_t b) { return a + b; }
+};
+
+struct Counter {
+  std::int64_t value = 0;
+  std::int64_t inc(std::int64_t by) { return value += by; }
+};
+
+int rawAdd(lua_State* L) {
+  lua_pushinteger(L, luaL_checkinteger(L, 1) + luaL_checkinteger(L, 2));
+  return 1;
+}
+
+int rawInc(lua_State* L) {
+  auto* c = static_cast<Counter*>(luaL_checkudata(L, 1, "RawCounter"));
+  lua_pushinteger(L, c->value += luaL_checkinteger(L, 2));
+  return 1;
+}
+
+int rawNew(lua_State* L) {
+  new (lua_newuserdatauv(L, sizeof(Counter), 0)) Counter();
+  luaL_setmetatable(L, "RawCounter");
+  return 1;
+}
+
+void setUp(script::Runtime& rt) {
+  script::Class<Bench>(rt, "Bench").function("add", &Bench::add);
+  script::Class<Counter>(rt, "Counter").constructor<>().method("inc", &Counter::inc);
+  lua_State* L = rt.state();
+  luaL_newmetatable(L, "RawCounter");
+  lua_newtable(L);
+  lua_pushcfunction(L, rawInc);
+  lua_setfield(L, -2, "inc");
+  lua_setfield(L, -2, "__index");
+  lua_pop(L, 1);
+  lua_newtable(L);
+  lua_pushcfunction(L, rawAdd);
+  lua_setfield(L, -2, "add");
+  lua_pushcfunction(L, rawNew);
+  lua_setfield(L, -2, "new");
+  lua_setglobal(L, "Raw");
+  rt.doString(R"(
+    function boundStatic(n) local s = 0 for i = 1, n do s = Bench.add(i, 1) end return s end
+    function rawStatic(n) local s = 0 for i = 1, n do s = Raw.add(i, 1) end return s end
+    function boundMember(n) local c = Counter() for i = 1, n do c:inc(1) end return c:inc(0) end
+    function rawMember(n) local c = Raw.new() for i = 1, n do c:inc(1) end return c:inc(0) end
+    t = 0
+    function update_lua(dt) t = t + dt end
+  )");
+}
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Runs the reference and the bound loop alternately so both see the same machine state.
+void compareLoops(benchmark::State& state, const char* bound, const char* reference) {
+  script::Runtime rt;
+  setUp(rt);
+  auto b = rt.globalFunction(bound);
+  auto r = rt.globalFunction(reference);
+  double tb = 0, tr = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    benchmark::DoNotOptimize(r.call(kCalls));
+    auto t1 = Clock::now();
+    benchmark::DoNotOptimize(b.call(kCalls));
+    auto t2 = Clock::now();
+    tr += seconds(t1 - t0);
+    tb += seconds(t2 - t1);
+  }
+  const double calls = static_cast<double>(state.iterations()) * kCalls;
+  state.counters["bound_ns"] = tb / calls * 1e9;
+  state.counters["bare_ns"] = tr / calls * 1e9;
+  state.counters["ratio"] = tb / tr;
+}
+
+void BM_StaticFunctionFromLua(benchmark::State& state) {
+  compareLoops(state, "boundStatic", "rawStatic");
+}
+BENCHMARK(BM_StaticFunctionFromLua);
+
+void BM_MemberMethodFromLua(benchmark::State& state) {
+  compareLoops(state, "boundMember", "rawMember");
+}
+BENCHMARK(BM_MemberMethodFromLua);
+
+// The host's per-frame call of update_lua(dt) through a handle, against a bare
+// lua_rawgeti + lua_pushnumber + lua_pcall of the same function.
+void BM_UpdateCallFromHost(benchmark::State& state) {
+  script::Runtime rt;
+  setUp(rt);
+  auto update = rt.globalFunction("update_lua");
+  lua_State* L = rt.state();
+  lua_getglobal(L, "update_lua");
+  const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  const float dt = 0.033f;
+  double tb = 0, tr = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < kCalls; ++i) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+      lua_pushnumber(L, dt);
+      if (lua_pcall(L, 1, 0, 0) != LUA_OK) lua_pop(L, 1);
+    }
+    auto t1 = Clock::now();
+    for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(update.invoke(dt));
+    auto t2 = Clock::now();
+    tr += seconds(t1 - t0);
+    tb += seconds(t2 - t1);
+  }
+  const double calls = static_cast<double>(state.iterations()) * kCalls;
+  state.counters["bound_ns"] = tb / calls * 1e9;
+  state.counters["bare_ns"] = tr / calls * 1e9;
+  state.counters["ratio"] = tb / tr;
+  luaL_unref(L, LUA_REGISTRYINDEX, ref);
+}
+BENCHMARK(BM_UpdateCallFromHost);
+
+// The same call keeping its results (what a call whose value is read costs).
+void BM_CallWithResultFromHost(benchmark::State& state) {
+  script::Runtime rt;
+  setUp(rt);
+  rt.doString("function get(x) return x end");
+  auto get = rt.globalFunction("get");
+  for (auto _ : state) benchmark::DoNotOptimize(get.call(1.5));
+}
+BENCHMARK(BM_CallWithResultFromHost);
+
+}  // namespace
+
+BENCHMARK_MAIN();
