@@ -11,7 +11,7 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name, bool /*detached*/) : Object(std::move(name)) {}
+GameObject::GameObject(std::string name, PassKey) : Object(std::move(name)) {}
 
 GameObject::~GameObject() {
   for (auto& c : components_) {
@@ -23,7 +23,7 @@ GameObject::~GameObject() {
 }
 
 std::shared_ptr<GameObject> GameObject::createDetached(std::string name) {
-  auto go = std::make_shared<GameObject>(std::move(name), true);
+  auto go = std::make_shared<GameObject>(std::move(name), PassKey());
   go->transform_ = std::make_shared<Transform>();
   go->transform_->gameObject_ = go.get();
   go->transform_->awoken_ = true;

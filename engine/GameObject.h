@@ -103,7 +103,14 @@ class GameObject final : public Object {
   // After being placed in a scene or under a parent: runs awake/onEnable as the new state asks.
   void refreshActiveFromScene() { refreshActive(parentActive()); }
 
-  GameObject(std::string name, bool detached);
+ private:
+  struct PassKey {
+    explicit PassKey() = default;
+  };
+
+ public:
+  // Use create() or createDetached(); the key keeps objects without a Transform from existing.
+  GameObject(std::string name, PassKey);
 
  private:
   friend class Engine;

@@ -55,15 +55,23 @@ nlohmann::json Settings::get(std::string_view key) const {
   return v ? *v : nlohmann::json();
 }
 
+namespace {
+
+void mergeInto(nlohmann::json& base, const nlohmann::json& overrides) {
+  for (const auto& [k, v] : overrides.items()) {
+    nlohmann::json& slot = base[k];
+    if (slot.is_object() && v.is_object())
+      mergeInto(slot, v);
+    else
+      slot = v;
+  }
+}
+
+}  // namespace
+
 nlohmann::json Settings::merge(nlohmann::json base, const nlohmann::json& overrides) {
   if (!base.is_object() || !overrides.is_object()) return overrides;
-  for (const auto& [k, v] : overrides.items()) {
-    auto it = base.find(k);
-    if (it != base.end() && it->is_object() && v.is_object())
-      *it = merge(std::move(*it), v);
-    else
-      base[k] = v;
-  }
+  mergeInto(base, overrides);
   return base;
 }
 

@@ -19,8 +19,8 @@ class Time {
   static long long frameCount() { return frameCount_; }
 
   static double timeScale() { return timeScale_; }
-  // Negative values are taken as 0.
-  static void setTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  // Negative (and NaN) values are taken as 0.
+  static void setTimeScale(double scale) { timeScale_ = scale >= 0 ? scale : 0; }
   static double fixedDeltaTime() { return fixedDeltaTime_; }
   // Values not above zero are ignored.
   static void setFixedDeltaTime(double seconds) {

@@ -61,7 +61,16 @@ void BM_EmptyFrame(benchmark::State& state) {
   engine::Engine::reset();
   auto& e = engine::Engine::instance();
   e.setDeterministic(true);
-  for (auto _ : state) e.step(1.0 / 30);
+  const auto t0 = std::chrono::steady_clock::now();
+  long frames = 0;
+  for (auto _ : state) {
+    e.step(1.0 / 30);
+    ++frames;
+  }
+  const double us = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                    static_cast<double>(frames) * 1e6;
+  state.counters["engine_us_per_frame"] = us;
+  state.counters["budget_us"] = 20;
   engine::Engine::reset();
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);

@@ -266,7 +266,9 @@ TEST_F(EngineTest, CopiedReferencesPointIntoTheCopyWhenTheirTargetWasCopied) {
   other->target = outside;
 
   auto copy = engine::instantiate(*item);
+  ASSERT_NE(copy, nullptr);
   auto copyPanel = copy->getComponent<Panel>();
+  ASSERT_NE(copyPanel, nullptr);
   auto copyIcon = copy->transform().find("Icon");
   ASSERT_NE(copyIcon, nullptr);
   EXPECT_EQ(copyPanel->target.lock().get(), copyIcon->gameObject());
@@ -276,5 +278,8 @@ TEST_F(EngineTest, CopiedReferencesPointIntoTheCopyWhenTheirTargetWasCopied) {
   // A reference to something outside the copied hierarchy is kept as it is.
   icon->transform().setParent(nullptr);
   auto copy2 = engine::instantiate(*item);
-  EXPECT_EQ(copy2->getComponent<Panel>()->target.lock(), icon);
+  ASSERT_NE(copy2, nullptr);
+  auto copy2Panel = copy2->getComponent<Panel>();
+  ASSERT_NE(copy2Panel, nullptr);
+  EXPECT_EQ(copy2Panel->target.lock(), icon);
 }
