@@ -39,16 +39,31 @@ class RootResolver final : public ReferenceResolver {
   const std::vector<std::shared_ptr<GameObject>>& roots_;
 };
 
+// A member of the expected JSON type, else the default (with a warning when present but wrong).
+template <class T>
+T member(const nlohmann::json& j, const char* key, T fallback, const std::string& source) {
+  auto it = j.find(key);
+  if (it == j.end()) return fallback;
+  const bool fits = std::is_same_v<T, bool>          ? it->is_boolean()
+                    : std::is_same_v<T, std::string> ? it->is_string()
+                                                     : it->is_number_integer();
+  if (!fits) {
+    Log::warning(source + ": \"" + key + "\" has the wrong type: " + it->dump());
+    return fallback;
+  }
+  return it->template get<T>();
+}
+
 std::shared_ptr<GameObject> buildObject(const nlohmann::json& j, const std::string& source,
                                         std::vector<PendingFields>& pending) {
   if (!j.is_object()) {
     Log::error(source + ": an object entry is not a JSON object");
     return nullptr;
   }
-  auto go = GameObject::createDetached(j.value("name", std::string("GameObject")));
-  go->setActiveFlag(j.value("active", true));
-  go->setTag(j.value("tag", std::string("Untagged")));
-  go->setLayer(j.value("layer", 0));
+  auto go = GameObject::createDetached(member<std::string>(j, "name", "GameObject", source));
+  go->setActiveFlag(member<bool>(j, "active", true, source));
+  go->setTag(member<std::string>(j, "tag", "Untagged", source));
+  go->setLayer(member<int>(j, "layer", 0, source));
   if (auto t = j.find("transform"); t != j.end() && t->is_object()) {
     static const struct NoRefs final : ReferenceResolver {
       std::shared_ptr<GameObject> resolve(std::string_view) const override { return nullptr; }
@@ -64,7 +79,8 @@ std::shared_ptr<GameObject> buildObject(const nlohmann::json& j, const std::stri
   }
   if (auto cs = j.find("components"); cs != j.end() && cs->is_array()) {
     for (const auto& cj : *cs) {
-      const std::string type = cj.is_object() ? cj.value("type", std::string()) : std::string();
+      const std::string type =
+          cj.is_object() ? member<std::string>(cj, "type", "", source) : std::string();
       const ComponentType* info = ComponentRegistry::instance().find(type);
       if (!info || !info->factory) {
         Log::error(source + ": unknown component type \"" + type + "\" on " + go->name());
@@ -72,7 +88,7 @@ std::shared_ptr<GameObject> buildObject(const nlohmann::json& j, const std::stri
       }
       auto c = info->factory();
       if (!c || !go->attach(c)) continue;
-      c->setEnabled(cj.value("enabled", true));
+      c->setEnabled(member<bool>(cj, "enabled", true, source));
       if (auto f = cj.find("fields"); f != cj.end() && f->is_object())
         pending.push_back({c, info, &*f});
     }

@@ -114,13 +114,20 @@ TEST_F(EngineTest, SceneFileBuildsObjectsWithFieldsAndReferences) {
 TEST_F(EngineTest, BadEntriesAreLoggedAndSkipped) {
   lhtest::LogCapture log;
   SceneManager::registerBuiltinScene(0, R"({"objects": [
-    {"name": "A", "components": [{"type": "NoSuchType"},
-       {"type": "Panel", "fields": {"count": "seven", "nope": 1, "target": {"$ref": "Missing"}}}]}
+    {"name": "A", "components": [{"type": "NoSuchType"}, {"type": 3}, "junk",
+       {"type": "Panel", "enabled": "no",
+        "fields": {"count": "seven", "nope": 1, "target": {"$ref": "Missing"}, "title": "kept"}}]},
+    {"name": 12, "active": "yes", "layer": 1.5, "children": [7, {"name": "Child"}]}
   ]})");
   ASSERT_TRUE(SceneManager::loadScene(0));
   auto a = engine::GameObject::find("A");
   ASSERT_NE(a, nullptr);
-  EXPECT_NE(a->getComponent<Panel>(), nullptr);
+  auto panel = a->getComponent<Panel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->enabled());
+  EXPECT_EQ(panel->title, "kept") << "the good fields of a component still load";
+  EXPECT_NE(engine::GameObject::find("GameObject/Child"), nullptr) << "wrong types take defaults";
+  EXPECT_TRUE(log.contains("\"name\" has the wrong type: 12"));
   EXPECT_TRUE(log.contains("unknown component type \"NoSuchType\""));
   EXPECT_TRUE(log.contains("bad value for Panel.count"));
   EXPECT_TRUE(log.contains("has no field \"nope\""));
