@@ -37,7 +37,8 @@ ClassInfo* upInfo(lua_State* L, int i) {
     luaL_error(L, "no overload of '%s.%s' takes (%s)", s.owner.c_str(), s.name.c_str(),
                types.c_str());
   else
-    luaL_error(L, "no overload of '%s.%s' takes %d arguments", s.owner.c_str(), s.name.c_str(), n);
+    luaL_error(L, "no overload of '%s.%s' takes %d arguments", s.owner.c_str(), s.name.c_str(),
+               s.method ? n - 1 : n);
   std::abort();  // luaL_error does not return
 }
 
@@ -410,6 +411,7 @@ void Registry::addFunction(ClassInfo& cls, MemberKind kind, std::string_view nam
     auto set = std::make_unique<OverloadSet>();
     set->name = std::string(name);
     set->owner = cls.fullName;
+    set->method = kind == MemberKind::Method;
     OverloadSet* raw = set.get();
     cls.sets.emplace(key, std::move(set));
     const bool unary = kind == MemberKind::Operator && (name == "__unm" || name == "__len");

@@ -64,6 +64,7 @@ struct Overload {
 struct OverloadSet {
   std::string name;
   std::string owner;
+  bool method = false;  // arguments are counted without self in messages
   std::vector<Overload> list;
 };
 

@@ -146,9 +146,9 @@ CallResult Runtime::doString(std::string_view code, std::string_view chunkName) 
 }
 
 TableRef Runtime::globalTable(std::string_view name) const {
-  const std::string key(name);
   lua_pushglobaltable(L_);
-  lua_getfield(L_, -1, key.c_str());
+  lua_pushlstring(L_, name.data(), name.size());
+  lua_rawget(L_, -2);
   TableRef out;
   if (lua_istable(L_, -1)) out = TableRef(detail::Ref::make(L_, -1));
   lua_pop(L_, 2);
@@ -205,8 +205,11 @@ CallResult Runtime::callGlobalValues(std::string_view name, const std::vector<Va
 }
 
 void Runtime::setGlobalFromTop(std::string_view name) {
-  const std::string key(name);
-  lua_setglobal(L_, key.c_str());
+  lua_pushglobaltable(L_);
+  lua_pushlstring(L_, name.data(), name.size());
+  lua_pushvalue(L_, -3);
+  lua_rawset(L_, -3);
+  lua_pop(L_, 2);
 }
 
 TableRef Runtime::newTable() {

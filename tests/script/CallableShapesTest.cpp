@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <string>
 
 #include "script/Class.h"
@@ -12,12 +14,9 @@
 
 namespace {
 
-struct Vector2 {
-  float x = 0, y = 0;
-};
-struct Vector3 {
-  float x = 0, y = 0, z = 0;
-};
+// The engine's value types are glm vectors published as classes.
+using Vector2 = glm::vec2;
+using Vector3 = glm::vec3;
 struct Transform {
   std::string name;
 };
@@ -30,6 +29,7 @@ class Shapes : public ::testing::Test {
   void SetUp() override {
     script::Class<Vector2>(rt, "Engine.Vector2")
         .constructor<float, float>()
+        .op(script::Op::Add, [](const Vector2& a, const Vector2& b) { return a + b; })
         .field("x", &Vector2::x)
         .field("y", &Vector2::y);
     script::Class<Vector3>(rt, "Engine.Vector3").field("x", &Vector3::x).field("z", &Vector3::z);
@@ -121,9 +121,12 @@ TEST_F(Shapes, HostObjectsArriveUsableAndResultsComeBack) {
   script::Class<Shapes>(rt, "Probe").function("scroll", [&](std::function<void(Vector2)> f) {
     onScroll = std::move(f);
   });
-  ASSERT_TRUE(rt.doString("Probe.scroll(function(v) sum = v.x + v.y end)").ok);
+  ASSERT_TRUE(rt.doString(R"(
+    Probe.scroll(function(v) local w = v + Engine.Vector2(1, 1); sum = w.x + w.y end)
+  )")
+                  .ok);
   onScroll(Vector2{0.25f, 0.5f});
-  EXPECT_EQ(rt.globalText("sum"), "0.75");
+  EXPECT_EQ(rt.globalText("sum"), "2.75");
 
   std::function<double(double, double)> combine;
   script::Class<Shapes>(rt, "Probe")

@@ -199,6 +199,8 @@ TEST_F(ClassTest, OverloadsDispatchByArityThenByType) {
                 .find("no overload of 'Core.Util.Random.pick' takes (table)"),
             std::string::npos);
   EXPECT_NE(failure("Core.Util.Random.pick(1, 2, 3)").find("takes 3 arguments"), std::string::npos);
+  EXPECT_NE(failure("Core.Util.Random(1):Next(1, 2, 3)").find("'Core.Util.Random.Next' takes 3"),
+            std::string::npos);
   // Methods too, with self counted: r:Next() and r:Next(lo, hi).
   auto m =
       run("local r = Core.Util.Random(1); local a = r:Next(); local b = r:Next(10, 12); return a, "
@@ -461,5 +463,30 @@ TEST_F(ClassTest, UnpublishedTypesAndForeignUserdataAreRejected) {
                 .find("Core.Util.Random expected"),
             std::string::npos);
 }
+
+#ifndef NDEBUG
+// A conversion that pushes more than it declares is the commonest binding fault; debug
+// builds stop at the first call instead of corrupting the caller's stack.
+struct Unbalanced {};
+}  // namespace
+template <>
+struct script::Stack<Unbalanced> {
+  static void push(lua_State* L, Unbalanced) {
+    lua_pushnil(L);
+    lua_pushnil(L);
+  }
+};
+namespace {
+TEST_F(ClassTest, UnbalancedStackIsCaughtInDebugBuilds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  script::Class<Settings>(rt, "Faulty").function("make", [] { return Unbalanced{}; });
+  EXPECT_DEATH(
+      {
+        engine::Log::setSink({});  // the default sink writes errors to stderr
+        rt.doString("Faulty.make()");
+      },
+      "unbalanced stack");
+}
+#endif
 
 }  // namespace
