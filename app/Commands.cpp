@@ -1,10 +1,12 @@
 #include "app/Commands.h"
 
 #include "app/KeygenCommand.h"
+#include "app/RunCommand.h"
 #include "app/SignCommand.h"
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> list = {
+      {"run", "boot an app directory and run it", runRun},
       {"keygen", "make a script-signing key and print its pk text", runKeygen},
       {"sign", "sign a tree of .lua sources into .lu modules", runSign},
   };

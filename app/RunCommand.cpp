@@ -1,0 +1,133 @@
+#include "app/RunCommand.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "host/AppSettings.h"
+#include "host/CsMain.h"
+#include "host/DefaultScenes.h"
+#include "host/LuaEnvSingleton.h"
+#include "platform/Activity.h"
+#include "platform/DesktopActivity.h"
+
+namespace fs = std::filesystem;
+
+const char* const kRunHelp =
+    "usage: luahost run APP_DIR [--data DIR] [--frames N] [--fps N] [--deterministic]\n"
+    "                           [--set KEY=VALUE]...\n"
+    "  Boots the app in APP_DIR (settings in APP_DIR/luahost.json, signed modules beside\n"
+    "  it) and runs it until N frames have passed or SIGINT/SIGTERM arrives; either way the\n"
+    "  scripts are stopped and the runtime released before exiting 0. Exits 1 with a\n"
+    "  one-line reason when the boot cannot proceed.\n"
+    "  --data DIR        the writable directory (default $XDG_DATA_HOME/luahost/<appId>)\n"
+    "  --frames N        stop after N frames (default: run until a signal)\n"
+    "  --fps N           frame rate after the boot (the boot itself sets 30)\n"
+    "  --deterministic   step each frame by exactly 1/fps seconds without sleeping\n"
+    "  --set KEY=VALUE   override a setting (VALUE is JSON if it parses, else text)\n";
+
+namespace {
+
+void onSignal(int) { engine::Engine::instance().requestQuit(); }
+
+std::string defaultDataDir(const std::string& appId) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  fs::path base = xdg && *xdg ? fs::path(xdg) : fs::path(home ? home : ".") / ".local/share";
+  return (base / "luahost" / appId).string();
+}
+
+bool parseCount(const std::string& text, long long min, long long* out) {
+  try {
+    std::size_t used = 0;
+    long long v = std::stoll(text, &used);
+    if (used != text.size() || v < min) return false;
+    *out = v;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+int fail(const std::string& reason) {
+  std::cerr << "luahost run: " << reason << "\n";
+  return 1;
+}
+
+}  // namespace
+
+int runRun(const std::vector<std::string>& args) {
+  CommandLine cl({"data", "frames", "fps", "set"}, {"deterministic", "help"});
+  std::string error;
+  if (!cl.parse(args, &error) || cl.has("help") || cl.positionals().size() != 1) {
+    if (!error.empty()) std::cerr << "luahost run: " << error << "\n";
+    std::cerr << kRunHelp;
+    return cl.has("help") ? 0 : 2;
+  }
+  long long frames = -1;
+  long long fps = 0;
+  if (auto f = cl.value("frames"); f && !parseCount(*f, 0, &frames))
+    return fail("--frames takes a whole number, not '" + *f + "'");
+  if (auto f = cl.value("fps"); f && !parseCount(*f, 1, &fps))
+    return fail("--fps takes a positive whole number, not '" + *f + "'");
+
+  std::error_code ec;
+  fs::path appDir = fs::absolute(cl.positionals()[0], ec);
+  if (ec || !fs::is_directory(appDir)) return fail(cl.positionals()[0] + " is not a directory");
+  appDir = appDir.lexically_normal();
+  if (appDir.has_filename() == false) appDir = appDir.parent_path();
+
+  nlohmann::json settings;
+  if (!AppSettings::load((appDir / "luahost.json").string(), settings, &error)) return fail(error);
+  if (!AppSettings::applyOverrides(settings, cl.values("set"), &error)) return fail(error);
+
+  std::string appId = settings.value("appId", appDir.filename().string());
+  fs::path dataDir =
+      cl.value("data") ? fs::path(*cl.value("data")) : fs::path(defaultDataDir(appId));
+  fs::create_directories(dataDir, ec);
+  if (!fs::is_directory(dataDir))
+    return fail("cannot create the writable directory " + dataDir.string());
+  dataDir = fs::absolute(dataDir).lexically_normal();
+
+  auto& engine = engine::Engine::instance();
+  engine.setDeterministic(cl.has("deterministic"));
+  engine::Application::configure(AppSettings::toEngine(settings),
+                                 {dataDir.string(), appDir.string()});
+  platform::Activity::setCurrent(std::make_shared<platform::DesktopActivity>(settings));
+
+  DefaultScenes::registerAll();
+  engine::SceneManager::setBuildList(
+      {(appDir / "scenes/Launcher.json").string(), (appDir / "scenes/Update.json").string()});
+  if (!engine::SceneManager::loadScene(1)) return fail("the update scene could not be loaded");
+
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+
+  // The boot runs in the first frame; stop at once if it could not go on.
+  long long ran = frames == 0 ? 0 : engine.run(1);
+  int status = 0;
+  auto main = CsMain::existing();
+  if (ran > 0 && !engine.quitRequested()) {
+    if (!main) {
+      status = fail("the update scene has no boot component");
+    } else if (main->bootFailure()) {
+      status = fail("boot failed: " + *main->bootFailure());
+    } else if (main->enterFailure()) {
+      status = fail(*main->enterFailure());
+    }
+  }
+  if (status == 0 && !engine.quitRequested() && (frames < 0 || ran < frames)) {
+    if (fps > 0) engine::Application::setTargetFrameRate(int(fps));
+    engine.run(frames < 0 ? std::nullopt : std::optional<long long>(frames - ran));
+  }
+
+  if (main) main->stopGame();
+  LuaEnvSingleton::destroyEnv();
+  platform::Activity::setCurrent(nullptr);
+  return status;
+}
