@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace lhtest {
+
+// A loopback peer process started by a test: its stdout and stderr are read
+// line by line, and it is terminated when the object goes.
+class PeerProcess {
+ public:
+  explicit PeerProcess(std::vector<std::string> argv);
+  ~PeerProcess();
+  PeerProcess(const PeerProcess&) = delete;
+  PeerProcess& operator=(const PeerProcess&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  // The first output line containing `fragment`; empty on time-out or exit.
+  std::string waitForLine(const std::string& fragment,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+  // A port on 127.0.0.1 that nothing listened on a moment ago.
+  static int freeLoopbackPort();
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string pending_;
+};
+
+}  // namespace lhtest
