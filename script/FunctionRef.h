@@ -67,7 +67,9 @@ class FunctionRef {
     constexpr int n = static_cast<int>(sizeof...(A));
     const detail::Ref* r = ref_.get();
     lua_State* L = r ? r->state() : nullptr;
-    if (!L || !lua_checkstack(L, n + 2)) return detail::cannotInvoke(r);
+    // Lua guarantees LUA_MINSTACK free slots above the current frame; ask only beyond that.
+    if (!L || (lua_gettop(L) + n + 2 > LUA_MINSTACK && !lua_checkstack(L, n + 2)))
+      return detail::cannotInvoke(r);
     lua_pushcfunction(L, detail::messageHandler);
     r->push(L);
     (script::push(L, std::forward<A>(args)), ...);

@@ -70,26 +70,42 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Runs the reference and the bound loop alternately so both see the same machine state.
-void compareLoops(benchmark::State& state, const char* bound, const char* reference) {
-  script::Runtime rt;
-  setUp(rt);
-  auto b = rt.globalFunction(bound);
-  auto r = rt.globalFunction(reference);
+// Times `bound` and `bare` (each making kCalls calls) in alternating order, so neither
+// always runs on the other's warm or cold caches, and reports the per-call costs.
+template <class Bound, class Bare>
+void compare(benchmark::State& state, Bound bound, Bare bare) {
   double tb = 0, tr = 0;
+  bool bareFirst = false;
   for (auto _ : state) {
+    bareFirst = !bareFirst;
     auto t0 = Clock::now();
-    benchmark::DoNotOptimize(r.call(kCalls));
+    if (bareFirst)
+      bare();
+    else
+      bound();
     auto t1 = Clock::now();
-    benchmark::DoNotOptimize(b.call(kCalls));
+    if (bareFirst)
+      bound();
+    else
+      bare();
     auto t2 = Clock::now();
-    tr += seconds(t1 - t0);
-    tb += seconds(t2 - t1);
+    (bareFirst ? tr : tb) += seconds(t1 - t0);
+    (bareFirst ? tb : tr) += seconds(t2 - t1);
   }
   const double calls = static_cast<double>(state.iterations()) * kCalls;
   state.counters["bound_ns"] = tb / calls * 1e9;
   state.counters["bare_ns"] = tr / calls * 1e9;
   state.counters["ratio"] = tb / tr;
+}
+
+void compareLoops(benchmark::State& state, const char* bound, const char* bare) {
+  script::Runtime rt;
+  setUp(rt);
+  auto b = rt.globalFunction(bound);
+  auto r = rt.globalFunction(bare);
+  compare(
+      state, [&] { benchmark::DoNotOptimize(b.call(kCalls)); },
+      [&] { benchmark::DoNotOptimize(r.call(kCalls)); });
 }
 
 void BM_StaticFunctionFromLua(benchmark::State& state) {
@@ -112,24 +128,18 @@ void BM_UpdateCallFromHost(benchmark::State& state) {
   lua_getglobal(L, "update_lua");
   const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
   const float dt = 0.033f;
-  double tb = 0, tr = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    for (int i = 0; i < kCalls; ++i) {
-      lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-      lua_pushnumber(L, dt);
-      if (lua_pcall(L, 1, 0, 0) != LUA_OK) lua_pop(L, 1);
-    }
-    auto t1 = Clock::now();
-    for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(update.invoke(dt));
-    auto t2 = Clock::now();
-    tr += seconds(t1 - t0);
-    tb += seconds(t2 - t1);
-  }
-  const double calls = static_cast<double>(state.iterations()) * kCalls;
-  state.counters["bound_ns"] = tb / calls * 1e9;
-  state.counters["bare_ns"] = tr / calls * 1e9;
-  state.counters["ratio"] = tb / tr;
+  compare(
+      state,
+      [&] {
+        for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(update.invoke(dt));
+      },
+      [&] {
+        for (int i = 0; i < kCalls; ++i) {
+          lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+          lua_pushnumber(L, dt);
+          if (lua_pcall(L, 1, 0, 0) != LUA_OK) lua_pop(L, 1);
+        }
+      });
   luaL_unref(L, LUA_REGISTRYINDEX, ref);
 }
 BENCHMARK(BM_UpdateCallFromHost);
