@@ -17,4 +17,9 @@ add_library(lh_net STATIC
 )
 # asio is header-only and standalone (Debian libasio-dev).
 target_compile_definitions(lh_net PUBLIC ASIO_STANDALONE ASIO_NO_DEPRECATED)
-target_link_libraries(lh_net PUBLIC lh_host lh_util lh_engine Threads::Threads)
+target_link_libraries(lh_net PUBLIC lh_host_core lh_util lh_engine Threads::Threads)
+# asio's fenced blocks use std::atomic_thread_fence, which GCC flags under TSan;
+# its scheduler hands completions over through mutexes, which TSan does see.
+if(LH_SANITIZE STREQUAL "thread" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(lh_net PUBLIC -Wno-tsan)
+endif()
