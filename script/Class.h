@@ -14,10 +14,14 @@
 //       .op(script::Op::Eq, [](const Random& a, const Random& b) { return a.seed == b.seed; });
 //
 //   script::Class<Special>(rt, "Core.Util.Special").base<Random>();  // base published first
+//   script::Enum<DirectoryType>(rt, "DirectoryType").value("ReadPath", DirectoryType::ReadPath);
 //
 // Scripts then write Core.Util.Random(7), Core.Util.Random.new(), r:Next(1, 6),
 // Core.Util.Random.Shared(), r.seed = 3, Core.Util.Random.Max.
-// Functions and members take plain C++ types; see script/Stack.h for what converts.
+// Functions and members take plain C++ types; see script/Stack.h for what converts. A
+// callable used as a method takes the object first, as T& or const T&. Overloads are chosen
+// by argument count, then by argument types in the order they were added. Return a
+// std::tuple for extra results, script::ArrayView / ListView (or a std::vector) for arrays.
 // Objects reach scripts by value (T), shared (std::shared_ptr<T>), weak (std::weak_ptr<T>:
 // nil once gone, "cannot use object after it has been released" on use) or borrowed (T*).
 
@@ -252,23 +256,23 @@ class Class {
   // A function that makes the object (returning T, std::shared_ptr<T>...), as a constructor.
   template <class F>
   Class& factory(F f, Doc doc = {}) {
-    return add(MemberKind::Constructor, "new", std::move(f), std::move(doc), false);
+    return add<false>(MemberKind::Constructor, "new", std::move(f), std::move(doc));
   }
 
   // obj:name(...): a member function, or a callable whose first parameter is T& / T*.
   template <class F>
   Class& method(std::string_view name, F f, Doc doc = {}) {
-    return add(MemberKind::Method, name, std::move(f), std::move(doc), true);
+    return add<true>(MemberKind::Method, name, std::move(f), std::move(doc));
   }
   // Type.name(...)
   template <class F>
   Class& function(std::string_view name, F f, Doc doc = {}) {
-    return add(MemberKind::Static, name, std::move(f), std::move(doc), false);
+    return add<false>(MemberKind::Static, name, std::move(f), std::move(doc));
   }
   // A metamethod; overloads take mixed operands, e.g. (const T&, double) and (double, const T&).
   template <class F>
   Class& op(Op o, F f, Doc doc = {}) {
-    return add(MemberKind::Operator, detail::opName(o), std::move(f), std::move(doc), false);
+    return add<false>(MemberKind::Operator, detail::opName(o), std::move(f), std::move(doc));
   }
 
   template <class M, class C>
@@ -378,12 +382,25 @@ class Class {
     }
   }
 
-  template <class F>
-  Class& add(MemberKind kind, std::string_view name, F f, Doc doc, bool isMethod) {
-    const bool dropSelf = isMethod && !std::is_member_function_pointer_v<F>;
+  template <bool IsMethod, class F>
+  Class& add(MemberKind kind, std::string_view name, F f, Doc doc) {
+    if constexpr (IsMethod && !std::is_member_function_pointer_v<F>)
+      checkSelf(static_cast<typename detail::FreeSig<F>::Args*>(nullptr));
+    const bool dropSelf = IsMethod && !std::is_member_function_pointer_v<F>;
     FunctionDoc d = detail::functionDoc<Sig<F>>(name, std::move(doc), dropSelf);
     reg_.addFunction(info_, kind, name, overloadOf(std::move(f)), std::move(d));
     return *this;
+  }
+
+  template <class... A>
+  static void checkSelf(std::tuple<A...>*) {
+    static_assert(sizeof...(A) > 0, "a method's first parameter is the object");
+    if constexpr (sizeof...(A) > 0) {
+      using Self = std::tuple_element_t<0, std::tuple<A...>>;
+      static_assert(
+          std::is_lvalue_reference_v<Self> && std::is_base_of_v<std::remove_cvref_t<Self>, T>,
+          "a method's first parameter is the object, taken as T& or const T&");
+    }
   }
 
   template <class V>
