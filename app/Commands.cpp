@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 
+#include "app/ApiCommand.h"
 #include "app/KeygenCommand.h"
 #include "app/RunCommand.h"
 #include "app/SignCommand.h"
@@ -9,6 +10,7 @@ const std::vector<Command>& commands() {
       {"run", "boot an app directory and run it", runRun},
       {"keygen", "make a script-signing key and print its pk text", runKeygen},
       {"sign", "sign a tree of .lua sources into .lu modules", runSign},
+      {"api", "print the script API reference", runApi},
   };
   return list;
 }

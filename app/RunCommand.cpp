@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/Subsystems.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
@@ -100,6 +101,7 @@ int runRun(const std::vector<std::string>& args) {
                                  {dataDir.string(), appDir.string()});
   platform::Activity::setCurrent(std::make_shared<platform::DesktopActivity>(settings));
 
+  registerSubsystems();
   DefaultScenes::registerAll();
   engine::SceneManager::setBuildList(
       {(appDir / "scenes/Launcher.json").string(), (appDir / "scenes/Update.json").string()});

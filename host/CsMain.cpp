@@ -18,6 +18,7 @@
 #include "host/BuiltinModules.h"
 #include "host/LuaEnvSingleton.h"
 #include "host/PublicKeyBlob.h"
+#include "host/ScriptApi.h"
 #include "host/SignatureCheck.h"
 #include "host/XCallbackLuaManager.h"
 #include "host/XDebug.h"
@@ -97,6 +98,7 @@ void CsMain::startGame(const std::shared_ptr<engine::GameObject>& hotUpdateGO) {
   luaEnv = &LuaEnvSingleton::Instance();
 
   for (const auto& [name, open] : BuiltinModules::all()) luaEnv->registerBuiltin(name, open);
+  ScriptApi::publishAll(*luaEnv);
 
   if (!installLoader()) return;
   if (!readConfiguration()) return;

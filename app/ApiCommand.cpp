@@ -1,0 +1,33 @@
+#include "app/ApiCommand.h"
+
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/Subsystems.h"
+#include "host/ScriptApi.h"
+#include "script/ApiDoc.h"
+#include "script/Runtime.h"
+
+const char* const kApiHelp =
+    "usage: luahost api [--format markdown|lua]\n"
+    "  Prints every type the host publishes to scripts: as a Markdown reference (default),\n"
+    "  or as Lua language-server annotations to put beside a game's sources.\n";
+
+int runApi(const std::vector<std::string>& args) {
+  CommandLine cl({"format"}, {"help"});
+  std::string error;
+  std::string format = "markdown";
+  if (cl.parse(args, &error) && cl.value("format")) format = *cl.value("format");
+  if (!error.empty() || cl.has("help") || !cl.positionals().empty() ||
+      (format != "markdown" && format != "lua")) {
+    if (!error.empty()) std::cerr << "luahost api: " << error << "\n";
+    std::cerr << kApiHelp;
+    return cl.has("help") ? 0 : 2;
+  }
+  registerSubsystems();
+  script::Runtime rt;
+  ScriptApi::publishAll(rt);
+  std::cout << (format == "lua" ? script::luaAnnotations(rt.registry())
+                                : script::markdownReference(rt.registry()));
+  return 0;
+}

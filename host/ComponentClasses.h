@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "script/Class.h"
+#include "script/Value.h"
+
+// Components published to scripts, so that go:AddComponent(T) and go:GetComponent(T) can
+// make or find the C++ type behind a class table and hand it back as that class.
+class ComponentClasses {
+ public:
+  struct Entry {
+    std::function<script::Value(engine::GameObject&)> add;
+    std::function<script::Value(engine::GameObject&)> get;
+  };
+
+  // Publishes T (an engine component) under `fullName`, derived from Engine.Component.
+  template <class T>
+  static script::Class<T> publish(script::Runtime& rt, std::string_view fullName,
+                                  script::Doc doc = {}) {
+    script::Class<T> cls(rt, fullName, std::move(doc));
+    cls.template base<engine::Component>();
+    Entry e;
+    e.add = [](engine::GameObject& go) {
+      auto c = go.addComponent<T>();
+      return c ? script::Value::object(std::weak_ptr<T>(c)) : script::Value();
+    };
+    e.get = [](engine::GameObject& go) {
+      auto c = go.getComponent<T>();
+      return c ? script::Value::object(std::weak_ptr<T>(c)) : script::Value();
+    };
+    entries()[std::string(fullName)] = std::move(e);
+    return cls;
+  }
+
+  static const Entry* find(const std::string& fullName) {
+    auto it = entries().find(fullName);
+    return it == entries().end() ? nullptr : &it->second;
+  }
+
+ private:
+  static std::map<std::string, Entry>& entries() {
+    static std::map<std::string, Entry> m;
+    return m;
+  }
+};
