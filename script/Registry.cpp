@@ -317,10 +317,9 @@ ClassInfo& Registry::declareClass(std::string_view fullName, const void* key, bo
   lua_rawsetp(L, -2, &detail::kClassField);
   lua_pushlstring(L, fullName.data(), fullName.size());
   lua_setfield(L, -2, "__name");
+  // Until the class has fields, properties or an indexer, lookups go straight to the
+  // methods table, which the interpreter reads without a C call.
   lua_rawgeti(L, LUA_REGISTRYINDEX, info.methods_);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, info.getters_);
-  lua_pushlightuserdata(L, &info);
-  lua_pushcclosure(L, objIndex, 3);
   lua_setfield(L, -2, "__index");
   lua_rawgeti(L, LUA_REGISTRYINDEX, info.setters_);
   lua_rawgeti(L, LUA_REGISTRYINDEX, info.getters_);
@@ -378,8 +377,34 @@ const EnumInfo* Registry::findEnum(const void* key) const {
   return it == enums_.end() ? nullptr : it->second.get();
 }
 
+void Registry::useIndexFunction(ClassInfo& cls) {
+  if (cls.indexFunction) return;
+  cls.indexFunction = true;
+  lua_rawgeti(L_, LUA_REGISTRYINDEX, cls.metatable);
+  lua_rawgeti(L_, LUA_REGISTRYINDEX, cls.methods_);
+  lua_rawgeti(L_, LUA_REGISTRYINDEX, cls.getters_);
+  lua_pushlightuserdata(L_, &cls);
+  lua_pushcclosure(L_, objIndex, 3);
+  lua_setfield(L_, -2, "__index");
+  lua_pop(L_, 1);
+}
+
+void Registry::needIndexFunction(ClassInfo& cls) {
+  for (ClassInfo* c : order_) {
+    if (derives(*c, cls)) useIndexFunction(*c);
+  }
+}
+
+bool Registry::derives(const ClassInfo& c, const ClassInfo& base) {
+  if (&c == &base) return true;
+  for (const ClassInfo::Base& b : c.bases)
+    if (derives(*b.info, base)) return true;
+  return false;
+}
+
 void Registry::addBase(ClassInfo& cls, ClassInfo& base, void* (*upcast)(void*)) {
   cls.bases.push_back({&base, upcast});
+  if (base.indexFunction) useIndexFunction(cls);
   chainTables(L_, cls.methods_, base.methods_);
   chainTables(L_, cls.getters_, base.getters_);
   chainTables(L_, cls.setters_, base.setters_);
@@ -462,6 +487,7 @@ void Registry::addFunction(ClassInfo& cls, MemberKind kind, std::string_view nam
 
 void Registry::addAccessor(ClassInfo& cls, std::string_view name, detail::Accessor get,
                            detail::Accessor set, FieldDoc doc) {
+  if (!doc.isStatic) needIndexFunction(cls);
   const std::string field(name);
   const int getters = doc.isStatic ? cls.staticGetters_ : cls.getters_;
   const int setters = doc.isStatic ? cls.staticSetters_ : cls.setters_;
@@ -498,6 +524,7 @@ void Registry::addEnumValue(EnumInfo& e, std::string_view name, std::int64_t val
 }
 
 void Registry::setIndexer(ClassInfo& cls, detail::Accessor get, detail::Accessor set) {
+  needIndexFunction(cls);
   cls.indexGet = get;
   cls.indexSet = set;
 }

@@ -111,6 +111,7 @@ struct ClassInfo {
   int methods_ = LUA_NOREF, getters_ = LUA_NOREF, setters_ = LUA_NOREF;
   int staticGetters_ = LUA_NOREF, staticSetters_ = LUA_NOREF;
   detail::Accessor indexGet, indexSet;  // integer keys (views)
+  bool indexFunction = false;           // __index is a C function rather than the methods table
   std::map<std::string, std::unique_ptr<detail::OverloadSet>> sets;
   std::vector<std::unique_ptr<detail::Accessor>> accessors;
 };
@@ -164,6 +165,11 @@ class Registry {
   void pushNamespace(std::string_view dotted);
 
  private:
+  void useIndexFunction(ClassInfo& cls);
+  // Switches `cls` and every class derived from it to the C __index.
+  void needIndexFunction(ClassInfo& cls);
+  static bool derives(const ClassInfo& c, const ClassInfo& base);
+
   lua_State* L_;
   std::unordered_map<const void*, std::unique_ptr<ClassInfo>> classes_;
   std::vector<ClassInfo*> order_;

@@ -22,6 +22,8 @@ struct Counter {
   std::int64_t value = 0;
   std::int64_t inc(std::int64_t by) { return value += by; }
 };
+// The same with a field, so member lookups go through the C __index.
+struct FieldCounter : Counter {};
 
 int rawAdd(lua_State* L) {
   lua_pushinteger(L, luaL_checkinteger(L, 1) + luaL_checkinteger(L, 2));
@@ -43,6 +45,10 @@ int rawNew(lua_State* L) {
 void setUp(script::Runtime& rt) {
   script::Class<Bench>(rt, "Bench").function("add", &Bench::add);
   script::Class<Counter>(rt, "Counter").constructor<>().method("inc", &Counter::inc);
+  script::Class<FieldCounter>(rt, "FieldCounter")
+      .constructor<>()
+      .method("inc", &FieldCounter::inc)
+      .field("value", &FieldCounter::value);
   lua_State* L = rt.state();
   luaL_newmetatable(L, "RawCounter");
   lua_newtable(L);
@@ -60,6 +66,7 @@ void setUp(script::Runtime& rt) {
     function boundStatic(n) local s = 0 for i = 1, n do s = Bench.add(i, 1) end return s end
     function rawStatic(n) local s = 0 for i = 1, n do s = Raw.add(i, 1) end return s end
     function boundMember(n) local c = Counter() for i = 1, n do c:inc(1) end return c:inc(0) end
+    function fieldMember(n) local c = FieldCounter() for i = 1, n do c:inc(1) end return c.value end
     function rawMember(n) local c = Raw.new() for i = 1, n do c:inc(1) end return c:inc(0) end
     t = 0
     function update_lua(dt) t = t + dt end
@@ -117,6 +124,11 @@ void BM_MemberMethodFromLua(benchmark::State& state) {
   compareLoops(state, "boundMember", "rawMember");
 }
 BENCHMARK(BM_MemberMethodFromLua);
+
+void BM_MemberMethodOfClassWithFieldsFromLua(benchmark::State& state) {
+  compareLoops(state, "fieldMember", "rawMember");
+}
+BENCHMARK(BM_MemberMethodOfClassWithFieldsFromLua);
 
 // The host's per-frame call of update_lua(dt) through a handle, against a bare
 // lua_rawgeti + lua_pushnumber + lua_pcall of the same function.

@@ -305,6 +305,30 @@ TEST_F(ClassTest, InheritanceReachesBaseMembersAndPassesDerivedAsBase) {
             std::string::npos);
 }
 
+TEST_F(ClassTest, FieldsAddedLaterReachObjectsOfDerivedClasses) {
+  script::Class<Shape>(rt, "Later.Shape").method("name", &Shape::name);
+  script::Class<Circle>(rt, "Later.Circle").base<Shape>().constructor<>();
+  run("c = Later.Circle()");
+  EXPECT_EQ(run("return c:name(), c.label").text(0), "circle");
+  EXPECT_TRUE(run("return c.label").values.at(0).isNil());
+  script::Class<Shape>(rt, "Later.Shape").field("label", &Shape::label);
+  auto r = run("c.label = 'late'; return c.label, c:name()");
+  EXPECT_EQ(r.text(0), "late");
+  EXPECT_EQ(r.text(1), "circle");
+}
+
+TEST_F(ClassTest, BorrowedPointersKeepIdentity) {
+  static Node root("root");
+  script::Class<Node>(rt, "Engine.Node").field("name", &Node::name);
+  script::Class<Node>(rt, "Engine.Node").function("root", [] { return &root; });
+  script::Class<Node>(rt, "Engine.Node").function("rootRef", []() -> Node& { return root; });
+  auto r =
+      run("local a, b = Engine.Node.root(), Engine.Node.rootRef(); a.name = 'renamed'; "
+          "return rawequal(a, b)");
+  EXPECT_TRUE(r.boolean(0));
+  EXPECT_EQ(root.name, "renamed");
+}
+
 TEST_F(ClassTest, WeakHandlesReadNilOnPushAndRaiseOnUseAfterTheObjectDies) {
   script::Class<Node>(rt, "Engine.Node")
       .method("getName", &Node::getName)
