@@ -1,0 +1,292 @@
+#include "http/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/WebRequest.h"
+#include "host/XDebug.h"
+#include "http/PostWorkers.h"
+
+namespace XHttp {
+
+namespace {
+
+const char* boolText(bool b) { return b ? "True" : "False"; }
+
+using Clock = std::chrono::steady_clock;
+
+// What the curl callbacks of one POST share with the worker step that runs it.
+struct PostTransfer {
+  std::shared_ptr<RequestState> rs;
+  const PostWorkers* workers = nullptr;
+  curl_off_t bodySize = 0;
+  HttpResponse head;  // the head being read
+  bool headDone = false;
+  bool watchdogFired = false;
+  bool readStalled = false;
+  bool writeStalled = false;
+  Clock::time_point sentAt{};  // when the body was written; unset until then
+  Clock::time_point lastActivity = Clock::now();
+  curl_off_t lastUp = -1;
+  curl_off_t lastDown = -1;
+};
+
+// The response head has arrived: keep it, and read the body from here on.
+void RespCallback(PostTransfer& t) {
+  t.headDone = true;
+  t.lastActivity = Clock::now();
+  t.rs->setResponse(t.head);
+}
+
+// The one-shot wait on the response ran out before the head came.
+void TimeoutCallback(PostTransfer& t) {
+  t.watchdogFired = true;
+  t.rs->timeOut.store(true);
+}
+
+size_t onHeader(char* data, size_t size, size_t n, void* user) {
+  auto& t = *static_cast<PostTransfer*>(user);
+  const std::string line(data, size * n);
+  if (line.rfind("HTTP/", 0) == 0) {
+    // A new head (after 100 Continue or a redirect) replaces the previous one.
+    t.headDone = false;
+    t.head = HttpResponse{};
+    const auto sp = line.find(' ');
+    if (sp != std::string::npos) {
+      try {
+        t.head.statusCode = std::stoi(line.substr(sp + 1, 3));
+      } catch (const std::exception&) {
+        t.head.statusCode = 0;
+      }
+      const auto sp2 = line.find(' ', sp + 1);
+      if (sp2 != std::string::npos) {
+        auto reason = line.substr(sp2 + 1);
+        while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n'))
+          reason.pop_back();
+        t.head.statusDescription = reason;
+      }
+    }
+  } else if (line == "\r\n" || line == "\n") {
+    if (t.head.statusCode >= 200) RespCallback(t);
+  } else {
+    const auto colon = line.find(':');
+    if (colon != std::string::npos) {
+      std::string name = line.substr(0, colon);
+      for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (name == "content-length") {
+        try {
+          t.head.contentLength = std::stoll(line.substr(colon + 1));
+        } catch (const std::exception&) {
+          t.head.contentLength = -1;
+        }
+      }
+    }
+  }
+  return size * n;
+}
+
+// One read completion: the bytes go to the record (an error response's body is not kept).
+size_t ReadCallBack(char* data, size_t size, size_t n, void* user) {
+  auto& t = *static_cast<PostTransfer*>(user);
+  const size_t count = size * n;
+  t.lastActivity = Clock::now();
+  if (t.head.statusCode >= 400 || count == 0) return count;
+  t.rs->appendBytes(reinterpret_cast<const std::uint8_t*>(data), count);
+  if (t.rs->downingCallback) t.rs->downSize.fetch_add(static_cast<std::int32_t>(count));
+  return count;
+}
+
+// Watchdog and stall checks; curl calls this often during a transfer and about once a second
+// while nothing moves. Non-zero aborts the transfer.
+int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+  auto& t = *static_cast<PostTransfer*>(user);
+  if (t.workers && t.workers->stopping()) return 1;
+  const auto now = Clock::now();
+  if (ulnow != t.lastUp || dlnow != t.lastDown) {
+    t.lastUp = ulnow;
+    t.lastDown = dlnow;
+    t.lastActivity = now;
+  }
+  const auto limit = std::chrono::milliseconds(t.rs->request.readWriteTimeout);
+  const bool bodyWritten = ulnow >= t.bodySize;
+  if (bodyWritten && t.sentAt == Clock::time_point{}) t.sentAt = now;
+  if (!t.headDone) {
+    if (!bodyWritten) {
+      if (now - t.lastActivity >= limit) {
+        t.writeStalled = true;
+        return 1;
+      }
+    } else if (now - t.sentAt >= limit) {
+      TimeoutCallback(t);
+      return 1;
+    }
+  } else if (now - t.lastActivity >= limit) {
+    t.readStalled = true;
+    return 1;
+  }
+  return 0;
+}
+
+void fail(RequestState& rs, const char* step, std::int32_t status, const std::string& text) {
+  engine::Log::error(std::string("[HttpClient ") + step + "] Exception: " + text);
+  rs.errStr = text;
+  rs.status = status;
+  rs.markFinished();
+}
+
+std::string curlText(CURLcode rc, const char* errbuf) {
+  std::string text = curl_easy_strerror(rc);
+  if (errbuf[0]) text += std::string(": ") + errbuf;
+  return text;
+}
+
+// The worker side of a POST: write the body, wait for the head, read the body.
+void runPost(CURL* curl, const PostWorkers& workers, const std::shared_ptr<RequestState>& rs) {
+  if (!curl) {
+    fail(*rs, "GetRequestStreamCallback", 400, "Cannot start request");
+    return;
+  }
+  std::string body;
+  try {
+    body = HttpClient::PostBody(*rs);
+  } catch (const std::exception& e) {
+    fail(*rs, "GetRequestStreamCallback", 400, e.what());
+    return;
+  }
+
+  curl_easy_reset(curl);
+  workers.attach(curl);
+  PostTransfer t;
+  t.rs = rs;
+  t.workers = &workers;
+  t.bodySize = static_cast<curl_off_t>(body.size());
+  char errbuf[CURL_ERROR_SIZE] = {0};
+  curl_slist* headers = nullptr;
+  headers = curl_slist_append(headers, ("Content-Type: " + rs->request.contentType).c_str());
+  headers = curl_slist_append(headers, "Expect:");  // send the body at once
+
+  curl_easy_setopt(curl, CURLOPT_URL, rs->request.uri.c_str());
+  curl_easy_setopt(curl, CURLOPT_POST, 1L);
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, t.bodySize);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(rs->request.timeout));
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, ReadCallBack);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+
+  const CURLcode rc = curl_easy_perform(curl);
+  curl_off_t uploaded = 0;
+  curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+  curl_slist_free_all(headers);
+
+  if (rc == CURLE_OK) {
+    const int code = t.head.statusCode;
+    if (code >= 400) {
+      fail(*rs, "RespCallback", code,
+           "HTTP/1.1 " + std::to_string(code) +
+               (t.head.statusDescription.empty() ? "" : " " + t.head.statusDescription));
+      return;
+    }
+    rs->status = code;  // the last read came back empty: the body is complete
+    rs->markFinished();
+    return;
+  }
+
+  const bool timedOut = rc == CURLE_OPERATION_TIMEDOUT || t.watchdogFired || t.readStalled ||
+                        t.writeStalled || rs->timeOut.load();
+  const std::string text = timedOut                          ? std::string("Request timeout")
+                           : rc == CURLE_ABORTED_BY_CALLBACK ? std::string("Request aborted")
+                                                             : curlText(rc, errbuf);
+  if (t.headDone) {
+    // The body broke off. A partial body is never a success, whatever the head said.
+    const int code = t.head.statusCode;
+    fail(*rs, "ReadCallBack", timedOut ? 408 : (code >= 400 ? code : 500), text);
+  } else if (t.writeStalled ||
+             (!timedOut && uploaded < t.bodySize && rc != CURLE_COULDNT_CONNECT &&
+              rc != CURLE_COULDNT_RESOLVE_HOST && rc != CURLE_ABORTED_BY_CALLBACK)) {
+    fail(*rs, "GetRequestStreamCallback", timedOut ? 408 : 400, text);
+  } else {
+    fail(*rs, "RespCallback", timedOut ? 408 : 500, text);
+  }
+}
+
+int settingMs(const char* key, int fallback) {
+  const double v = engine::Application::settings().getDouble(key, fallback);
+  return v > 0 && v < 1e9 ? static_cast<int>(v) : fallback;
+}
+
+}  // namespace
+
+std::string HttpClient::PostBody(const RequestState& rs) {
+  if (rs.postBinary) return std::string(rs.postBinary->begin(), rs.postBinary->end());
+  return "post=" + rs.postData;
+}
+
+void HttpClient::finishGet(RequestState& rs, const engine::WebRequest& www) {
+  if (rs.isFinished()) return;
+  if (www.result() != engine::WebRequest::Result::Success) {
+    rs.errStr = www.error();
+    rs.status = 403;
+    engine::Log::error("[HttpClient GetWWW] errorMessage:" + rs.errStr + ", path:" + www.url());
+  } else {
+    rs.status = 200;
+    const std::string& body = www.bytes();
+    XDebug::Log(std::string("0.读取文件成功：") + boolText(www.isDone()) + "  " +
+                boolText(www.isDone()) + "   " + std::to_string(body.size()));
+    rs.bytes.insert(rs.bytes.end(), body.begin(), body.end());
+    if (rs.downingCallback) {
+      rs.downSize.store(static_cast<std::int32_t>(body.size()));
+      rs.totalSize = static_cast<std::int32_t>(body.size());
+    }
+  }
+  rs.markFinished();
+}
+
+engine::Routine HttpClient::GetWWW(std::shared_ptr<RequestState> rs) {
+  const std::string url = rs->request.uri;
+  XDebug::Log("[HttpClient GetWWW] request: " + url);
+  auto www = engine::WebRequest::get(url);
+  www->setTimeout(5000);  // seconds
+  rs->wwwResponse = www;
+  // The completion reaches the main thread at the start of a frame, before the queue's tick,
+  // so finishing there saves the frame a resume after update would cost.
+  www->send([weak = std::weak_ptr<RequestState>(rs)](engine::WebRequest& r) {
+    if (auto s = weak.lock()) finishGet(*s, r);
+  });
+  co_await www;
+  finishGet(*rs, *www);
+}
+
+void HttpClient::Post(std::shared_ptr<RequestState> rs) {
+  try {
+    rs->request.timeout = settingMs("http.postTimeoutMs", TIMEOUT);
+    rs->request.readWriteTimeout = settingMs("http.postReadWriteTimeoutMs", READWRITETIMEOUT);
+    auto& workers = PostWorkers::instance(
+        static_cast<int>(engine::Application::settings().getInt("http.postWorkers", 2)));
+    workers.submit([rs, &workers](CURL* curl) {
+      try {
+        runPost(curl, workers, rs);
+      } catch (const std::exception& e) {
+        if (!rs->isFinished()) fail(*rs, "ReadCallBack", 500, e.what());
+      }
+    });
+  } catch (const std::exception& e) {
+    fail(*rs, "Post", 400, e.what());
+  }
+}
+
+}  // namespace XHttp

@@ -1,0 +1,178 @@
+#include "http/HttpRequestManager.h"
+
+#include <curl/curl.h>
+
+#include <exception>
+#include <stdexcept>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/WebRequest.h"
+#include "host/XDebug.h"
+#include "http/HttpClient.h"
+
+namespace XHttp {
+
+namespace {
+
+// Throws when `uri` is not an absolute address.
+void checkAddress(const std::string& uri) {
+  CURLU* u = curl_url();
+  if (!u) throw std::runtime_error("Invalid URI: out of memory");
+  const CURLUcode rc = curl_url_set(u, CURLUPART_URL, uri.c_str(), 0);
+  curl_url_cleanup(u);
+  if (rc != CURLUE_OK)
+    throw std::runtime_error(std::string("Invalid URI: ") + curl_url_strerror(rc));
+}
+
+template <class Fn, class... A>
+void callGuarded(const Fn& fn, const char* what, A&&... args) {
+  if (!fn) return;
+  try {
+    fn(std::forward<A>(args)...);
+  } catch (const std::exception& e) {
+    engine::Log::error(std::string("HttpRequestManager ") + what + " callback failed: " + e.what());
+  } catch (...) {
+    engine::Log::error(std::string("HttpRequestManager ") + what + " callback failed");
+  }
+}
+
+}  // namespace
+
+void HttpRequestManager::awake() {
+  PersistentSingleton<HttpRequestManager>::awake();
+  if (!isHolder() || ticker_ != 0) return;
+  const double rate = engine::Application::settings().getDouble("http.tickRate", kDefaultTickRate);
+  tickRate_ = rate > 0 && rate <= 10000 ? rate : kDefaultTickRate;
+  ticker_ = engine::Engine::instance().addTicker(tickRate_, [this] { tick(); });
+}
+
+void HttpRequestManager::onDestroy() {
+  if (ticker_ != 0) engine::Engine::instance().removeTicker(ticker_);
+  ticker_ = 0;
+}
+
+std::shared_ptr<RequestState> HttpRequestManager::makeRecord(const std::string& uri,
+                                                             const char* method, SuccessCallback su,
+                                                             ErrorCallback er,
+                                                             DowningCallback doing,
+                                                             std::any userData) {
+  try {
+    checkAddress(uri);
+  } catch (const std::exception& e) {
+    engine::Log::error(e.what());
+    return nullptr;
+  }
+  auto rs = std::make_shared<RequestState>();
+  rs->request.uri = uri;
+  rs->request.method = method;
+  rs->successCallback = std::move(su);
+  rs->errorCallback = std::move(er);
+  rs->downingCallback = std::move(doing);
+  rs->userData = std::move(userData);
+  return rs;
+}
+
+bool HttpRequestManager::queueChecked(const std::shared_ptr<RequestState>& rs) {
+  try {
+    Queue(rs);
+    return true;
+  } catch (const std::exception&) {
+    return false;  // logged by Queue
+  }
+}
+
+std::shared_ptr<RequestState> HttpRequestManager::Get(const std::string& uri,
+                                                      SuccessCallback suCallback,
+                                                      ErrorCallback erCallback,
+                                                      DowningCallback doingCallback,
+                                                      std::any userData) {
+  XDebug::Log("http请求：" + uri);
+  auto rs = makeRecord(uri, "GET", std::move(suCallback), std::move(erCallback),
+                       std::move(doingCallback), std::move(userData));
+  if (!rs || !queueChecked(rs)) return nullptr;
+  return rs;
+}
+
+std::shared_ptr<RequestState> HttpRequestManager::Post(
+    const std::string& uri, const std::string& postData, SuccessCallback suCallback,
+    ErrorCallback erCallback, DowningCallback doingCallback, std::any userData) {
+  auto rs = makeRecord(uri, "POST", std::move(suCallback), std::move(erCallback),
+                       std::move(doingCallback), std::move(userData));
+  if (!rs) return nullptr;
+  rs->request.contentType = "application/x-www-form-urlencoded";
+  rs->postData = postData;
+  if (!queueChecked(rs)) return nullptr;
+  return rs;
+}
+
+std::shared_ptr<RequestState> HttpRequestManager::Post(
+    const std::string& uri, const std::vector<std::uint8_t>& postBinary, SuccessCallback suCallback,
+    ErrorCallback erCallback, DowningCallback doingCallback, std::any userData) {
+  auto rs = makeRecord(uri, "POST", std::move(suCallback), std::move(erCallback),
+                       std::move(doingCallback), std::move(userData));
+  if (!rs) return nullptr;
+  rs->request.contentType = "application/octet-stream";
+  rs->postBinary = postBinary;
+  if (!queueChecked(rs)) return nullptr;
+  return rs;
+}
+
+void HttpRequestManager::Queue(std::shared_ptr<RequestState> rs) {
+  try {
+    if (!rs) throw std::invalid_argument("no request record");
+    m_req_queue.push_back(std::move(rs));
+  } catch (const std::exception& e) {
+    engine::Log::error(std::string("HttpRequestManager Queue: ") + e.what());
+    throw;
+  }
+}
+
+void HttpRequestManager::startRecord(const std::shared_ptr<RequestState>& rs) {
+  if (rs->request.method == "GET") {
+    HttpClient client;
+    startRoutine(client.GetWWW(rs));
+  } else if (rs->request.method == "POST") {
+    engine::Log::info("走post。。。。。。。");
+    HttpClient client;
+    client.Post(rs);
+  }
+}
+
+void HttpRequestManager::tick() {
+  if (!m_req_queue.empty() && m_req_sent.empty()) {
+    auto rs = std::move(m_req_queue.front());
+    m_req_queue.pop_front();
+    if (!rs) return;
+    m_req_sent.push_back(rs);
+    startRecord(rs);
+  }
+  if (m_req_sent.empty()) return;
+
+  for (std::size_t i = 0; i < m_req_sent.size(); ++i) {
+    auto rs = m_req_sent[i];
+    // Taken and reset in one step, so bytes a worker counts meanwhile go to the next tick.
+    const std::int32_t down = rs->downSize.exchange(0);
+    if (rs->wwwResponse && rs->downingCallback) {
+      callGuarded(rs->downingCallback, "progress", *rs, down, rs->bytesLength(),
+                  static_cast<std::int64_t>(rs->totalSize));
+    } else if (down > 0) {
+      callGuarded(rs->downingCallback, "progress", *rs, down, rs->bytesLength(),
+                  rs->responseContentLength());
+    }
+  }
+
+  for (auto it = m_req_sent.begin(); it != m_req_sent.end(); ++it) {
+    if (!(*it)->isFinished()) continue;
+    auto rs = *it;
+    m_req_sent.erase(it);
+    rs->wwwResponse.reset();
+    if (rs->status == 200)
+      callGuarded(rs->successCallback, "success", *rs);
+    else
+      callGuarded(rs->errorCallback, "error", *rs);
+    break;
+  }
+}
+
+}  // namespace XHttp

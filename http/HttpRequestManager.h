@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "host/PersistentSingleton.h"
+#include "http/RequestState.h"
+
+namespace XHttp {
+
+// Runs HTTP requests strictly one at a time, in the order they were queued, on a steady
+// main-thread tick (setting "http.tickRate", Hz). Progress and the result callbacks are called
+// on that tick. Everything here is for the main thread.
+//
+//   auto http = XHttp::HttpRequestManager::Instance();
+//   http->Get(url, [](XHttp::RequestState& r) { ... r.bytes ... },
+//             [](XHttp::RequestState& r) { ... r.status, r.errStr ... });
+class HttpRequestManager : public Core::PersistentSingleton<HttpRequestManager> {
+ public:
+  // 200 Hz: a request starts at the tick after the previous one was dispatched, so each
+  // request waits up to one period (5 ms) in the queue. At 5 ms a 500-file update loses well
+  // under 3 s to the tick; the idle cost is a few checks of two empty lists per frame.
+  static constexpr double kDefaultTickRate = 200.0;
+
+  void awake() override;
+  void onDestroy() override;
+
+  // Queue a request. Both result callbacks are required, the progress callback is optional.
+  // An address that cannot be parsed is logged and nothing is queued (no callback ever runs);
+  // the queued record is returned, or null.
+  std::shared_ptr<RequestState> Get(const std::string& uri, SuccessCallback suCallback,
+                                    ErrorCallback erCallback, DowningCallback doingCallback = {},
+                                    std::any userData = {});
+  std::shared_ptr<RequestState> Post(const std::string& uri, const std::string& postData,
+                                     SuccessCallback suCallback, ErrorCallback erCallback,
+                                     DowningCallback doingCallback = {}, std::any userData = {});
+  std::shared_ptr<RequestState> Post(const std::string& uri,
+                                     const std::vector<std::uint8_t>& postBinary,
+                                     SuccessCallback suCallback, ErrorCallback erCallback,
+                                     DowningCallback doingCallback = {}, std::any userData = {});
+  // Appends a prepared record to the queue; an error is logged and rethrown.
+  void Queue(std::shared_ptr<RequestState> rs);
+
+  // One step of the queue: start the next record, report progress, dispatch a finished one.
+  // The tick calls it; tests may too.
+  void tick();
+
+  std::size_t queuedCount() const { return m_req_queue.size(); }
+  std::size_t sentCount() const { return m_req_sent.size(); }
+  double tickRate() const { return tickRate_; }
+
+ private:
+  std::shared_ptr<RequestState> makeRecord(const std::string& uri, const char* method,
+                                           SuccessCallback su, ErrorCallback er,
+                                           DowningCallback doing, std::any userData);
+  bool queueChecked(const std::shared_ptr<RequestState>& rs);
+  void startRecord(const std::shared_ptr<RequestState>& rs);
+
+  std::deque<std::shared_ptr<RequestState>> m_req_queue;
+  std::vector<std::shared_ptr<RequestState>> m_req_sent;
+  engine::Engine::Handle ticker_ = 0;
+  double tickRate_ = kDefaultTickRate;
+};
+
+}  // namespace XHttp
