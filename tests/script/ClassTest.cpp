@@ -317,6 +317,14 @@ TEST_F(ClassTest, FieldsAddedLaterReachObjectsOfDerivedClasses) {
   EXPECT_EQ(r.text(1), "circle");
 }
 
+TEST_F(ClassTest, BoxedHostObjectsInTheDynamicCallForm) {
+  run("function len(v, scale) return v.magnitude * scale end");
+  auto r =
+      rt.globalFunction("len").callValues({script::Value::object(Vec(3, 4)), script::Value(2)});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.number(), 10.0);
+}
+
 TEST_F(ClassTest, BorrowedPointersKeepIdentity) {
   static Node root("root");
   script::Class<Node>(rt, "Engine.Node").field("name", &Node::name);
