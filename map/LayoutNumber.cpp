@@ -1,0 +1,81 @@
+#include "map/LayoutNumber.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+#include "map/MapError.h"
+
+namespace {
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+[[noreturn]] void fail(std::string_view member, std::string_view text, const char* what) {
+  MapError::raise(MapError::Kind::Number, "map layout: " + std::string(member) + " \"" +
+                                              std::string(text) + "\" is not " + what);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::int32_t LayoutNumber::parseInt(std::string_view member, std::string_view text) {
+  std::string_view t = trimmed(text);
+  bool negative = false;
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+    negative = t.front() == '-';
+    t.remove_prefix(1);
+  }
+  if (t.empty()) fail(member, text, "a decimal integer");
+  for (char c : t)
+    if (!isDigit(c)) fail(member, text, "a decimal integer");
+  // Read the magnitude wide so that "-2147483648" fits.
+  std::int64_t magnitude = 0;
+  for (char c : t) {
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > 2147483648LL) fail(member, text, "an integer in int32 range");
+  }
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  if (value > 2147483647LL) fail(member, text, "an integer in int32 range");
+  return static_cast<std::int32_t>(value);
+}
+
+float LayoutNumber::parseFloat(std::string_view member, std::string_view text) {
+  std::string_view t = trimmed(text);
+  bool negative = false;
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+    negative = t.front() == '-';
+    t.remove_prefix(1);
+  }
+  // from_chars would also take "inf", "nan" and hexadecimal forms; a layout number starts with
+  // a digit or the point and holds digits, one point and an optional exponent only.
+  if (t.empty() || !(isDigit(t.front()) || t.front() == '.'))
+    fail(member, text, "a decimal number");
+  bool digit = false;
+  for (char c : t) {
+    if (isDigit(c)) {
+      digit = true;
+    } else if (c == 'e' || c == 'E') {
+      break;
+    } else if (c != '.') {
+      fail(member, text, "a decimal number");
+    }
+  }
+  if (!digit) fail(member, text, "a decimal number");
+  float value = 0;
+  const auto [end, ec] =
+      std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) fail(member, text, "a number in float range");
+  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value))
+    fail(member, text, "a decimal number");
+  return negative ? -value : value;
+}

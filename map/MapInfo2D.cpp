@@ -1,0 +1,160 @@
+#include "map/MapInfo2D.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "map/GridIndex.h"
+#include "map/GridRows.h"
+#include "map/LayoutNumber.h"
+#include "map/MapError.h"
+#include "map/MapGridType2D.h"
+#include "map/MapOutputData.h"
+
+namespace Map2D {
+
+void MapInfo2D::awake() {
+  try {
+    CreateOrLoad();
+  } catch (const MapError&) {
+    // Already logged; the scene goes on with whatever the layout set up.
+  }
+}
+
+void MapInfo2D::CreateOrLoad() {
+  if (!mapInfoCfg.empty()) {
+    LoadByCfg(mapInfoCfg);
+  } else {
+    Create();
+  }
+}
+
+void MapInfo2D::LoadByCfg(const std::string& text) {
+  const MapOutputData data = MapOutputData::fromJson(text);
+  const std::int32_t columns = LayoutNumber::parseInt("mapGridX", data.mapGridX);
+  gridX = columns > 1 ? columns : 1;
+  const std::int32_t rows = LayoutNumber::parseInt("mapGridY", data.mapGridY);
+  gridY = rows > 1 ? rows : 1;
+  const float width = LayoutNumber::parseFloat("mapGridSizeX", data.mapGridSizeX);
+  gridSizeX = width > 0 ? width : 1;
+  const float height = LayoutNumber::parseFloat("mapGridSizeY", data.mapGridSizeY);
+  gridSizeY = height > 0 ? height : 1;
+  const float offsetX = LayoutNumber::parseFloat("mapOffsetX", data.mapOffsetX);
+  const float offsetY = LayoutNumber::parseFloat("mapOffsetY", data.mapOffsetY);
+  if (auto* t = transform()) t->setPosition({offsetX, offsetY, 0});
+  Create();
+
+  const auto mark = [this](const std::vector<std::string>& indices, const char* member,
+                           std::int32_t type) {
+    for (const auto& entry : indices) {
+      const std::int32_t index = LayoutNumber::parseInt(member, entry);
+      const std::int32_t x = GridIndex::xOf(index, gridY);
+      const std::int32_t y = GridIndex::yOf(index, gridY);
+      if (x < 0 || y < 0 || x >= gridX || y >= gridY)
+        MapError::raise(MapError::Kind::Index, "map layout: " + std::string(member) + " index " +
+                                                   entry + " is outside the " +
+                                                   std::to_string(gridX) + " x " +
+                                                   std::to_string(gridY) + " grid");
+      GridRows::at(gridInfo, x, y) = type;
+    }
+  };
+  mark(data.unableGrids, "unableGrids", MapGridType2D::Unable);
+  mark(data.buildedGrids, "buildedGrids", MapGridType2D::Builded);
+}
+
+void MapInfo2D::Reload(const std::string& text) {
+  mapInfoCfg.clear();
+  Create();
+  LoadByCfg(text);
+}
+
+void MapInfo2D::NewCreate() {
+  mapInfoCfg.clear();
+  Create();
+}
+
+void MapInfo2D::Create() { gridInfo = GridRows::create(gridX, gridY); }
+
+engine::Vector3 MapInfo2D::origin() const {
+  const auto* t = transform();
+  return t ? t->position() : engine::Vector3(0, 0, 0);
+}
+
+float MapInfo2D::getWorldXByGridX(std::int32_t x) const {
+  return origin().x + gridSizeX * static_cast<float>(x);
+}
+
+float MapInfo2D::getWorldXByGridXCenter(std::int32_t x) const {
+  return gridSizeX * 0.5f + (origin().x + gridSizeX * static_cast<float>(x));
+}
+
+float MapInfo2D::getWorldYByGridY(std::int32_t y) const {
+  return origin().y + gridSizeY * static_cast<float>(y);
+}
+
+float MapInfo2D::getWorldYByGridYCenter(std::int32_t y) const {
+  return gridSizeY * 0.5f + (origin().y + gridSizeY * static_cast<float>(y));
+}
+
+std::int32_t MapInfo2D::getGridXByWorldX(float x) const {
+  return GridIndex::truncate((x - origin().x) / gridSizeX);
+}
+
+std::int32_t MapInfo2D::getGridYByWorldY(float y) const {
+  return GridIndex::truncate((y - origin().y) / gridSizeY);
+}
+
+std::int32_t MapInfo2D::getGridXByIndex(std::int32_t index) const {
+  return GridIndex::xOf(index, gridY);
+}
+
+std::int32_t MapInfo2D::getGridYByIndex(std::int32_t index) const {
+  return GridIndex::yOf(index, gridY);
+}
+
+std::int32_t MapInfo2D::getIndexByGridYX(std::int32_t i, std::int32_t j) const {
+  return GridIndex::indexOf(i, j, gridY);
+}
+
+std::int32_t MapInfo2D::getIndexByWorldXY(float x, float z) const {
+  return GridIndex::indexOf(getGridYByWorldY(z), getGridXByWorldX(x), gridY);
+}
+
+std::int32_t MapInfo2D::getGridInfo(std::int32_t gx, std::int32_t gy) {
+  if (gx < 0 || gy < 0 || gx >= gridX || gy >= gridY) return -1;
+  return GridRows::at(gridInfo, gx, gy);
+}
+
+void MapInfo2D::setGridInfo(std::int32_t gx, std::int32_t gy, std::int32_t value) {
+  if (gx < 0 || gy < 0 || gx >= gridX || gy >= gridY)
+    MapError::raise(MapError::Kind::Index, "map: cell (" + std::to_string(gx) + ", " +
+                                               std::to_string(gy) + ") is outside the " +
+                                               std::to_string(gridX) + " x " +
+                                               std::to_string(gridY) + " grid");
+  GridRows::at(gridInfo, gx, gy) = value;
+}
+
+std::int32_t MapInfo2D::getGridInfoByWorldXY(float x, float y) {
+  return getGridInfo(getGridXByWorldX(x), getGridYByWorldY(y));
+}
+
+std::vector<std::int32_t> MapInfo2D::getSurroundGrids(std::int32_t index,
+                                                      std::int32_t range) const {
+  return GridIndex::surround(index, range, gridX, gridY);
+}
+
+void MapInfo2D::registerType() {
+  engine::ComponentRegistry::instance()
+      .add<MapInfo2D>()
+      .field("gridX", &MapInfo2D::gridX)
+      .field("gridY", &MapInfo2D::gridY)
+      .field("gridSizeX", &MapInfo2D::gridSizeX)
+      .field("gridSizeY", &MapInfo2D::gridSizeY)
+      .field("isEditor", &MapInfo2D::isEditor)
+      .field("gridColor", &MapInfo2D::gridColor)
+      .field("unableColor", &MapInfo2D::unableColor)
+      .field("buildColor", &MapInfo2D::buildColor)
+      .field("gridInfo", &MapInfo2D::gridInfo)
+      .field("mapInfoCfg", &MapInfo2D::mapInfoCfg);
+}
+
+}  // namespace Map2D

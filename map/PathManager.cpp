@@ -1,0 +1,58 @@
+#include "map/PathManager.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/SceneManager.h"
+#include "map/GridIndex.h"
+#include "map/MapError.h"
+#include "map/MapGridType.h"
+
+namespace PathFinder {
+
+PathManager::PathManager() : _pathFinder(std::make_shared<SimplePathFinder>()) {}
+
+PathManager::PathManager(const PathManager& other)
+    : Orl::Singleton<PathManager>(other),
+      IPathFinder(other),
+      mapInfo(other.mapInfo),
+      _pathFinder(std::make_shared<SimplePathFinder>()),
+      luaGlobalFun(other.luaGlobalFun) {}
+
+void PathManager::awake() {
+  Orl::Singleton<PathManager>::awake();
+  mapInfo = engine::findObjectOfType<MapInfo>();
+  // The finder asks this component about cells for as long as the component lives.
+  _pathFinder->context =
+      std::shared_ptr<IPathFinder>(shared_from_this(), static_cast<IPathFinder*>(this));
+}
+
+void PathManager::findPath(float x, float z, float tx, float tz) {
+  auto map = mapInfo.lock();
+  if (!map) return;
+  const std::int32_t sx = map->getGridXByWorldX(x);
+  const std::int32_t sy = map->getGridYByWorldZ(z);
+  const std::int32_t ex = map->getGridXByWorldX(tx);
+  const std::int32_t ey = map->getGridYByWorldZ(tz);
+  if (sx == ex && sy == ey) return;
+  _pathFinder->findPath(sx, sy, ex, ey);
+}
+
+engine::Vector3 PathManager::nextPos() {
+  auto map = mapInfo.lock();
+  if (!map) return {-1, -1, 0};
+  const engine::Vector2 p = _pathFinder->nextPathPoint();
+  return {map->getWorldXByGridX(GridIndex::truncate(p.x)),
+          map->getWorldZByGridY(GridIndex::truncate(p.y)), 0};
+}
+
+bool PathManager::isWalkable(std::int32_t x, std::int32_t y) {
+  auto map = mapInfo.lock();
+  if (!map) MapError::raise(MapError::Kind::NoMap, "PathManager: no MapInfo to ask about cells");
+  return map->getGridInfo(x, y) != MapGridType::Walk_Unable;
+}
+
+void PathManager::registerType() {
+  // mapInfo is looked up on awake, so a scene has nothing to set.
+  engine::ComponentRegistry::instance().add<PathManager>();
+}
+
+}  // namespace PathFinder

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The layout file of a ground-plane grid map, as the level editor writes it: every number is
+// decimal text. MapInfo reads the grid members; the rest are carried for scripts and tools.
+struct SceneInfo {
+  std::string name;
+  std::vector<std::string> enableBrokens;
+  std::vector<std::string> scenePos;
+  std::vector<std::string> unableGrids;  // cell indices that become Walk_Unable
+  std::vector<std::string> grassGrids;   // cell indices that become Grass
+  std::vector<std::string> shelters;
+  std::vector<std::string> waters;
+  std::vector<std::string> grasses;
+  std::string mapGridX;     // columns
+  std::string mapGridY;     // rows
+  std::string mapGridSize;  // cell edge
+  std::string mapOffsetX;   // origin x
+  std::string mapOffsetY;   // origin z
+  std::string cameraParams;
+
+  // Missing members stay empty; MapError(Json) when the text is not such an object.
+  static SceneInfo fromJson(std::string_view text);
+  std::string toJson() const;
+};
+
+void to_json(nlohmann::json& j, const SceneInfo& info);
