@@ -17,6 +17,7 @@ PACKAGES=(
   python3
   libasio-dev
   socat
+  libprotobuf-dev protobuf-compiler
 )
 
 missing=()
