@@ -114,7 +114,6 @@ engine::Routine UpdateMgr::installRoutine(Action onDone) {
         }
       }
       FileUtil::Fremove(kUpdatingTag);
-      if (FileUtil::FileExist(kUpdatingTag, DirectoryType::WritePath)) wiped = false;
       // A stamp after a partial wipe would keep the leftovers for good; without one the next
       // launch wipes again.
       if (wiped) FileUtil::Save(std::string_view(*shipped), kInstallStamp);
