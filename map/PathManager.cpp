@@ -25,8 +25,15 @@ void PathManager::awake() {
       std::shared_ptr<IPathFinder>(shared_from_this(), static_cast<IPathFinder*>(this));
 }
 
-void PathManager::findPath(float x, float z, float tx, float tz) {
+std::shared_ptr<MapInfo> PathManager::map() const {
   auto map = mapInfo.lock();
+  // A destroyed map reads as none, even while something still holds it.
+  if (map && map->isDestroyed()) return nullptr;
+  return map;
+}
+
+void PathManager::findPath(float x, float z, float tx, float tz) {
+  auto map = this->map();
   if (!map) return;
   const std::int32_t sx = map->getGridXByWorldX(x);
   const std::int32_t sy = map->getGridYByWorldZ(z);
@@ -37,7 +44,7 @@ void PathManager::findPath(float x, float z, float tx, float tz) {
 }
 
 engine::Vector3 PathManager::nextPos() {
-  auto map = mapInfo.lock();
+  auto map = this->map();
   if (!map) return {-1, -1, 0};
   const engine::Vector2 p = _pathFinder->nextPathPoint();
   return {map->getWorldXByGridX(GridIndex::truncate(p.x)),
@@ -45,7 +52,7 @@ engine::Vector3 PathManager::nextPos() {
 }
 
 bool PathManager::isWalkable(std::int32_t x, std::int32_t y) {
-  auto map = mapInfo.lock();
+  auto map = this->map();
   if (!map) MapError::raise(MapError::Kind::NoMap, "PathManager: no MapInfo to ask about cells");
   return map->getGridInfo(x, y) != MapGridType::Walk_Unable;
 }

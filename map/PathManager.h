@@ -40,6 +40,9 @@ class PathManager : public Orl::Singleton<PathManager>, public IPathFinder {
   std::shared_ptr<PathFiner> pathFinder() const { return _pathFinder; }
 
   static void registerType();
+
+ private:
+  std::shared_ptr<MapInfo> map() const;
 };
 
 }  // namespace PathFinder
