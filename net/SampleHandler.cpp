@@ -17,6 +17,7 @@ bool SampleHandler::Event(const std::shared_ptr<Client>& client, Core::Net::Even
   Core::Net::Event record(type, client, error);
   std::lock_guard lock(syncLock);
   state_event.push_back(std::move(record));
+  hasEvent.store(true, std::memory_order_release);
   return true;
 }
 
@@ -34,21 +35,24 @@ int SampleHandler::Packet(const std::shared_ptr<Client>& client,
   {
     std::lock_guard lock(syncLock);
     receive.push_back(packet);
+    hasReceive.store(true, std::memory_order_release);
   }
   return packet->AllSize();
 }
 
 void SampleHandler::Process() {
   std::list<std::shared_ptr<Package>> packets;
-  {
+  if (hasReceive.load(std::memory_order_acquire)) {
     std::lock_guard lock(syncLock);
     packets.swap(receive);
+    hasReceive.store(false, std::memory_order_relaxed);
   }
   for (const auto& p : packets) Process(p);
   std::list<Core::Net::Event> events;
-  {
+  if (hasEvent.load(std::memory_order_acquire)) {
     std::lock_guard lock(syncLock);
     events.swap(state_event);
+    hasEvent.store(false, std::memory_order_relaxed);
   }
   for (const auto& e : events) ProcessEvent(e.CT(), e.ST(), e.ER());
 }

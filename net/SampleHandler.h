@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -47,6 +48,10 @@ class SampleHandler : public NetHandle {
   std::list<std::shared_ptr<Package>> receive;
   std::list<std::shared_ptr<NModule>> moduleList;
   std::list<Core::Net::Event> state_event;
+  // Set under syncLock when a queue gains an item, so an idle delivery takes no
+  // lock and never contends with the network threads.
+  std::atomic<bool> hasReceive{false};
+  std::atomic<bool> hasEvent{false};
 };
 
 }  // namespace Core::Net

@@ -9,6 +9,7 @@
 #include "PeerProcess.h"
 #include "RecordingHandler.h"
 #include "net/Client.h"
+#include "net/IoPool.h"
 #include "net/NetError.h"
 #include "net/NetManager.h"
 #include "net/PackageEx.h"
@@ -23,6 +24,9 @@ using lhtest::RecordingHandler;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
+
+// Two network threads, so a client's completions also race each other here.
+const bool kTwoThreads = Core::Net::IoPool::SetThreads(2);
 
 constexpr auto kConnect = static_cast<std::uint32_t>(Event::Type::CONNECT);
 constexpr auto kClose = static_cast<std::uint32_t>(Event::Type::CLOSE);
@@ -87,6 +91,7 @@ struct Connection {
 }  // namespace
 
 TEST(ClientWithGameServer, ReassemblesEchoesHeartbeatsAndSeesTheHangUp) {
+  ASSERT_TRUE(kTwoThreads);
   lhtest::LogCapture log;
   PeerProcess peer(GameArgs({"script"}));
   const int port = StartGamePeer(peer);
