@@ -81,12 +81,14 @@ std::optional<VersionList> VersionList::fromJson(std::string_view json,
   if (entries == doc.end() || entries->is_null()) return list;
   if (!entries->is_array()) return std::nullopt;
   list.version_list.reserve(entries->size());
+  std::size_t index = 0;
   for (const auto& entry : *entries) {
     auto item = readEntry(entry);
+    ++index;
     if (!item) {
-      engine::Log::warning(
-          "vjbin entry malformed, skipped: " +
-          shown(entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+      // Only the place and kind: printing outside JSON back could nest without bound.
+      engine::Log::warning("vjbin entry " + std::to_string(index) + " malformed (" +
+                           entry.type_name() + "), skipped");
       continue;
     }
     if (!item->hasSafeName()) {

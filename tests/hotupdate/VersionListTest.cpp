@@ -70,6 +70,14 @@ TEST(VersionList, MalformedEntriesAreDroppedAndLogged) {
   ASSERT_TRUE(list);
   EXPECT_EQ(*list, (VersionList{{{"ok", "x", 1}}}));
   EXPECT_EQ(log.texts(engine::LogLevel::Warning).size(), 6u);
+
+  // An entry nested far deeper than any stack is skipped like the others.
+  const std::size_t depth = 200000;
+  const auto deep =
+      VersionList::fromJson(R"({"version_list":[)" + std::string(depth, '[') +
+                            std::string(depth, ']') + R"(,{"n":"ok","m":"x","s":1}]})");
+  ASSERT_TRUE(deep);
+  EXPECT_EQ(*deep, (VersionList{{{"ok", "x", 1}}}));
 }
 
 TEST(VersionList, NamesLeavingTheWritableDirectoryAreRefused) {
