@@ -4,9 +4,9 @@
 //
 // Input: bytes 0-1 pick the offset and byte 2 how many bytes count as buffered;
 // the rest is the buffer.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <exception>
 #include <span>
 #include <vector>
