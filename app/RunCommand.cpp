@@ -55,8 +55,20 @@ bool parseCount(const std::string& text, long long min, long long* out) {
   }
 }
 
+// One line, whatever the reason's own layout (script errors come with tabs and newlines).
 int fail(const std::string& reason) {
-  std::cerr << "luahost run: " << reason << "\n";
+  std::string line;
+  bool space = false;
+  for (char c : reason) {
+    if (c == '\n' || c == '\t' || c == '\r') {
+      space = true;
+      continue;
+    }
+    if (space && !line.empty()) line += ' ';
+    space = false;
+    line += c;
+  }
+  std::cerr << "luahost run: " << line << "\n";
   return 1;
 }
 

@@ -4,8 +4,6 @@
 #include <charconv>
 #include <climits>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <lua.hpp>
 #include <sstream>
 
@@ -39,20 +37,6 @@ std::optional<std::int32_t> parseWholeNumber(std::string_view text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
-}
-
-std::optional<std::string> readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return out.str();
-}
-
-bool fileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
 }
 
 }  // namespace
@@ -114,7 +98,7 @@ void CsMain::startGame(const std::shared_ptr<engine::GameObject>& hotUpdateGO) {
 
 void CsMain::countLaunch() {
   std::int32_t count = 1;
-  if (auto text = readWholeFile(FileUtil::GetWritePath(".launch_count"))) {
+  if (auto text = engine::readPackagedBlocking(FileUtil::GetWritePath(".launch_count"))) {
     // A count that would overflow starts again rather than going negative.
     if (auto n = parseWholeNumber(*text); n && *n < INT32_MAX) {
       count = *n + 1;
@@ -140,8 +124,11 @@ bool CsMain::installLoader() {
     if (!verdict.ok) throw script::LoadError(verdict.error);
     return std::move(verdict.content);
   });
-  // Only signed modules load: no searching of Lua's default paths.
-  luaEnv->doString("package.path = '' package.cpath = ''", "=(boot)");
+  // Only built-in and signed modules load: Lua's own file and C-library searchers go.
+  luaEnv->doString(
+      "package.path = '' package.cpath = ''\n"
+      "package.searchers = {package.searchers[1], package.searchers[2]}",
+      "=(boot)");
   return true;
 }
 
@@ -151,9 +138,11 @@ std::optional<std::string> CsMain::loader(std::string& name) {
   relative += ".lu";
 
   std::string writable = engine::Application::persistentDataPath() + "/" + relative;
-  if (name.find("HotConfig") == std::string::npos && fileExists(writable)) {
-    name = writable;
-    return readWholeFile(writable);
+  if (name.find("HotConfig") == std::string::npos) {
+    if (auto bytes = engine::readPackagedBlocking(writable)) {  // a plain file read
+      name = writable;
+      return bytes;
+    }
   }
   std::string packaged = engine::Application::streamingAssetsPath() + "/" + relative;
   name = packaged;

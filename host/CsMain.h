@@ -47,6 +47,10 @@ class CsMain : public Core::PersistentSingleton<CsMain> {
   // Rewrites `name` into the full path it read.
   std::optional<std::string> loader(std::string& name);
 
+  // Boot step 7: installs the signature check around loader() on luaEnv; false (and a boot
+  // failure) when the "pk" setting is not a valid key.
+  bool installLoader();
+
   // Why the last boot could not go on (bad key, configuration failed), if it could not.
   const std::optional<std::string>& bootFailure() const { return bootFailure_; }
   // Why the entry module failed, if it did.
@@ -63,7 +67,6 @@ class CsMain : public Core::PersistentSingleton<CsMain> {
 
  private:
   void countLaunch();
-  bool installLoader();
   bool readConfiguration();
   void dropHandles();
   void failBoot(std::string reason);

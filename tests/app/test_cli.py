@@ -1,0 +1,150 @@
+"""End-to-end checks of the luahost executable: keygen, sign, run, api."""
+
+import json
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+LUAHOST = os.environ.get("LUAHOST")
+ENTRY = "c347e2f1c99fe32d7eb6c7b4735facd2/64fea43893b845d96ac6cb974b3a5d23.lua"
+
+
+def run(*args, timeout=60, **kw):
+    return subprocess.run([LUAHOST, *args], capture_output=True, text=True, timeout=timeout, **kw)
+
+
+class Cli(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.dir = Path(self.tmp.name)
+        self.key = self.dir / "key.pem"
+        r = run("keygen", "--out", str(self.key))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.pk = r.stdout.strip()
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def make_app(self, sources, settings=None, compile_chunks=False):
+        src = self.dir / "src"
+        for rel, text in sources.items():
+            (src / rel).parent.mkdir(parents=True, exist_ok=True)
+            (src / rel).write_text(text)
+        app = self.dir / "app"
+        args = ["sign", "--key", str(self.key)] + (["--compile"] if compile_chunks else [])
+        r = run(*args, str(src), str(app))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        cfg = {"pk": self.pk, "deviceId": "cli-device", "countryCode": "US"}
+        cfg.update(settings or {})
+        (app / "luahost.json").write_text(json.dumps(cfg))
+        return app
+
+    def game(self, entry_extra=""):
+        return {
+            "HotConfig.lua": "_h_c_ = {h='h', h_m='m', d='d'} _t_s_ = {isDebug=false}",
+            ENTRY: "frames = 0\nfunction update_lua(dt) frames = frames + 1 "
+            "if frames % 10 == 0 then print('frame ' .. frames) end end\n" + entry_extra,
+        }
+
+    def test_keygen_refuses_to_overwrite_and_key_is_private(self):
+        self.assertEqual(len(self.pk), 200)
+        self.assertEqual(self.key.stat().st_mode & 0o077, 0)
+        r = run("keygen", "--out", str(self.key))
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("exists", r.stderr)
+
+    def test_sign_maps_names_and_signs(self):
+        app = self.make_app({"a/b.lua": "return 1", "notes.txt": "x"})
+        data = (app / "a/b.lu").read_bytes()
+        self.assertEqual(data[128:], b"return 1")
+        self.assertFalse((app / "notes.txt").exists())
+
+    def test_run_counts_frames_and_launches(self):
+        for compiled in (False, True):
+            with self.subTest(compiled=compiled):
+                app = self.make_app(self.game("print('launch ' .. UtilsWaper.getLaunchCount())"),
+                                    compile_chunks=compiled)
+                data = self.dir / ("data-%d" % compiled)
+                for launch in (1, 2):
+                    r = run("run", str(app), "--data", str(data), "--frames", "30",
+                            "--deterministic")
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    self.assertIn("launch %d" % launch, r.stdout)
+                    self.assertIn("frame 20", r.stdout)
+                    self.assertEqual((data / ".launch_count").read_text(), str(launch))
+
+    def test_run_set_overrides_settings(self):
+        app = self.make_app(self.game("print('device ' .. UtilsWaper.getDeviceID())"))
+        r = run("run", str(app), "--data", str(self.dir / "d"), "--frames", "2",
+                "--deterministic", "--set", "deviceId=from-cli")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("device from-cli", r.stdout)
+
+    def test_boot_failures_exit_non_zero_with_one_line(self):
+        cases = {
+            "bad pk": (self.game(), {"pk": "nope"}, '"pk"'),
+            "no config": ({ENTRY: "x = 1"}, {}, "configuration"),
+            "entry fails": ({"HotConfig.lua": "", ENTRY: "error('entry exploded')"}, {},
+                            "entry exploded"),
+        }
+        for name, (sources, settings, needle) in cases.items():
+            with self.subTest(name):
+                self.tmp.cleanup()
+                self.tmp = tempfile.TemporaryDirectory()
+                self.dir = Path(self.tmp.name)
+                self.key = self.dir / "key.pem"
+                self.pk = run("keygen", "--out", str(self.key)).stdout.strip()
+                app = self.make_app(sources, settings)
+                r = run("run", str(app), "--data", str(self.dir / "d"), "--frames", "5",
+                        "--deterministic")
+                self.assertEqual(r.returncode, 1)
+                last = r.stderr.strip().splitlines()[-1]
+                self.assertTrue(last.startswith("luahost run: "), last)
+                self.assertIn(needle, last)
+
+    def test_sigterm_stops_in_order(self):
+        app = self.make_app(self.game("print('entered')\n"
+                                      "function onapplicationpause_lua(p) end"),
+                            {"logDevices": ["cli-device"]})
+        p = subprocess.Popen([LUAHOST, "run", str(app), "--data", str(self.dir / "d")],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        deadline = time.time() + 20
+        seen = ""
+        while time.time() < deadline and "frame 10" not in seen:
+            line = p.stdout.readline()
+            if not line:
+                break
+            seen += line
+        p.send_signal(signal.SIGTERM)
+        out, err = p.communicate(timeout=20)
+        self.assertEqual(p.returncode, 0, err)
+        self.assertIn("stop game", out)
+
+    def test_bad_usage(self):
+        for args in (["run"], ["run", "/nonexistent-dir"], ["frobnicate"],
+                     ["run", str(self.dir), "--frames", "x"]):
+            with self.subTest(args=args):
+                self.assertNotEqual(run(*args).returncode, 0)
+        self.assertEqual(run("--help").returncode, 0)
+        for cmd in ("run", "keygen", "sign", "api"):
+            r = run(cmd, "--help")
+            self.assertEqual(r.returncode, 0)
+            self.assertIn("usage: luahost " + cmd, r.stderr)
+
+    def test_api_reference_lists_published_types(self):
+        md = run("api").stdout
+        self.assertIn("## Engine.GameObject", md)
+        self.assertIn("UtilsWaper", md)
+        lua = run("api", "--format", "lua").stdout
+        self.assertIn("---@class Engine.Vector3", lua)
+
+
+if __name__ == "__main__":
+    if not LUAHOST:
+        sys.exit("set LUAHOST to the luahost executable")
+    unittest.main(verbosity=2)
