@@ -85,10 +85,17 @@ int Runtime::searcherThunk(lua_State* L) {
     return lua_error(L);
   }
   if (!bytes) {
-    lua_pushfstring(L, "no module '%s' from the host loader", lua_tostring(L, 1));
+    // The loader may have rewritten the name into the last path it tried.
+    if (name != lua_tostring(L, 1)) {
+      lua_pushfstring(L, "no file '%s'", name.c_str());
+    } else {
+      lua_pushfstring(L, "no module '%s' from the host loader", lua_tostring(L, 1));
+    }
     return 1;
   }
-  if (luaL_loadbufferx(L, bytes->data(), bytes->size(), name.c_str(), "bt") != LUA_OK) {
+  // "@path" so that messages and tracebacks name the file as it is.
+  const std::string chunkName = "@" + name;
+  if (luaL_loadbufferx(L, bytes->data(), bytes->size(), chunkName.c_str(), "bt") != LUA_OK) {
     return luaL_error(L, "error loading module '%s' from '%s':\n\t%s", lua_tostring(L, 1),
                       name.c_str(), lua_tostring(L, -1));
   }

@@ -140,7 +140,7 @@ TEST(Runtime, RequireGoesThroughBuiltinsThenLoadersInOrder) {
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.integer(0), 42);
   EXPECT_EQ(r.text(1), "game.main");
-  EXPECT_EQ(r.text(2), "lua/game/main.lua");
+  EXPECT_EQ(r.text(2), "@lua/game/main.lua");  // "@": messages name the file as it is
   EXPECT_TRUE(r.boolean(3));
   EXPECT_EQ(r.text(4), "from second");
   // pb is a built-in: the loader is never asked for it, and a loaded module only once.
