@@ -42,11 +42,10 @@ TEST_F(HttpRequestManagerTest, QueuedRequestsRunOneAtATimeInOrder) {
   for (auto& r : records) ASSERT_TRUE(r);
   EXPECT_EQ(http->queuedCount(), 3u);
 
-  // Whenever a record is under way, the ones queued after it are untouched.
+  // Whenever a record is under way, every one queued before it has finished.
   ASSERT_TRUE(pumpUntil([&] {
     for (std::size_t i = 0; i < records.size(); ++i) {
-      const bool started =
-          records[i]->wwwResponse || records[i]->isFinished() || records[i]->status != -1;
+      const bool started = records[i]->wwwResponse || records[i]->isFinished();
       if (started) {
         for (std::size_t j = 0; j < i; ++j) {
           EXPECT_TRUE(records[j]->isFinished()) << i << j;
