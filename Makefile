@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps demo test test-asan test-tsan bench release format clean
+.PHONY: deps demo test test-asan test-tsan bench fuzz release format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -32,6 +32,13 @@ bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DLH_BUILD_TESTS=OFF -DLH_BUILD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build build/bench -j $(JOBS)
 	bash bench/run_all.sh build/bench
+
+# libFuzzer over every fuzz target for FUZZ_SECONDS each (clang build).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DLH_SANITIZE=address -DLH_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build build/fuzz -j $(JOBS)
+	bash tests/fuzz/run_all.sh build/fuzz $(FUZZ_SECONDS)
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

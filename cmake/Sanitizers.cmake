@@ -9,3 +9,8 @@ if(DEFINED _lh_san)
   add_compile_options(${_lh_san})
   add_link_options(${_lh_san})
 endif()
+
+# Coverage for libFuzzer on every library the fuzz targets link.
+if(LH_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
