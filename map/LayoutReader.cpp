@@ -11,9 +11,20 @@ LayoutReader::LayoutReader(std::string_view text) {
   root_ = std::move(*parsed.value);
 }
 
+namespace {
+
+// The member's value, or null when absent.
+const nlohmann::json* memberOf(const nlohmann::json& root, const char* member) {
+  const auto& members = root.get_ref<const nlohmann::json::object_t&>();
+  auto it = members.find(member);
+  return it == members.end() || it->second.is_null() ? nullptr : &it->second;
+}
+
+}  // namespace
+
 std::string LayoutReader::text(const char* member) const {
-  auto it = root_.find(member);
-  if (it == root_.end() || it->is_null()) return {};
+  const nlohmann::json* it = memberOf(root_, member);
+  if (!it) return {};
   if (!it->is_string())
     MapError::raise(MapError::Kind::Json,
                     std::string("map layout: member ") + member + " is not a string");
@@ -22,13 +33,14 @@ std::string LayoutReader::text(const char* member) const {
 
 std::vector<std::string> LayoutReader::texts(const char* member) const {
   std::vector<std::string> out;
-  auto it = root_.find(member);
-  if (it == root_.end() || it->is_null()) return out;
+  const nlohmann::json* it = memberOf(root_, member);
+  if (!it) return out;
   if (!it->is_array())
     MapError::raise(MapError::Kind::Json,
                     std::string("map layout: member ") + member + " is not an array of strings");
-  out.reserve(it->size());
-  for (const auto& item : *it) {
+  const auto& items = it->get_ref<const nlohmann::json::array_t&>();
+  out.reserve(items.size());
+  for (const auto& item : items) {
     if (!item.is_string())
       MapError::raise(MapError::Kind::Json,
                       std::string("map layout: member ") + member + " is not an array of strings");

@@ -21,7 +21,14 @@ engine::Vector2 PathFiner::nextPathPoint() {
 
 void PathFiner::findPath(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
 
+PathFiner::ContextScope::ContextScope(PathFiner& finder) : finder_(finder) {
+  held_ = finder.context.lock();
+  if (!held_) MapError::raise(MapError::Kind::NoMap, "path finder: no context to ask about cells");
+  finder_.active_ = held_.get();
+}
+
 bool PathFiner::walkable(std::int32_t x, std::int32_t y) const {
+  if (active_) return active_->isWalkable(x, y);
   auto ctx = context.lock();
   if (!ctx) MapError::raise(MapError::Kind::NoMap, "path finder: no context to ask about cells");
   return ctx->isWalkable(x, y);

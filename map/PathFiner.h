@@ -46,6 +46,22 @@ class PathFiner {
   void DoPath(engine::Vector2 startPoint, engine::Vector2 endPoint);
   // Asks the context; MapError(NoMap) when it is gone.
   bool walkable(std::int32_t x, std::int32_t y) const;
+
+  // Holds the context for the length of one request, so that each question is a plain call.
+  class ContextScope {
+   public:
+    explicit ContextScope(PathFiner& finder);
+    ~ContextScope() { finder_.active_ = nullptr; }
+    ContextScope(const ContextScope&) = delete;
+    ContextScope& operator=(const ContextScope&) = delete;
+
+   private:
+    PathFiner& finder_;
+    std::shared_ptr<IPathFinder> held_;
+  };
+
+ private:
+  IPathFinder* active_ = nullptr;  // set while a ContextScope holds the context
 };
 
 }  // namespace PathFinder

@@ -40,6 +40,12 @@ void PathManager::findPath(float x, float z, float tx, float tz) {
   const std::int32_t ex = map->getGridXByWorldX(tx);
   const std::int32_t ey = map->getGridYByWorldZ(tz);
   if (sx == ex && sy == ey) return;
+  // The walk asks about hundreds of cells; each answer comes from the map held here.
+  struct Walking {
+    MapInfo*& slot;
+    ~Walking() { slot = nullptr; }
+  } walking{walking_};
+  walking_ = map.get();
   _pathFinder->findPath(sx, sy, ex, ey);
 }
 
@@ -52,6 +58,7 @@ engine::Vector3 PathManager::nextPos() {
 }
 
 bool PathManager::isWalkable(std::int32_t x, std::int32_t y) {
+  if (walking_) return walking_->getGridInfo(x, y) != MapGridType::Walk_Unable;
   auto map = this->map();
   if (!map) MapError::raise(MapError::Kind::NoMap, "PathManager: no MapInfo to ask about cells");
   return map->getGridInfo(x, y) != MapGridType::Walk_Unable;

@@ -43,6 +43,8 @@ class PathManager : public Orl::Singleton<PathManager>, public IPathFinder {
 
  private:
   std::shared_ptr<MapInfo> map() const;
+
+  MapInfo* walking_ = nullptr;  // the map held by the findPath under way
 };
 
 }  // namespace PathFinder

@@ -84,6 +84,7 @@ std::int32_t SimplePathFinder::getStepDirection(std::int32_t sx, std::int32_t sy
 
 void SimplePathFinder::findPath(std::int32_t sx, std::int32_t sy, std::int32_t ex,
                                 std::int32_t ey) {
+  const ContextScope scope(*this);
   mPathPoint = 0;
   mPathList.clear();
   mPathList.emplace_back(static_cast<float>(sx), static_cast<float>(sy));
