@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HttpFixture.h"
+#include "engine/SceneManager.h"
 #include "http/HttpRequestManager.h"
 #include "tests/support/LogCapture.h"
 
@@ -190,6 +191,22 @@ TEST_F(HttpRequestManagerTest, TheQueueIsOneInstanceThatLogsItsRequests) {
   ASSERT_TRUE(pumpUntil([&] { return done; }));
   EXPECT_TRUE(log.has("走post。。。。。。。"));
   EXPECT_TRUE(log.has("http请求：" + url("/data?size=1")));
+}
+
+TEST_F(HttpRequestManagerTest, RequestsUnderWayAndQueuedSurviveASceneLoad) {
+  engine::SceneManager::setBuildList({""});
+  engine::SceneManager::registerBuiltinScene(0, R"({"objects": [{"name": "A"}]})");
+  std::vector<std::int32_t> statuses;
+  auto keep = [&](RequestState& r) { statuses.push_back(r.status); };
+  http->Get(url("/delay-head?ms=150"), keep, keep);
+  http->Post(url("/echo"), std::string("v"), keep, keep);
+  frame();
+  ASSERT_EQ(http->sentCount(), 1u);
+  ASSERT_TRUE(engine::SceneManager::loadScene(0));
+  frame();
+  EXPECT_EQ(HttpRequestManager::Instance(), http);
+  ASSERT_TRUE(pumpUntil([&] { return statuses.size() == 2; }));
+  EXPECT_EQ(statuses, (std::vector<std::int32_t>{200, 200}));
 }
 
 }  // namespace
