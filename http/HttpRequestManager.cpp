@@ -136,6 +136,12 @@ void HttpRequestManager::startRecord(const std::shared_ptr<RequestState>& rs) {
     engine::Log::info("走post。。。。。。。");
     HttpClient client;
     client.Post(rs);
+  } else {
+    // Left unstarted it would hold the queue for good.
+    rs->errStr = "Unsupported method: " + rs->request.method;
+    rs->status = 400;
+    engine::Log::error("HttpRequestManager: " + rs->errStr);
+    rs->markFinished();
   }
 }
 

@@ -21,9 +21,12 @@ namespace XHttp {
 //             [](XHttp::RequestState& r) { ... r.status, r.errStr ... });
 class HttpRequestManager : public Core::PersistentSingleton<HttpRequestManager> {
  public:
-  // 200 Hz: a request starts at the tick after the previous one was dispatched, so each
-  // request waits up to one period (5 ms) in the queue. At 5 ms a 500-file update loses well
-  // under 3 s to the tick; the idle cost is a few checks of two empty lists per frame.
+  // 200 Hz. Ticks run with the frames, and completions reach the main thread at the start of
+  // a frame, so the queue can finish at most one request per frame. That takes two ticks per
+  // frame: one dispatches the finished request, the next starts the following one. 200 Hz gives
+  // that at every frame rate up to 100 (six or seven ticks a frame at the boot's 30), i.e. a
+  // 500-file update loses one frame per file and no more; while idle a tick only looks at two
+  // empty lists.
   static constexpr double kDefaultTickRate = 200.0;
 
   void awake() override;

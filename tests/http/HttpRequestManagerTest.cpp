@@ -167,6 +167,21 @@ TEST_F(HttpRequestManagerTest, TheTickRateComesFromTheSettings) {
   EXPECT_EQ(http->sentCount(), 1u);
 }
 
+TEST_F(HttpRequestManagerTest, ARecordWithAnUnknownMethodFailsInsteadOfHoldingTheQueue) {
+  auto odd = std::make_shared<RequestState>();
+  odd->request.uri = url("/data?size=1");
+  odd->request.method = "PUT";
+  std::int32_t oddStatus = 0;
+  bool next = false;
+  odd->successCallback = [](RequestState&) { ADD_FAILURE() << "success"; };
+  odd->errorCallback = [&](RequestState& r) { oddStatus = r.status; };
+  http->Queue(odd);
+  http->Get(
+      url("/data?size=1"), [&](RequestState&) { next = true; }, [](RequestState&) {});
+  ASSERT_TRUE(pumpUntil([&] { return next; }));
+  EXPECT_EQ(oddStatus, 400);
+}
+
 TEST_F(HttpRequestManagerTest, AThrowingCallbackDoesNotStopTheQueue) {
   lhtest::LogCapture log;
   bool second = false;
