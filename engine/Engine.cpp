@@ -107,6 +107,7 @@ void Engine::clearAll() {
     posted_.clear();
   }
   tickers_.clear();
+  tickersAdvanced_ = {};
   hooks_.clear();
   fixedAccumulator_ = 0;
   inFrame_ = false;
@@ -174,7 +175,7 @@ long long Engine::run(std::optional<long long> maxFrames) {
     next += periodD;
     const auto after = Clock::now();
     if (next + periodD < after) next = after;  // fell behind: start counting again from now
-    std::this_thread::sleep_until(next);
+    idleUntil(next);
   }
   quitRequested_.store(false);
   return frames;
@@ -192,8 +193,41 @@ void Engine::runPhaseHooks(FramePhase phase) {
 
 void Engine::post(std::function<void()> fn) {
   if (!fn) return;
-  std::lock_guard lock(postMutex_);
-  posted_.push_back(std::move(fn));
+  {
+    std::lock_guard lock(postMutex_);
+    posted_.push_back(std::move(fn));
+  }
+  postArrived_.notify_one();
+}
+
+void Engine::idleUntil(std::chrono::steady_clock::time_point deadline) {
+  using Clock = std::chrono::steady_clock;
+  for (;;) {
+    auto wake = deadline;
+    const auto now = Clock::now();
+    for (const Ticker& t : tickers_) {
+      if (!t.fn) continue;
+      auto due = tickersAdvanced_ + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(t.period - t.accumulator));
+      if (due < wake) wake = due;
+    }
+    if (wake > now) {
+      std::unique_lock lock(postMutex_);
+      postArrived_.wait_until(lock, wake, [&] { return !posted_.empty() || quitRequested(); });
+    }
+    if (quitRequested()) return;
+    runPosted();
+    advanceTickers(takeTickerTime());
+    if (Clock::now() >= deadline) return;
+  }
+}
+
+double Engine::takeTickerTime() {
+  const auto now = std::chrono::steady_clock::now();
+  if (tickersAdvanced_.time_since_epoch().count() == 0) tickersAdvanced_ = now;
+  const double seconds = std::chrono::duration<double>(now - tickersAdvanced_).count();
+  tickersAdvanced_ = now;
+  return seconds;
 }
 
 std::size_t Engine::pendingPosts() const {
@@ -258,6 +292,12 @@ void Engine::runFixed(double scaledDelta, double unscaledDelta) {
     runHookList(kFixed);
     Time::inFixed_ = false;
   }
+  // Paced runs also tick between frames, so the tickers follow the clock rather than frames.
+  advanceTickers(deterministic_ ? unscaledDelta : takeTickerTime());
+}
+
+void Engine::advanceTickers(double unscaledDelta) {
+  constexpr double kEps = 1e-9;
   const std::size_t n = tickers_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Ticker& t = tickers_[i];

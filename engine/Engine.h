@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -108,6 +109,13 @@ class Engine {
 
   void runPosted();
   void runFixed(double scaledDelta, double unscaledDelta);
+  // Advances the steady tickers by `seconds` of unscaled time, running those that fall due.
+  void advanceTickers(double seconds);
+  // Paced mode, between frames: runs posted work as it arrives and tickers at their own rate
+  // until `deadline`, sleeping otherwise.
+  void idleUntil(std::chrono::steady_clock::time_point deadline);
+  // Unscaled time since the tickers last advanced (paced mode), and restarts that count.
+  double takeTickerTime();
   void runStarts();
   void runHookList(int list);
   void runRoutines();
@@ -126,6 +134,8 @@ class Engine {
   std::chrono::steady_clock::time_point started_;
 
   mutable std::mutex postMutex_;
+  std::condition_variable postArrived_;
+  std::chrono::steady_clock::time_point tickersAdvanced_{};
   std::deque<std::function<void()>> posted_;
 
   double fixedAccumulator_ = 0;

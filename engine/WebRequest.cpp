@@ -38,6 +38,37 @@ void curlInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// One connection and DNS cache for every request of the process, so successive requests to
+// the same server reuse a kept-alive connection although each runs on its own thread.
+class SharedConnections {
+ public:
+  static CURLSH* handle() {
+    static SharedConnections shared;
+    return shared.share_;
+  }
+
+ private:
+  SharedConnections() {
+    curlInit();
+    share_ = curl_share_init();
+    if (!share_) return;
+    curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, lock);
+    curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, unlock);
+    curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  }
+  static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+    static_cast<SharedConnections*>(self)->mutexes_[data % kLocks].lock();
+  }
+  static void unlock(CURL*, curl_lock_data data, void* self) {
+    static_cast<SharedConnections*>(self)->mutexes_[data % kLocks].unlock();
+  }
+  static constexpr int kLocks = 8;
+  std::mutex mutexes_[kLocks];
+  CURLSH* share_ = nullptr;
+};
+
 std::string reasonPhrase(long code) {
   switch (code) {
     case 400:
@@ -148,6 +179,7 @@ void WebRequest::work(std::shared_ptr<Shared> shared) {
       curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
       curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &target);
       curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+      if (CURLSH* share = SharedConnections::handle()) curl_easy_setopt(curl, CURLOPT_SHARE, share);
       if (timeout_ > 0)
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_ * 1000));
       const CURLcode rc = curl_easy_perform(curl);
