@@ -1,6 +1,8 @@
 #include "app/Subsystems.h"
 
 #include "host/EngineBindings.h"
+#include "map/MapComponents.h"
+#include "util/ComputeTest.h"
 #include "host/ScriptApi.h"
 #include "script_api/ScriptApiBindings.h"
 
@@ -8,6 +10,9 @@ void registerSubsystems() {
   static bool done = false;
   if (done) return;
   done = true;
+  // Component types that scene and template files may name.
+  Map::registerComponents();
+  ComputeTest::registerType();
   ScriptApi::add("engine", publishEngineTypes);
   ScriptApi::add("script_api", publishScriptUtilities);
 }
