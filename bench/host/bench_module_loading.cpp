@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <lua.hpp>
@@ -63,55 +65,82 @@ Fixture& fixture() {
   return f;
 }
 
-double hostSeconds = 0, floorSeconds = 0;
-
-// require of every module through CsMain's signature-checked loader, fresh runtime each time.
-void BM_HostRequire(benchmark::State& state) {
+// One load of every module through CsMain's signature-checked loader, in a fresh runtime.
+double hostRound() {
   auto& f = fixture();
-  for (auto _ : state) {
-    state.PauseTiming();
-    LuaEnvSingleton::destroyEnv();
-    auto main = CsMain::Instance();
-    main->luaEnv = &LuaEnvSingleton::Instance();
-    if (!main->installLoader()) state.SkipWithError("loader not installed");
-    lua_State* L = main->luaEnv->state();
-    state.ResumeTiming();
-    auto t0 = std::chrono::steady_clock::now();
-    for (const auto& name : f.names) {
-      lua_getglobal(L, "require");
-      lua_pushlstring(L, name.data(), name.size());
-      if (lua_pcall(L, 1, 1, 0) != LUA_OK) state.SkipWithError(lua_tostring(L, -1));
-      lua_pop(L, 1);
-    }
-    hostSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  LuaEnvSingleton::destroyEnv();
+  auto main = CsMain::Instance();
+  main->luaEnv = &LuaEnvSingleton::Instance();
+  if (!main->installLoader()) std::abort();
+  lua_State* L = main->luaEnv->state();
+  auto t0 = std::chrono::steady_clock::now();
+  for (const auto& name : f.names) {
+    lua_getglobal(L, "require");
+    lua_pushlstring(L, name.data(), name.size());
+    if (lua_pcall(L, 1, 1, 0) != LUA_OK) std::abort();
+    lua_pop(L, 1);
   }
-  state.SetItemsProcessed(state.iterations() * kModules);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The host's loading alone: its searcher (writable check, packaged read, signature check,
+// luaL_loadbuffer) called directly, every loaded chunk kept referenced; nothing runs.
+double hostLoadRound() {
+  LuaEnvSingleton::destroyEnv();
+  auto main = CsMain::Instance();
+  main->luaEnv = &LuaEnvSingleton::Instance();
+  if (!main->installLoader()) std::abort();
+  lua_State* L = main->luaEnv->state();
+  lua_getglobal(L, "package");
+  lua_getfield(L, -1, "searchers");
+  lua_rawgeti(L, -1, 2);  // the host loader, after the built-ins
+  const int searcher = lua_gettop(L);
+  auto t0 = std::chrono::steady_clock::now();
+  for (const auto& name : fixture().names) {
+    lua_pushvalue(L, searcher);
+    lua_pushlstring(L, name.data(), name.size());
+    lua_call(L, 1, 2);
+    if (!lua_isfunction(L, -2)) std::abort();
+    lua_pop(L, 1);
+    luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  lua_settop(L, 0);
+  return s;
 }
 
 // The same bytes, already in memory: RSA verification and luaL_loadbuffer, each loaded chunk
-// kept referenced; no file access, no searchers, no running.
-void BM_FloorVerifyAndLoad(benchmark::State& state) {
+// kept referenced (as after require, so the collector sees as much); no file access, no
+// searchers, no running.
+double floorRound() {
   auto& f = fixture();
   std::string why;
-  SignatureCheck check(PublicKeyBlob::decode(f.signer.publicKeyText(), &why));
-  for (auto _ : state) {
-    state.PauseTiming();
-    lua_State* L = luaL_newstate();
-    state.ResumeTiming();
-    auto t0 = std::chrono::steady_clock::now();
-    for (const auto& bytes : f.files) {
-      std::string_view v(bytes);
-      if (!check.verify(v.substr(128), v.substr(0, 128))) state.SkipWithError("bad signature");
-      if (luaL_loadbuffer(L, bytes.data() + 128, bytes.size() - 128, "m") != LUA_OK)
-        state.SkipWithError("load failed");
-      // Loaded modules stay referenced, as they do after require; the collector sees them.
-      luaL_ref(L, LUA_REGISTRYINDEX);
-    }
-    floorSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.PauseTiming();
-    lua_close(L);
-    state.ResumeTiming();
+  static SignatureCheck check(PublicKeyBlob::decode(f.signer.publicKeyText(), &why));
+  lua_State* L = luaL_newstate();
+  auto t0 = std::chrono::steady_clock::now();
+  for (const auto& bytes : f.files) {
+    std::string_view v(bytes);
+    if (!check.verify(v.substr(128), v.substr(0, 128))) std::abort();
+    if (luaL_loadbuffer(L, bytes.data() + 128, bytes.size() - 128, "m") != LUA_OK) std::abort();
+    luaL_ref(L, LUA_REGISTRYINDEX);
   }
+  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  lua_close(L);
+  return s;
+}
+
+void BM_HostRequire(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(hostRound());
+  state.SetItemsProcessed(state.iterations() * kModules);
+}
+
+void BM_HostLoad(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(hostLoadRound());
+  state.SetItemsProcessed(state.iterations() * kModules);
+}
+
+void BM_FloorVerifyAndLoad(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(floorRound());
   state.SetItemsProcessed(state.iterations() * kModules);
 }
 
@@ -130,21 +159,31 @@ void BM_LoaderFilesOnly(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LoaderFilesOnly)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_HostRequire)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_FloorVerifyAndLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LoaderFilesOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HostLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_HostRequire)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_FloorVerifyAndLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 int main(int argc, char** argv) {
   engine::Engine::instance().setDeterministic(true);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  if (hostSeconds > 0 && floorSeconds > 0) {
-    std::printf(
-        "module loading: host %.1f us/module, floor %.1f us/module, ratio %.2f "
-        "(target <= 1.30)\n",
-        hostSeconds / (10.0 * kModules) * 1e6, floorSeconds / (10.0 * kModules) * 1e6,
-        hostSeconds / floorSeconds);
+  // The ratio from alternating rounds, so that load on the machine falls on both sides alike.
+  std::vector<double> load, require;
+  for (int i = 0; i < 15; ++i) {
+    double h = hostLoadRound();
+    double r = hostRound();
+    double f = floorRound();
+    load.push_back(h / f);
+    require.push_back(r / f);
   }
+  std::sort(load.begin(), load.end());
+  std::sort(require.begin(), require.end());
+  std::printf(
+      "module loading (1,000 signed 4 KiB modules) over the RSA+loadbuffer floor, median "
+      "of 15 alternating rounds: host loading %.2f (min %.2f, max %.2f; target <= 1.30); "
+      "require, which also runs each module, %.2f\n",
+      load[load.size() / 2], load.front(), load.back(), require[require.size() / 2]);
   LuaEnvSingleton::destroyEnv();
   engine::Engine::reset();
   benchmark::Shutdown();
