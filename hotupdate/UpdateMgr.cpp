@@ -1,20 +1,27 @@
 #include "hotupdate/UpdateMgr.h"
 
+#include <algorithm>
+#include <ctime>
 #include <exception>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/WebRequest.h"
 #include "host/AppConst.h"
 #include "host/XDebug.h"
+#include "hotupdate/AtomicFile.h"
 #include "hotupdate/ByteText.h"
 #include "hotupdate/VersionManifest.h"
 #include "hotupdate/WholeNumber.h"
+#include "http/DownloadInfo.h"
+#include "http/HttpRequestManager.h"
 #include "platform/CallNativeUtil.h"
 #include "resource/FileUtil.h"
+#include "resource/Utils.h"
 
 namespace HotUpdate {
 
@@ -158,10 +165,12 @@ std::vector<VersionItem> UpdateMgr::compare_version_list(const VersionList& remo
 }
 
 bool UpdateMgr::saveChangeNewVersionList(bool isAllOk) {
+  // Replaced whole: a list cut short by a crash would read as no list and every file would be
+  // fetched again.
   const std::string list = stringTobin(newVersionList.toList().toJson());
-  if (!FileUtil::Save(std::string_view(list), kListName)) return false;
+  if (!AtomicFile::replace(kListName, list, kPartialDir)) return false;
   if (!isAllOk) return true;
-  if (!FileUtil::Save(std::string_view(stringTobin(m_v_d_all)), kManifestName)) return false;
+  if (!AtomicFile::replace(kManifestName, stringTobin(m_v_d_all), kPartialDir)) return false;
   AppConst::mvd_version = m_v_d_version;
   return true;
 }
@@ -232,11 +241,416 @@ std::string UpdateMgr::localAppVersion() {
 }
 
 void UpdateMgr::clearInfo() {
+  ++run_;  // whatever is still outstanding belongs to no run now
+  running_ = false;
+  curent_down_chanel = 0;
   newVersionList.clear();
-  updateList.reset();
+  request_mvd_times = 0;
+  resetRunCounters();
+  _onProgressCallBack = nullptr;
+  _onCompleteCallBack = nullptr;
   m_v_d_version = 0;
   m_v_d_all.clear();
   m_v_d_md5.clear();
+}
+
+// ---- the run ----
+
+namespace {
+
+const char* boolText(bool b) { return b ? "True" : "False"; }
+
+std::string utf8Text(const std::vector<std::uint8_t>& bytes) {
+  std::string text(bytes.begin(), bytes.end());
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  return text;
+}
+
+double manifestRetryDelay() {
+  const double v = engine::Application::settings().getDouble("hotupdate.manifestRetryDelay",
+                                                             UpdateMgr::kDefaultManifestRetryDelay);
+  // Below a second a dead server would be asked many times a second for as long as the
+  // screen shows.
+  return v >= 1.0 && v < 1e6 ? v : UpdateMgr::kDefaultManifestRetryDelay;
+}
+
+}  // namespace
+
+std::string UpdateMgr::getUrlTimeVersion() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  int hour12 = local.tm_hour % 12;
+  if (hour12 == 0) hour12 = 12;
+  char text[32];
+  std::snprintf(text, sizeof text, "?v=%04d%02d%02d%02d%02d%02d", local.tm_year + 1900,
+                local.tm_min, local.tm_mday, hour12, local.tm_min, local.tm_sec);
+  return text;
+}
+
+void UpdateMgr::resetRunCounters() {
+  total_file_num = 0;
+  cur_file_num = 0;
+  failed_file_num = 0;
+  refused_file_num = 0;
+  total_file_size = 0;
+  cur_file_size = 0;
+  record_last_file_num = 0;
+  record_last_file_size = 0;
+  down_index = -1;
+  updateSizeMap.clear();
+  updateList.reset();
+}
+
+void UpdateMgr::report(PROGRESS_TAG tag, ProgressPayload payload) {
+  if (!_onProgressCallBack) return;
+  try {
+    _onProgressCallBack(tag, payload);
+  } catch (const std::exception& e) {
+    engine::Log::error(std::string("update progress callback: ") + e.what());
+  }
+}
+
+void UpdateMgr::startUpdate(OnProgressCallBack onProgressCallBack,
+                            OnCompleteCallBack onCompleteCallBack) {
+  engine::Log::info("kaishiregengl..........3...........");
+  const std::uint64_t run = ++run_;
+  running_ = true;
+  _onProgressCallBack = std::move(onProgressCallBack);
+  _onCompleteCallBack = std::move(onCompleteCallBack);
+  // Counters of a run that was superseded or failed would add up with this one's.
+  resetRunCounters();
+  try {
+    FileUtil::deleteDirs(kPartialDir);  // leftovers of a write a crash cut short
+  } catch (const std::exception& e) {
+    engine::Log::warning(e.what());
+  }
+  auto self = std::weak_ptr<UpdateMgr>(std::static_pointer_cast<UpdateMgr>(shared_from_this()));
+  check_install([self, run] {
+    auto me = self.lock();
+    if (!me || !me->current(run)) return;
+    me->report(PROGRESS_TAG::CheckVersioning);
+    me->check_version(run);
+  });
+}
+
+engine::Routine UpdateMgr::delayRoutine(double seconds, Action then) {
+  // Unscaled: a paused game (time scale 0) must not stop the retries.
+  const double until = engine::Engine::instance().realtimeSinceStartup() + seconds;
+  co_await engine::waitUntil(
+      [until] { return engine::Engine::instance().realtimeSinceStartup() >= until; });
+  if (then) then();
+}
+
+void UpdateMgr::http_get(std::uint64_t run, const std::string& base, const std::string& name,
+                         std::function<void(const std::string&)> onText,
+                         std::function<void(std::int32_t)> onError) {
+  XHttp::DownloadInfo info;
+  info.uri = base;
+  info.filePath = name;
+  info.url = base + name;
+  auto self = std::weak_ptr<UpdateMgr>(std::static_pointer_cast<UpdateMgr>(shared_from_this()));
+  auto failed = [self, run, name, onError](std::int32_t status) {
+    auto me = self.lock();
+    if (!me || !me->current(run)) return;
+    XDebug::Log("下载失败" + name + "   错误状态：" + std::to_string(status) + " ");
+    if (onError) onError(status);
+  };
+  auto rs = XHttp::HttpRequestManager::Instance()->Get(
+      info.url + getUrlTimeVersion(),
+      [self, run, onText](XHttp::RequestState& req) {
+        auto me = self.lock();
+        if (!me || !me->current(run)) return;
+        const std::string text = utf8Text(req.bytes);
+        req.bytes = {};
+        if (onText) onText(text);
+      },
+      [failed](XHttp::RequestState& req) { failed(req.status); }, {}, info);
+  if (!rs) failed(400);  // an address that does not parse never reaches a callback
+}
+
+void UpdateMgr::check_version(std::uint64_t run) { getMVDHttp(run); }
+
+void UpdateMgr::getMVDHttp(std::uint64_t run) {
+  if (!current(run)) return;
+  engine::Log::info("kaishiregengl..........10...........");
+  ++request_mvd_times;
+  if (request_mvd_times > MAX_REQUEST_MVD_TIMES) {
+    // Out of attempts: say so, so that the screen offers its reload.
+    engine::Log::error("m_v_d请求次数已达上限：" + std::to_string(MAX_REQUEST_MVD_TIMES));
+    running_ = false;
+    report(PROGRESS_TAG::NotNetwork);
+    return;
+  }
+  const bool updating = FileUtil::FileExist(kUpdatingTag, DirectoryType::WritePath);
+  XDebug::Log("新热更新逻辑1：" + std::to_string(request_mvd_times) + "   " + boolText(updating));
+  if (request_mvd_times != MAX_REQUEST_MVD_TIMES || updating) {
+    XDebug::Log("新热更新逻辑3：" + std::to_string(request_mvd_times));
+    http_get(
+        run, AppConst::UpdateResUrl_mvd, std::string(kManifestName),
+        [this, run](const std::string& body) { onManifest(run, body); },
+        [this, run](std::int32_t status) {
+          engine::Log::info("m_v_d:::" + std::to_string(status));
+          if (request_mvd_times > MAX_REQUEST_MVD_TIMES) report(PROGRESS_TAG::NotNetwork);
+          retryManifest(run);
+        });
+    return;
+  }
+  XDebug::Log("新热更新逻辑2：" + std::to_string(request_mvd_times));
+  running_ = false;
+  if (_onCompleteCallBack) _onCompleteCallBack(PROGRESS_TAG::UpdateOk);
+}
+
+void UpdateMgr::retryManifest(std::uint64_t run) {
+  auto self = std::weak_ptr<UpdateMgr>(std::static_pointer_cast<UpdateMgr>(shared_from_this()));
+  startRoutine(delayRoutine(manifestRetryDelay(), [self, run] {
+    if (auto me = self.lock()) me->getMVDHttp(run);
+  }));
+}
+
+void UpdateMgr::onManifest(std::uint64_t run, const std::string& body) {
+  const auto retry = [this, run] {
+    report(PROGRESS_TAG::NotNetwork);
+    retryManifest(run);
+  };
+  XDebug::Log("最需求低版本：：：：：" + body);
+  if (body.size() > VersionManifest::kMaxEncodedLength) {
+    XDebug::LogWarning("获取字符串m_v_d过长：" + std::to_string(body.size()));
+    return retry();
+  }
+  ParseError error = ParseError::None;
+  const auto payload = binToString(body, &error);
+  if (!payload) {
+    logDecodeError("", error);
+    return retry();
+  }
+  engine::Log::info("22222222：：：：：" + *payload);
+  const auto parts = VersionManifest::fields(*payload);
+  if (parts.size() < 4 || parts[3] != "velto") return retry();
+  const auto version = WholeNumber::parse(parts[1], &error);
+  std::optional<std::int32_t> visiSize;
+  std::optional<std::int32_t> visiNum;
+  if (version && parts.size() >= 6) {
+    visiSize = WholeNumber::parse(parts[4], &error);
+    if (visiSize) visiNum = WholeNumber::parse(parts[5], &error);
+  }
+  if (!version || (parts.size() >= 6 && (!visiSize || !visiNum))) {
+    logDecodeError("", error);
+    return retry();
+  }
+  m_v_d_all = *payload;
+  AppConst::miniVersion = std::string(parts[0]);
+  m_v_d_version = *version;
+  m_v_d_md5 = std::string(parts[2]);
+  m_v_d_game = std::string(parts[3]);
+  if (visiSize) {
+    AppConst::mvd_visiSize = *visiSize;
+    AppConst::mvd_visiNum = *visiNum;
+  }
+  checkRemoteCsharpVersion(run);
+}
+
+void UpdateMgr::checkRemoteCsharpVersion(std::uint64_t run) {
+  if (AppConst::miniVersion == "100") {
+    running_ = false;
+    report(PROGRESS_TAG::UploadLua);
+    return;
+  }
+  if (AppConst::miniVersion == "200") {
+    if (engine::Application::version() != "0.0.1") {
+      running_ = false;
+      report(PROGRESS_TAG::UploadLua);
+      return;
+    }
+  } else if (compareCSharpVersion(localAppVersion(), AppConst::miniVersion)) {
+    running_ = false;
+    report(PROGRESS_TAG::ReInstall);
+    return;
+  }
+  auto self = std::weak_ptr<UpdateMgr>(std::static_pointer_cast<UpdateMgr>(shared_from_this()));
+  LocalVersion([self, run](std::int32_t version, VersionList local) {
+    auto me = self.lock();
+    if (!me || !me->current(run)) return;
+    if (version == me->m_v_d_version) {
+      engine::Log::info("不更。。。");
+      me->running_ = false;
+      if (me->_onCompleteCallBack) me->_onCompleteCallBack(PROGRESS_TAG::UpdateOk);
+      return;
+    }
+    me->localList_ = std::move(local);
+    me->remoteVersionList(run);
+  });
+}
+
+void UpdateMgr::remoteVersionList(std::uint64_t run) {
+  http_get(
+      run, AppConst::UpdateResUrl, std::string(kListName) + m_v_d_md5,
+      [this, run](const std::string& body) { onRemoteList(run, body); },
+      [this](std::int32_t) {
+        // The run cannot go on without the list; the screen's reload starts over.
+        engine::Log::error("vjbin获取失败");
+        running_ = false;
+        report(PROGRESS_TAG::NotNetwork);
+      });
+}
+
+void UpdateMgr::onRemoteList(std::uint64_t run, const std::string& body) {
+  std::vector<VersionItem> refused;
+  const auto remote = readRemoteList(body, &refused);
+  if (!remote) {
+    engine::Log::error("vjbin解析失败");
+    running_ = false;
+    report(PROGRESS_TAG::NotNetwork);
+    return;
+  }
+  refused_file_num = static_cast<std::int32_t>(refused.size());
+  updateList = compare_version_list(*remote, localList_);
+  localList_ = {};
+  if (updateList->empty()) {
+    if (refused_file_num > 0) {
+      finishRun(run);
+      return;
+    }
+    engine::Log::info("不更。。。");
+    running_ = false;
+    if (_onCompleteCallBack) _onCompleteCallBack(PROGRESS_TAG::UpdateOk);
+    return;
+  }
+  report(PROGRESS_TAG::UpdateListing);
+  FileUtil::Save(std::string_view("updating"), kUpdatingTag);
+  update_list(run);
+}
+
+void UpdateMgr::update_list(std::uint64_t run) {
+  total_file_num = static_cast<std::int32_t>(updateList->size());
+  for (const auto& item : *updateList) total_file_size += std::max<std::int64_t>(0, item.s);
+  XDebug::Log("需要更新，数量:" + std::to_string(total_file_num) + "  ，大小：" +
+              std::to_string(total_file_size));
+  for (std::int32_t i = 0; i < DOWN_CHANEL_MAX; ++i) {
+    next_down(run, std::make_shared<std::array<std::int64_t, 2>>());
+  }
+}
+
+void UpdateMgr::next_down(std::uint64_t run, std::shared_ptr<std::array<std::int64_t, 2>> chain) {
+  if (!current(run)) return;
+  ++down_index;
+  if (down_index >= total_file_num) {
+    XDebug::Log("已经下载完了down_index：" + std::to_string(down_index) + "  -  total_file_num：" +
+                std::to_string(total_file_num));
+    return;
+  }
+  *chain = {cur_file_num, total_file_num};
+  report(PROGRESS_TAG::UpdateListing, *chain);
+  http_down(run, static_cast<std::size_t>(down_index), std::move(chain));
+}
+
+void UpdateMgr::http_down(std::uint64_t run, std::size_t index,
+                          std::shared_ptr<std::array<std::int64_t, 2>> chain) {
+  const VersionItem item = (*updateList)[index];
+  XHttp::DownloadInfo info;
+  info.uri = AppConst::UpdateResUrl;
+  info.filePath = item.n;
+  info.url = info.uri + item.n + item.m;
+  info.md5 = item.m;
+  info.contentSize = item.s;
+  auto self = std::weak_ptr<UpdateMgr>(std::static_pointer_cast<UpdateMgr>(shared_from_this()));
+  auto rs = XHttp::HttpRequestManager::Instance()->Get(
+      info.url + getUrlTimeVersion(),
+      [self, run, index, chain](XHttp::RequestState& req) {
+        auto me = self.lock();
+        if (!me || !me->current(run)) return;
+        const VersionItem& entry = (*me->updateList)[index];
+        // The body is held once: taken from the record, which keeps nothing.
+        const std::vector<std::uint8_t> body = std::move(req.bytes);
+        req.bytes = {};
+        const std::string_view view(reinterpret_cast<const char*>(body.data()), body.size());
+        if (Core::Resource::Utils::Md5(view) != entry.m) {
+          engine::Log::error("下载文件被破坏:" + entry.n);
+          me->fileDone(run, index, false, chain);
+          return;
+        }
+        const bool written = AtomicFile::replace(entry.n, view, kPartialDir);
+        me->fileDone(run, index, written, chain);
+      },
+      [self, run, index, chain](XHttp::RequestState& req) {
+        auto me = self.lock();
+        if (!me || !me->current(run)) return;
+        engine::Log::error("下载失败:" + (*me->updateList)[index].n + " (" +
+                           std::to_string(req.status) + ")");
+        me->fileDone(run, index, false, chain);
+      },
+      [self, run, index](XHttp::RequestState& req, std::int32_t, std::int64_t, std::int64_t) {
+        auto me = self.lock();
+        if (!me || !me->current(run) || !req.wwwResponse) return;
+        const VersionItem& entry = (*me->updateList)[index];
+        const std::int64_t size = std::max<std::int64_t>(0, entry.s);
+        const double fraction = std::clamp<double>(req.wwwResponse->progress(), 0.0, 1.0);
+        const std::int64_t received =
+            std::min(size, static_cast<std::int64_t>(fraction * static_cast<double>(size)));
+        me->updateSizeMap[entry.n] = received;
+        std::int64_t sum = 0;
+        for (const auto& [name, bytes] : me->updateSizeMap) sum += bytes;
+        me->cur_file_size = sum;
+        me->report(PROGRESS_TAG::UpdatePregress,
+                   std::array<std::int64_t, 2>{me->cur_file_size, me->total_file_size});
+      },
+      info);
+  if (!rs) fileDone(run, index, false, chain);
+}
+
+void UpdateMgr::fileDone(std::uint64_t run, std::size_t index, bool ok,
+                         std::shared_ptr<std::array<std::int64_t, 2>> chain) {
+  const VersionItem entry = (*updateList)[index];
+  if (!ok) {
+    // Not retried in this run; the list keeps naming only what is on disk.
+    ++failed_file_num;
+    next_down(run, chain);
+    XDebug::LogError("更新文件失败：" + entry.n);
+    if (cur_file_num + failed_file_num == total_file_num) finishRun(run);
+    return;
+  }
+  newVersionList.set(entry);
+  ++cur_file_num;
+  *chain = {cur_file_num, total_file_num};
+  report(PROGRESS_TAG::UpdateListing, *chain);
+  if (cur_file_num == total_file_num) XDebug::Log("全部资源更新完成！");
+  if (cur_file_num + failed_file_num == total_file_num) {
+    finishRun(run);
+    return;
+  }
+  if ((total_file_num - cur_file_num >= 6 || total_file_size - cur_file_size > 1048576) &&
+      (cur_file_size - record_last_file_size >= 5242880 ||
+       cur_file_num - record_last_file_num >= 20)) {
+    XDebug::Log("cur_file_size - record_last_file_size :" +
+                std::to_string((cur_file_size - record_last_file_size) / 1048576));
+    XDebug::Log("cur_file_num - record_last_file_num :" +
+                std::to_string(cur_file_num - record_last_file_num));
+    record_last_file_num = cur_file_num;
+    record_last_file_size = cur_file_size;
+    if (!saveChangeNewVersionList(false)) engine::Log::error("vjbin保存失败");
+  }
+  next_down(run, std::move(chain));
+}
+
+void UpdateMgr::finishRun(std::uint64_t run) {
+  if (!current(run)) return;
+  running_ = false;
+  const std::int32_t failed = failed_file_num + refused_file_num;
+  if (failed == 0) {
+    if (saveChangeNewVersionList(true)) {
+      FileUtil::Fremove(kUpdatingTag);
+      if (_onCompleteCallBack) _onCompleteCallBack(PROGRESS_TAG::UpdateOk);
+      return;
+    }
+    // The new manifest is not on disk: starting the game would run on a mixed version.
+    engine::Log::error("m_v_d保存失败");
+    report(PROGRESS_TAG::NotNetwork);
+    return;
+  }
+  // What was written is recorded, so the reload only fetches what is still missing.
+  if (!saveChangeNewVersionList(false)) engine::Log::error("vjbin保存失败");
+  engine::Log::error("更新未完成，失败文件数：" + std::to_string(failed));
+  report(PROGRESS_TAG::NotNetwork);
 }
 
 }  // namespace HotUpdate

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +20,14 @@
 
 namespace HotUpdate {
 
-// The update manager: the local version state, the installation check and the comparisons
-// that decide what a run downloads. Whole-run state; reset by clearInfo.
+// The update manager: one hot update run from the installation check to the new manifest,
+// reporting to the update screen. Whole-run state; reset by clearInfo. Main thread only.
+//
+//   UpdateMgr::Instance()->startUpdate(
+//       [](PROGRESS_TAG tag, UpdateMgr::ProgressPayload payload) { ... },
+//       [](PROGRESS_TAG tag) { /* UpdateOk: enter the game */ });
+//
+// Settings: "hotupdate.manifestRetryDelay" (seconds between manifest requests, at least 1).
 class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
  public:
   static constexpr std::string_view kManifestName = "v4/m_v_d";
@@ -26,7 +35,22 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   static constexpr std::string_view kInstallStamp = "_inst";
   static constexpr std::string_view kUpdatingTag = "_updating_tag";
 
+  // Where a file is written before it is renamed into place.
+  static constexpr std::string_view kPartialDir = "_updating_tmp";
+  static constexpr double kDefaultManifestRetryDelay = 1.0;  // seconds
+
+  // [files done, files total] or [bytes received, bytes total]; nothing for the bare tags.
+  using ProgressPayload = std::optional<std::array<std::int64_t, 2>>;
+  using OnProgressCallBack = std::function<void(PROGRESS_TAG tag, ProgressPayload payload)>;
+  // Only ever called with UpdateOk.
+  using OnCompleteCallBack = std::function<void(PROGRESS_TAG tag)>;
   using Action = std::function<void()>;
+
+  // Starts a run. A run still in progress is superseded: its replies are ignored from now on.
+  // Ends with onCompleteCallBack(UpdateOk), or with a progress report of ReInstall, UploadLua
+  // or NotNetwork (manifest bound reached; remote list unreachable or unreadable; a file that
+  // failed or a refused list entry, once every entry was tried).
+  void startUpdate(OnProgressCallBack onProgressCallBack, OnCompleteCallBack onCompleteCallBack);
   using LocalVersionCallback = std::function<void(std::int32_t version, VersionList list)>;
 
   // Installation check: a stamp other than the shipped manifest (or none) wipes the
@@ -65,7 +89,31 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   // "1.2.3.45".
   static std::string localAppVersion();
 
+  // The cache-busting suffix of every request address: "?v=" + the local time as
+  // yyyy, minute, day, 12-hour hour, minute, second.
+  static std::string getUrlTimeVersion();
+
   void clearInfo() override;
+
+  // True while a run has started and not ended.
+  bool running() const { return running_; }
+
+  std::int32_t DOWN_CHANEL_MAX = 2;
+  std::int32_t curent_down_chanel = 0;
+  std::int32_t total_file_num = 0;
+  std::int32_t cur_file_num = 0;
+  std::int32_t failed_file_num = 0;   // entries of updateList that failed in this run
+  std::int32_t refused_file_num = 0;  // remote entries refused for their names
+  std::int64_t total_file_size = 0;
+  std::int64_t cur_file_size = 0;
+  std::int64_t record_last_file_num = 0;
+  std::int64_t record_last_file_size = 0;
+  std::int32_t MAX_REQUEST_MVD_TIMES = 99999999;
+  std::int32_t request_mvd_times = 0;
+  std::int32_t down_index = -1;
+  std::map<std::string, std::int64_t> updateSizeMap;
+  OnProgressCallBack _onProgressCallBack;
+  OnCompleteCallBack _onCompleteCallBack;
 
   std::string m_v_d_all;
   std::int32_t m_v_d_version = 0;
@@ -77,6 +125,32 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
  private:
   engine::Routine installRoutine(Action onDone);
   engine::Routine localVersionRoutine(LocalVersionCallback callback);
+  engine::Routine delayRoutine(double seconds, Action then);
+
+  void check_version(std::uint64_t run);
+  void getMVDHttp(std::uint64_t run);
+  void retryManifest(std::uint64_t run);
+  void onManifest(std::uint64_t run, const std::string& body);
+  void checkRemoteCsharpVersion(std::uint64_t run);
+  void remoteVersionList(std::uint64_t run);
+  void onRemoteList(std::uint64_t run, const std::string& body);
+  void update_list(std::uint64_t run);
+  void next_down(std::uint64_t run, std::shared_ptr<std::array<std::int64_t, 2>> chain);
+  void http_get(std::uint64_t run, const std::string& base, const std::string& name,
+                std::function<void(const std::string&)> onText,
+                std::function<void(std::int32_t)> onError);
+  void http_down(std::uint64_t run, std::size_t index,
+                 std::shared_ptr<std::array<std::int64_t, 2>> chain);
+  void fileDone(std::uint64_t run, std::size_t index, bool ok,
+                std::shared_ptr<std::array<std::int64_t, 2>> chain);
+  void finishRun(std::uint64_t run);
+  void report(PROGRESS_TAG tag, ProgressPayload payload = std::nullopt);
+  void resetRunCounters();
+  bool current(std::uint64_t run) const { return run == run_ && running_; }
+
+  VersionList localList_;  // the local list while the remote one is fetched
+  std::uint64_t run_ = 0;
+  bool running_ = false;
 };
 
 }  // namespace HotUpdate
