@@ -18,6 +18,7 @@ PACKAGES=(
   libasio-dev
   socat
   libprotobuf-dev protobuf-compiler
+  nginx-light
 )
 
 missing=()
