@@ -12,6 +12,8 @@ find_package(glm REQUIRED)
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4-c++)
 add_library(lh::lua ALIAS PkgConfig::LUA)
 
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+
 pkg_check_modules(GMP REQUIRED IMPORTED_TARGET gmp gmpxx)
 add_library(lh::gmp ALIAS PkgConfig::GMP)
 

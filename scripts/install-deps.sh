@@ -9,6 +9,7 @@ PACKAGES=(
   libssl-dev
   libcurl4-openssl-dev
   zlib1g-dev
+  libzip-dev
   nlohmann-json3-dev
   libglm-dev
   libgmp-dev

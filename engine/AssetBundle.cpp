@@ -1,0 +1,329 @@
+#include "engine/AssetBundle.h"
+
+#include <zip.h>
+
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "engine/WebRequest.h"
+
+namespace engine {
+
+namespace {
+
+// A damaged size field must not make us allocate without bound.
+constexpr zip_uint64_t kMaxEntryBytes = 256u << 20;
+
+struct ZipCloser {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+bool fail(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+  return false;
+}
+
+// The whole entry, checked against its stored CRC by libzip as it is read.
+bool readEntry(zip_t* z, const std::string& entry, std::string* out, std::string* error) {
+  zip_int64_t idx = zip_name_locate(z, entry.c_str(), 0);
+  if (idx < 0) return fail(error, "bundle entry missing: " + entry);
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(z, static_cast<zip_uint64_t>(idx), 0, &st) != 0)
+    return fail(error, "bundle entry unreadable: " + entry);
+  if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxEntryBytes)
+    return fail(error, "bundle entry too large: " + entry);
+  zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(idx), 0);
+  if (!f) return fail(error, "bundle entry unreadable: " + entry + ": " + zip_strerror(z));
+  out->clear();
+  if (st.valid & ZIP_STAT_SIZE) out->reserve(static_cast<std::size_t>(st.size));
+  char buf[16384];
+  bool ok = true;
+  while (true) {
+    zip_int64_t n = zip_fread(f, buf, sizeof buf);
+    if (n < 0) {
+      ok = fail(error, "bundle entry damaged: " + entry + ": " + zip_file_strerror(f));
+      break;
+    }
+    if (n == 0) break;
+    out->append(buf, static_cast<std::size_t>(n));
+    if (out->size() > kMaxEntryBytes) {
+      ok = fail(error, "bundle entry too large: " + entry);
+      break;
+    }
+  }
+  zip_fclose(f);
+  return ok;
+}
+
+struct SceneRegistry {
+  std::map<std::string, int> byName;
+};
+
+SceneRegistry& scenes() {
+  static SceneRegistry* r = new SceneRegistry();
+  return *r;
+}
+
+bool stillRegistered(int index) {
+  const auto& list = SceneManager::buildList();
+  return index >= 0 && index < static_cast<int>(list.size()) && list[index].empty();
+}
+
+void registerScene(const std::string& name, nlohmann::json scene) {
+  if (!scene.contains("name") || !scene["name"].is_string()) scene["name"] = name;
+  auto& reg = scenes().byName;
+  auto it = reg.find(name);
+  int index = (it != reg.end() && stillRegistered(it->second))
+                  ? it->second
+                  : SceneManager::sceneCountInBuildSettings();
+  SceneManager::registerBuiltinScene(index, scene.dump());
+  reg[name] = index;
+}
+
+}  // namespace
+
+Asset::Asset(std::string name, Kind kind, std::string data, nlohmann::json properties)
+    : Object(std::move(name)), kind_(kind), data_(std::move(data)), json_(std::move(properties)) {}
+
+void Asset::release() {
+  released_ = true;
+  data_.clear();
+  json_ = nlohmann::json();
+}
+
+std::shared_ptr<AssetBundleManifest> AssetBundleManifest::parse(const std::string& text,
+                                                                std::string* error) {
+  auto j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("bundles") || !j["bundles"].is_array()) {
+    fail(error, "manifest has no bundle list");
+    return nullptr;
+  }
+  std::vector<Bundle> bundles;
+  for (const auto& b : j["bundles"]) {
+    if (!b.is_object() || !b.contains("name") || !b["name"].is_string()) {
+      fail(error, "manifest entry has no name");
+      return nullptr;
+    }
+    Bundle out{b["name"].get<std::string>(), {}};
+    if (b.contains("dependencies")) {
+      if (!b["dependencies"].is_array()) {
+        fail(error, "manifest dependencies of " + out.name + " are not a list");
+        return nullptr;
+      }
+      for (const auto& d : b["dependencies"]) {
+        if (!d.is_string()) {
+          fail(error, "manifest dependency of " + out.name + " is not a name");
+          return nullptr;
+        }
+        out.dependencies.push_back(d.get<std::string>());
+      }
+    }
+    bundles.push_back(std::move(out));
+  }
+  return std::make_shared<AssetBundleManifest>(text, std::move(bundles));
+}
+
+AssetBundleManifest::AssetBundleManifest(std::string text, std::vector<Bundle> bundles)
+    : Asset(kAssetName, Kind::Manifest, std::move(text), nlohmann::json::object()),
+      bundles_(std::move(bundles)) {}
+
+std::vector<std::string> AssetBundleManifest::getAllAssetBundles() const {
+  std::vector<std::string> out;
+  for (const auto& b : bundles_) out.push_back(b.name);
+  return out;
+}
+
+std::vector<std::string> AssetBundleManifest::getAllDependencies(const std::string& bundle) const {
+  for (const auto& b : bundles_)
+    if (b.name == bundle) return b.dependencies;
+  return {};
+}
+
+std::string AssetBundleManifest::toJsonText(const std::vector<Bundle>& bundles) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& b : bundles)
+    list.push_back({{"name", b.name}, {"dependencies", b.dependencies}});
+  return nlohmann::json{{"bundles", list}}.dump(1);
+}
+
+std::optional<AssetBundle::Contents> AssetBundle::read(const std::string& archive,
+                                                       std::string* error) {
+  zip_error_t zerr;
+  zip_error_init(&zerr);
+  zip_source_t* src = zip_source_buffer_create(archive.data(), archive.size(), 0, &zerr);
+  if (!src) {
+    fail(error, std::string("bundle unreadable: ") + zip_error_strerror(&zerr));
+    zip_error_fini(&zerr);
+    return std::nullopt;
+  }
+  ZipPtr z(zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &zerr));
+  if (!z) {
+    fail(error, std::string("bundle is not a readable archive: ") + zip_error_strerror(&zerr));
+    zip_source_free(src);
+    zip_error_fini(&zerr);
+    return std::nullopt;
+  }
+  zip_error_fini(&zerr);
+  std::string indexText;
+  if (!readEntry(z.get(), AssetBundleIndex::kEntryName, &indexText, error)) return std::nullopt;
+  std::string indexError;
+  auto index = AssetBundleIndex::parse(indexText, &indexError);
+  if (!index) {
+    fail(error, indexError);
+    return std::nullopt;
+  }
+  Contents c{std::move(*index), {}};
+  for (const auto& a : c.index.assets) {
+    if (!AssetBundleIndex::hasEntry(a.kind)) continue;
+    std::string bytes;
+    if (!readEntry(z.get(), a.entry, &bytes, error)) return std::nullopt;
+    if (a.kind == Asset::Kind::Template || a.kind == Asset::Kind::Scene) {
+      if (!nlohmann::json::accept(bytes)) {
+        fail(error, "bundle asset " + a.name + " is not JSON");
+        return std::nullopt;
+      }
+    } else if (a.kind == Asset::Kind::Manifest) {
+      std::string why;
+      if (!AssetBundleManifest::parse(bytes, &why)) {
+        fail(error, "bundle asset " + a.name + ": " + why);
+        return std::nullopt;
+      }
+    }
+    c.entries[a.name] = std::move(bytes);
+  }
+  return c;
+}
+
+std::optional<AssetBundle::Contents> AssetBundle::readFile(const std::string& location,
+                                                           std::string* error) {
+  auto bytes = readPackagedBlocking(location);
+  if (!bytes) {
+    fail(error, "Cannot read file: " + location);
+    return std::nullopt;
+  }
+  return read(*bytes, error);
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::create(Contents contents) {
+  std::shared_ptr<AssetBundle> b(new AssetBundle(std::move(contents)));
+  for (const auto& a : b->contents_.index.assets) {
+    if (a.kind != Asset::Kind::Scene) continue;
+    auto j = nlohmann::json::parse(b->contents_.entries[a.name], nullptr, false);
+    if (j.is_object()) registerScene(a.name, std::move(j));
+  }
+  return b;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::loadFromFile(const std::string& location,
+                                                       std::string* error) {
+  auto c = readFile(location, error);
+  if (!c) return nullptr;
+  return create(std::move(*c));
+}
+
+std::vector<std::string> AssetBundle::getAllAssetNames() const {
+  std::vector<std::string> out;
+  for (const auto& a : contents_.index.assets) out.push_back(a.name);
+  return out;
+}
+
+std::vector<std::string> AssetBundle::getAllScenePaths() const {
+  std::vector<std::string> out;
+  for (const auto& a : contents_.index.assets)
+    if (a.kind == Asset::Kind::Scene) out.push_back(a.name);
+  return out;
+}
+
+bool AssetBundle::contains(const std::string& name) const {
+  for (const auto& a : contents_.index.assets)
+    if (a.name == name) return true;
+  return false;
+}
+
+std::shared_ptr<Asset> AssetBundle::loadAsset(const std::string& name) {
+  if (unloaded_) return nullptr;
+  if (auto it = taken_.find(name); it != taken_.end()) return it->second;
+  for (const auto& a : contents_.index.assets) {
+    if (a.name != name) continue;
+    std::shared_ptr<Asset> asset;
+    auto entry = contents_.entries.find(name);
+    std::string data = entry != contents_.entries.end() ? entry->second : std::string();
+    switch (a.kind) {
+      case Asset::Kind::Manifest:
+        asset = AssetBundleManifest::parse(data, nullptr);
+        break;
+      case Asset::Kind::Template:
+      case Asset::Kind::Scene: {
+        auto j = nlohmann::json::parse(data, nullptr, false);
+        asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), std::move(j));
+        break;
+      }
+      default:
+        asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), a.properties);
+    }
+    if (asset) taken_[name] = asset;
+    return asset;
+  }
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<Asset>> AssetBundle::loadAllAssets() {
+  std::vector<std::shared_ptr<Asset>> out;
+  if (unloaded_) return out;
+  for (const auto& a : contents_.index.assets)
+    if (auto asset = loadAsset(a.name)) out.push_back(std::move(asset));
+  return out;
+}
+
+void AssetBundle::unload(bool unloadAllLoadedObjects) {
+  if (unloadAllLoadedObjects)
+    for (auto& [name, asset] : taken_) asset->release();
+  taken_.clear();
+  contents_.entries.clear();
+  unloaded_ = true;
+}
+
+std::optional<int> AssetBundle::sceneBuildIndex(const std::string& sceneName) {
+  auto& reg = scenes().byName;
+  auto it = reg.find(sceneName);
+  if (it == reg.end() || !stillRegistered(it->second)) return std::nullopt;
+  return it->second;
+}
+
+struct AssetBundleCreateRequest::Shared {
+  bool done = false;  // main thread only
+  std::shared_ptr<AssetBundle> bundle;
+  std::string error;
+};
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundleCreateRequest::start(std::string location) {
+  std::shared_ptr<AssetBundleCreateRequest> req(new AssetBundleCreateRequest(std::move(location)));
+  req->shared_ = std::make_shared<Shared>();
+  req->worker_ = std::thread([shared = req->shared_, location = req->location_] {
+    auto contents = std::make_shared<std::optional<AssetBundle::Contents>>();
+    auto error = std::make_shared<std::string>();
+    *contents = AssetBundle::readFile(location, error.get());
+    Engine::instance().post([shared, contents, error] {
+      if (*contents) {
+        shared->bundle = AssetBundle::create(std::move(**contents));
+      } else {
+        shared->error = *error;
+      }
+      shared->done = true;
+    });
+  });
+  return req;
+}
+
+AssetBundleCreateRequest::~AssetBundleCreateRequest() {
+  if (worker_.joinable()) worker_.join();
+}
+
+bool AssetBundleCreateRequest::isDone() const { return shared_->done; }
+std::shared_ptr<AssetBundle> AssetBundleCreateRequest::assetBundle() const {
+  return shared_->bundle;
+}
+std::string AssetBundleCreateRequest::error() const { return shared_->error; }
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/AssetBundleIndex.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+// One asset taken from a bundle. Text and byte assets hold their content, templates and
+// scenes their JSON, sprites, audio clips and materials their properties.
+class Asset : public Object {
+ public:
+  using Kind = AssetBundleIndex::Kind;
+  Asset(std::string name, Kind kind, std::string data, nlohmann::json properties);
+  ~Asset() override = default;
+
+  Kind kind() const { return kind_; }
+  const char* kindName() const { return AssetBundleIndex::kindName(kind_); }
+  // Text and bytes: the content; templates, scenes, the manifest: the JSON text.
+  const std::string& data() const { return data_; }
+  // Templates and scenes: the parsed JSON; records: their properties.
+  const nlohmann::json& json() const { return json_; }
+  // A scene-object template (SceneBuilder's object form).
+  bool isTemplate() const { return kind_ == Kind::Template; }
+  // Destroyed by an unload that asked for it: content dropped.
+  bool released() const { return released_; }
+  void release();
+
+ private:
+  Kind kind_;
+  std::string data_;
+  nlohmann::json json_;
+  bool released_ = false;
+};
+
+// The asset "AssetBundleManifest" of a manifest bundle: every bundle name and, per bundle, all
+// its dependencies (direct and indirect) in load order. Its entry is JSON:
+//   {"bundles": [{"name": "ui.ab", "dependencies": ["common.ab"]}, ...]}
+class AssetBundleManifest : public Asset {
+ public:
+  static constexpr const char* kAssetName = "AssetBundleManifest";
+  struct Bundle {
+    std::string name;
+    std::vector<std::string> dependencies;
+  };
+  // Null with `error` when the text is not a manifest.
+  static std::shared_ptr<AssetBundleManifest> parse(const std::string& text, std::string* error);
+  AssetBundleManifest(std::string text, std::vector<Bundle> bundles);
+
+  std::vector<std::string> getAllAssetBundles() const;
+  std::vector<std::string> getAllDependencies(const std::string& bundle) const;
+  const std::vector<Bundle>& bundles() const { return bundles_; }
+  static std::string toJsonText(const std::vector<Bundle>& bundles);
+
+ private:
+  std::vector<Bundle> bundles_;
+};
+
+// A loaded bundle file: a zip archive with "bundle.index.json" and the entries it names.
+// Every entry is read and checked when the bundle loads; assets are made on first take and
+// the same object is handed out again. Scenes of a bundle are registered with the
+// SceneManager by name when it loads (main thread).
+class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
+ public:
+  // What a worker reads from an archive, before it becomes a bundle on the main thread.
+  struct Contents {
+    AssetBundleIndex index;
+    std::map<std::string, std::string> entries;  // asset name -> entry bytes
+  };
+
+  // Reads an archive held in memory; nullopt with `error` when it is not a readable bundle
+  // (not a zip, truncated, checksum mismatch, bad index, an entry missing). Any thread.
+  static std::optional<Contents> read(const std::string& archive, std::string* error);
+  // Reads a file (bare path or file:// URL). Any thread.
+  static std::optional<Contents> readFile(const std::string& location, std::string* error);
+  // Main thread: the bundle of read contents (registers its scenes).
+  static std::shared_ptr<AssetBundle> create(Contents contents);
+  // Main thread: read + create in one go; null with `error` on failure.
+  static std::shared_ptr<AssetBundle> loadFromFile(const std::string& location, std::string* error);
+
+  const std::string& name() const { return contents_.index.name; }
+  const std::vector<std::string>& dependencies() const { return contents_.index.dependencies; }
+  const AssetBundleIndex& index() const { return contents_.index; }
+  std::vector<std::string> getAllAssetNames() const;
+  std::vector<std::string> getAllScenePaths() const;
+  bool contains(const std::string& name) const;
+  // The asset by name; null when the bundle has none of that name or is unloaded.
+  std::shared_ptr<Asset> loadAsset(const std::string& name);
+  std::vector<std::shared_ptr<Asset>> loadAllAssets();
+  // Drops the contents; with `unloadAllLoadedObjects` the assets already taken are released.
+  void unload(bool unloadAllLoadedObjects);
+  bool isUnloaded() const { return unloaded_; }
+
+  // The build index of a scene registered from a bundle, by its name.
+  static std::optional<int> sceneBuildIndex(const std::string& sceneName);
+
+ private:
+  explicit AssetBundle(Contents contents) : contents_(std::move(contents)) {}
+  Contents contents_;
+  std::map<std::string, std::shared_ptr<Asset>> taken_;
+  bool unloaded_ = false;
+};
+
+// A bundle file being read on a worker thread; the result is set on the main thread (through
+// Engine::post), so isDone() turns true in a frame. Dropping it waits for the worker.
+//   auto req = AssetBundleCreateRequest::start(location);  co_await req;
+class AssetBundleCreateRequest {
+ public:
+  static std::shared_ptr<AssetBundleCreateRequest> start(std::string location);
+  ~AssetBundleCreateRequest();
+  AssetBundleCreateRequest(const AssetBundleCreateRequest&) = delete;
+  AssetBundleCreateRequest& operator=(const AssetBundleCreateRequest&) = delete;
+
+  bool isDone() const;
+  // Null when the load failed; error() then says why.
+  std::shared_ptr<AssetBundle> assetBundle() const;
+  std::string error() const;
+  const std::string& location() const { return location_; }
+
+ private:
+  explicit AssetBundleCreateRequest(std::string location) : location_(std::move(location)) {}
+  struct Shared;
+  std::string location_;
+  std::shared_ptr<Shared> shared_;
+  std::thread worker_;
+};
+
+}  // namespace engine
