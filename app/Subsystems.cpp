@@ -4,6 +4,10 @@
 #include "map/MapComponents.h"
 #include "util/ComputeTest.h"
 #include "host/ScriptApi.h"
+#include "host/BuiltinModules.h"
+#include "net/NetBindings.h"
+#include "net/PbModule.h"
+#include "util/UtilBindings.h"
 #include "script_api/ScriptApiBindings.h"
 
 void registerSubsystems() {
@@ -15,4 +19,7 @@ void registerSubsystems() {
   ComputeTest::registerType();
   ScriptApi::add("engine", publishEngineTypes);
   ScriptApi::add("script_api", publishScriptUtilities);
+  ScriptApi::add("net", publishNet);
+  ScriptApi::add("util", publishUtil);
+  BuiltinModules::add("pb", luaopen_pb);
 }

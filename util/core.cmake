@@ -9,3 +9,8 @@ add_library(lh_util STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Utils.cpp
 )
 target_link_libraries(lh_util PUBLIC lh_engine glm::glm PRIVATE ZLIB::ZLIB OpenSSL::Crypto)
+
+# lh_util_bindings: Core.Util.Random and BitWaper for scripts (kept apart so lh_util does not
+# depend on the script layer).
+add_library(lh_util_bindings STATIC ${CMAKE_CURRENT_LIST_DIR}/UtilBindings.cpp)
+target_link_libraries(lh_util_bindings PUBLIC lh_util lh_script)
