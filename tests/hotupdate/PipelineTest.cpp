@@ -1,0 +1,422 @@
+// Whole update runs against nginx serving what the publisher writes.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "PipelineFixture.h"
+#include "hotupdate/VersionList.h"
+#include "hotupdate/VersionManifest.h"
+
+namespace hotupdatetest {
+namespace {
+
+using HotUpdate::VersionItem;
+using HotUpdate::VersionList;
+using Payload = UpdateMgr::ProgressPayload;
+
+std::string sized(std::size_t n, char seed) {
+  std::string s(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(seed + static_cast<char>(i % 61));
+  return s;
+}
+
+TEST_F(PipelineTest, SameVersionEndsWithoutFetchingTheList) {
+  publish(1, {{"lua/a.lu", "a1"}}, "1.0.0.0", /*ship=*/true);
+  lhtest::LogCapture log;
+  Reports r;
+  start(r);
+  ASSERT_TRUE(finish());
+  EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+  ASSERT_FALSE(r.progress.empty());
+  EXPECT_EQ(r.progress.front().first, PROGRESS_TAG::CheckVersioning);
+  EXPECT_EQ(r.count(PROGRESS_TAG::UpdateListing), 0u);
+  EXPECT_EQ(requests(), std::vector<std::string>{"v4/m_v_d"});
+  EXPECT_TRUE(log.has("不更。。。"));
+  EXPECT_FALSE(exists("_updating_tag"));
+}
+
+// v1 ships a, b, c; v2 changes a, keeps b, drops c and adds d/e.
+TEST_F(PipelineTest, UpdateFetchesChangedAndNewFilesKeepsRemovedOnesAndRecordsTheManifest) {
+  publish(1, {{"lua/a.lu", "a1"}, {"lua/b.lu", "b1"}, {"lua/c.lu", "c1"}}, "1.0.0.0", true);
+  publish(2, {{"lua/a.lu", "a2-longer"}, {"lua/b.lu", "b1"}, {"d/e.ab", sized(3000, 'e')}});
+  write(data.path() / "lua/c.lu", "c1");  // what an earlier update left on disk
+
+  Reports r;
+  bool tagDuringRun = false;
+  r.onProgress = [&](PROGRESS_TAG tag, const Payload& p) {
+    if (tag == PROGRESS_TAG::UpdateListing && p)
+      tagDuringRun = tagDuringRun || exists("_updating_tag");
+  };
+  start(r);
+  ASSERT_TRUE(finish());
+
+  EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+  const auto fetchedList = fileRequests();
+  const std::set<std::string> fetched(fetchedList.begin(), fetchedList.end());
+  EXPECT_EQ(fetched, (std::set<std::string>{"lua/a.lu" + md5("a2-longer"),
+                                            "d/e.ab" + md5(sized(3000, 'e'))}));
+  EXPECT_EQ(fileRequests().size(), 2u);
+  EXPECT_EQ(read(data.path() / "lua/a.lu"), "a2-longer");
+  EXPECT_EQ(read(data.path() / "d/e.ab"), sized(3000, 'e'));
+  EXPECT_EQ(read(data.path() / "lua/c.lu"), "c1");
+
+  // The shipped entries in their order (a replaced in place, c kept), then the new one.
+  const auto list = localList();
+  ASSERT_EQ(list.version_list.size(), 4u);
+  EXPECT_EQ(list.version_list[0].n, "lua/a.lu");
+  EXPECT_EQ(list.version_list[0].m, md5("a2-longer"));
+  EXPECT_EQ(list.version_list[2].n, "lua/c.lu");
+  EXPECT_EQ(list.version_list[3].n, "d/e.ab");
+  EXPECT_EQ(localManifest().substr(0, 10), "1.0.0.0|2|");
+  EXPECT_EQ(AppConst::mvd_version, 2);
+  EXPECT_TRUE(tagDuringRun);
+  EXPECT_FALSE(exists("_updating_tag"));
+
+  // Reports: checking, preparing, per file [done, total], bytes never above the total, and
+  // the last count [2, 2].
+  ASSERT_GE(r.progress.size(), 4u);
+  EXPECT_EQ(r.progress[0].first, PROGRESS_TAG::CheckVersioning);
+  EXPECT_EQ(r.progress[1], std::make_pair(PROGRESS_TAG::UpdateListing, Payload{}));
+  EXPECT_EQ(r.progress[2], std::make_pair(PROGRESS_TAG::UpdateListing, Payload({0, 2})));
+  std::int64_t lastDone = -1;
+  for (const auto& [tag, p] : r.progress) {
+    if (tag == PROGRESS_TAG::UpdatePregress) {
+      ASSERT_TRUE(p);
+      EXPECT_EQ((*p)[1], 9 + 3000);
+      EXPECT_LE((*p)[0], (*p)[1]);
+    }
+    if (tag == PROGRESS_TAG::UpdateListing && p) {
+      EXPECT_GE((*p)[0], lastDone);
+      lastDone = (*p)[0];
+    }
+  }
+  EXPECT_EQ(lastDone, 2);
+  EXPECT_GT(r.count(PROGRESS_TAG::UpdatePregress), 0u);
+
+  // A second launch finds nothing to do.
+  fresh("1.0.0");
+  Reports again;
+  start(again);
+  ASSERT_TRUE(finish());
+  EXPECT_EQ(again.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+  EXPECT_EQ(fileRequests().size(), 2u);
+}
+
+struct ServiceCase {
+  const char* minVersion;
+  const char* appVersion;
+  PROGRESS_TAG expected;  // the final report, or UpdateOk for a completion
+};
+
+class PipelineServiceTest : public PipelineTest,
+                            public ::testing::WithParamInterface<ServiceCase> {};
+
+TEST_P(PipelineServiceTest, ServiceCodesAndMinimumVersion) {
+  const ServiceCase c = GetParam();
+  publish(1, {{"a", "a"}}, "1.0.0.0", true);
+  publish(1, {{"a", "a"}}, c.minVersion);
+  fresh(c.appVersion, "7");
+  Reports r;
+  start(r);
+  ASSERT_TRUE(finish());
+  if (c.expected == PROGRESS_TAG::UpdateOk) {
+    EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+  } else {
+    EXPECT_TRUE(r.completions.empty());
+    ASSERT_FALSE(r.progress.empty());
+    EXPECT_EQ(r.progress.back().first, c.expected);
+    EXPECT_EQ(r.count(c.expected), 1u);
+  }
+  EXPECT_EQ(AppConst::miniVersion, c.minVersion);
+  // Nothing past the manifest is fetched when the run stops there.
+  if (c.expected != PROGRESS_TAG::UpdateOk) {
+    EXPECT_EQ(requests(), std::vector<std::string>{"v4/m_v_d"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, PipelineServiceTest,
+                         ::testing::Values(ServiceCase{"100", "1.0.0", PROGRESS_TAG::UploadLua},
+                                           ServiceCase{"100", "0.0.1", PROGRESS_TAG::UploadLua},
+                                           ServiceCase{"200", "0.0.1", PROGRESS_TAG::UpdateOk},
+                                           ServiceCase{"200", "1.0.0", PROGRESS_TAG::UploadLua},
+                                           ServiceCase{"1.0.0.8", "1.0.0", PROGRESS_TAG::ReInstall},
+                                           ServiceCase{"1.0.1", "1.0.0", PROGRESS_TAG::ReInstall},
+                                           ServiceCase{"1.0.0.7", "1.0.0", PROGRESS_TAG::UpdateOk},
+                                           ServiceCase{"0.9.9.99", "1.0.0",
+                                                       PROGRESS_TAG::UpdateOk}));
+
+// Manifest requests against a port where nothing listens: paced at the setting, bounded.
+TEST_F(PipelineTest, UnreachableManifestIsRetriedPacedUntilTheBound) {
+  struct Case {
+    bool updatePending;
+    int requests;    // manifest requests made
+    bool completes;  // UpdateOk at the last permitted attempt
+  };
+  for (const Case c : {Case{false, 2, true}, Case{true, 3, false}}) {
+    SCOPED_TRACE(c.updatePending ? "update pending" : "no update pending");
+    fresh("1.0.0");
+    engine::Application::configure(
+        {{"version", "1.0.0"}, {"hotupdate", {{"manifestRetryDelay", 1.5}}}});
+    AppConst::UpdateResUrl_mvd =
+        "http://127.0.0.1:" + std::to_string(NginxPeer::closedPort()) + "/";
+    if (c.updatePending) write(data.path() / "_updating_tag", "updating");
+    mgr->MAX_REQUEST_MVD_TIMES = 3;
+    lhtest::LogCapture log;
+    Reports r;
+    start(r);
+    // Nothing is shipped here, so the installation check leaves the tag alone.
+    std::vector<double> at;
+    std::size_t seen = 0;
+    const bool ended = pumpUntil([&] {
+      std::size_t n = 0;
+      for (const auto& line : log.lines())
+        if (line.text.rfind("新热更新逻辑3：", 0) == 0) ++n;
+      if (n > seen) {
+        seen = n;
+        at.push_back(engine::Engine::instance().realtimeSinceStartup());
+      }
+      return !mgr->running();
+    });
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(static_cast<int>(at.size()), c.requests);
+    for (std::size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], 1.5 - 1e-9);
+    if (c.completes) {
+      EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+      EXPECT_EQ(r.count(PROGRESS_TAG::NotNetwork), 0u);
+    } else {
+      EXPECT_TRUE(r.completions.empty());
+      // Plain transport failures show no dialog; running out of attempts does, once.
+      EXPECT_EQ(r.count(PROGRESS_TAG::NotNetwork), 1u);
+      EXPECT_EQ(r.progress.back().first, PROGRESS_TAG::NotNetwork);
+    }
+  }
+}
+
+TEST_F(PipelineTest, ARetryDelayBelowASecondIsRaisedToOne) {
+  engine::Application::configure(
+      {{"version", "1.0.0"}, {"hotupdate", {{"manifestRetryDelay", 0.01}}}});
+  AppConst::UpdateResUrl_mvd = "http://127.0.0.1:" + std::to_string(NginxPeer::closedPort()) + "/";
+  mgr->MAX_REQUEST_MVD_TIMES = 3;
+  Reports r;
+  start(r);
+  const double begin = engine::Engine::instance().realtimeSinceStartup();
+  ASSERT_TRUE(finish());
+  EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+  EXPECT_GE(engine::Engine::instance().realtimeSinceStartup() - begin, 1.0);
+}
+
+// A rejected reply shows the connection dialog and asks again; a good one later goes on.
+TEST_F(PipelineTest, RejectedManifestReportsNotNetworkThenRecovers) {
+  publish(1, {{"a", "a1"}}, "1.0.0.0", true);
+  publish(2, {{"a", "a2"}});
+  const std::string good = read(server_ / "v4/m_v_d");
+  const auto payload = UpdateMgr::binToString(good);
+  ASSERT_TRUE(payload);
+  std::string wrongGame = *payload;
+  wrongGame.replace(wrongGame.find("velto"), 5, "veltoo");
+  const std::vector<std::string> bad = {
+      UpdateMgr::stringTobin(wrongGame),
+      "49 46 48 124 50",                             // too few fields
+      UpdateMgr::stringTobin("1.0.0.0|x2|d|velto"),  // version not a number
+      "49  46",                                      // does not decode
+      std::string(501, '1'),                         // too long
+  };
+  for (const auto& body : bad) {
+    SCOPED_TRACE(body.substr(0, 40));
+    write(server_ / "v4/m_v_d", body);
+    fresh("1.0.0");
+    Reports r;
+    start(r);
+    ASSERT_TRUE(pumpUntil([&] { return r.count(PROGRESS_TAG::NotNetwork) >= 2; }));
+    EXPECT_TRUE(mgr->running());
+    EXPECT_TRUE(r.completions.empty());
+    write(server_ / "v4/m_v_d", good);
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+    EXPECT_EQ(read(data.path() / "a"), "a2");
+    std::filesystem::remove(data.path() / "v4/m_v_d");
+    std::filesystem::remove(data.path() / "info/vjbin");
+    std::filesystem::remove(data.path() / "a");
+  }
+}
+
+TEST_F(PipelineTest, UnreachableOrUnreadableListReportsNotNetwork) {
+  publish(1, {{"a", "a1"}}, "1.0.0.0", true);
+  publish(2, {{"a", "a2"}});
+  const auto payload = *UpdateMgr::binToString(read(server_ / "v4/m_v_d"));
+  const std::string digest = std::string(HotUpdate::VersionManifest::fields(payload)[2]);
+  const auto listFile = server_ / ("info/vjbin" + digest);
+  const std::string list = read(listFile);
+  for (const std::string& body : {std::string(), std::string("1 2  3"), std::string("300"),
+                                  UpdateMgr::stringTobin("[not json")}) {
+    SCOPED_TRACE(body.empty() ? "missing" : body);
+    if (body.empty())
+      std::filesystem::remove(listFile);
+    else
+      write(listFile, body);
+    fresh("1.0.0");
+    Reports r;
+    start(r);
+    ASSERT_TRUE(finish());
+    EXPECT_TRUE(r.completions.empty());
+    EXPECT_EQ(r.progress.back().first, PROGRESS_TAG::NotNetwork);
+    EXPECT_TRUE(fileRequests().empty());
+  }
+  // The reload after the server is fixed goes on.
+  write(listFile, list);
+  fresh("1.0.0");
+  Reports r;
+  start(r);
+  ASSERT_TRUE(finish());
+  EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+}
+
+// One server file does not match its digest: the others are written and recorded, the run
+// ends with NotNetwork, and the reload fetches only what is still missing.
+TEST_F(PipelineTest, CorruptFileEndsWithNotNetworkAndTheReloadResumes) {
+  publish(1, {{"keep", "k"}}, "1.0.0.0", true);
+  std::map<std::string, std::string> files;
+  for (int i = 0; i < 8; ++i) files["f/" + std::to_string(i)] = sized(100 + i, 'a');
+  publish(2, files);
+  const std::string broken = "f/3";
+  const auto brokenFile = server_ / (broken + md5(files[broken]));
+  write(brokenFile, "not what the list says");
+
+  lhtest::LogCapture log;
+  Reports r;
+  start(r);
+  ASSERT_TRUE(finish());
+  EXPECT_TRUE(r.completions.empty());
+  EXPECT_EQ(r.progress.back().first, PROGRESS_TAG::NotNetwork);
+  EXPECT_TRUE(log.has("下载文件被破坏:f/3"));
+  EXPECT_EQ(fileRequests().size(), 8u);  // every entry was tried once
+  EXPECT_FALSE(exists(broken));
+  const auto list = localList();
+  std::set<std::string> listed;
+  for (const auto& item : list.version_list) listed.insert(item.n);
+  EXPECT_EQ(listed.size(), 8u);  // "keep" and the seven good files
+  EXPECT_FALSE(listed.count(broken));
+  for (const auto& item : list.version_list)
+    if (item.n != "keep") {
+      EXPECT_EQ(md5(read(data.path() / item.n)), item.m) << item.n;
+    }
+  EXPECT_FALSE(exists("v4/m_v_d"));  // still the shipped version
+  EXPECT_TRUE(exists("_updating_tag"));
+
+  write(brokenFile, files[broken]);
+  fresh("1.0.0");
+  Reports again;
+  start(again);
+  ASSERT_TRUE(finish());
+  EXPECT_EQ(again.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+  const auto all = fileRequests();
+  ASSERT_EQ(all.size(), 9u);
+  EXPECT_EQ(all.back(), broken + md5(files[broken]));
+  EXPECT_EQ(read(data.path() / broken), files[broken]);
+  EXPECT_FALSE(exists("_updating_tag"));
+}
+
+// A list naming files outside the writable directory: those are never requested, written or
+// listed; the rest is, and the run does not claim success.
+TEST_F(PipelineTest, HostileNamesAreNeverFetchedNorListed) {
+  publish(1, {{"keep", "k"}}, "1.0.0.0", true);
+  VersionList remote;
+  remote.version_list = {{"../escape", md5("x"), 1},
+                         {"/abs/file", md5("x"), 1},
+                         {"dir\\win", md5("x"), 1},
+                         {"lua/../../up", md5("x"), 1},
+                         {"good", md5("good"), 4}};
+  write(server_ / ("good" + md5("good")), "good");
+  write(server_ / "info/vjbinX1", UpdateMgr::stringTobin(remote.toJson()));
+  write(server_ / "v4/m_v_d", UpdateMgr::stringTobin("1.0.0.0|2|X1|velto"));
+  lhtest::LogCapture log;
+  Reports r;
+  start(r);
+  ASSERT_TRUE(finish());
+  EXPECT_EQ(fileRequests(), std::vector<std::string>{"good" + md5("good")});
+  EXPECT_EQ(read(data.path() / "good"), "good");
+  for (const auto& item : localList().version_list)
+    EXPECT_TRUE(item.n == "keep" || item.n == "good") << item.n;
+  EXPECT_FALSE(std::filesystem::exists(data.path().parent_path() / "escape"));
+  EXPECT_TRUE(r.completions.empty());
+  EXPECT_EQ(r.progress.back().first, PROGRESS_TAG::NotNetwork);
+  EXPECT_TRUE(log.contains("更新未完成"));
+
+  // Only hostile names changed: still no success.
+  remote.version_list.pop_back();
+  write(server_ / "info/vjbinX2", UpdateMgr::stringTobin(remote.toJson()));
+  write(server_ / "v4/m_v_d", UpdateMgr::stringTobin("1.0.0.0|3|X2|velto"));
+  fresh("1.0.0");
+  Reports again;
+  start(again);
+  ASSERT_TRUE(finish());
+  EXPECT_TRUE(again.completions.empty());
+  EXPECT_EQ(again.progress.back().first, PROGRESS_TAG::NotNetwork);
+  EXPECT_EQ(fileRequests().size(), 1u);
+}
+
+// 30 files of 100 KiB: the list is saved after the 20th file and not again before the end.
+TEST_F(PipelineTest, CheckpointsAreRationed) {
+  publish(1, {{"keep", "k"}}, "1.0.0.0", true);
+  std::map<std::string, std::string> files;
+  char name[16];
+  for (int i = 0; i < 30; ++i) {
+    std::snprintf(name, sizeof name, "f%02d", i);
+    files[name] = sized(100 * 1024, static_cast<char>('a' + i % 20));
+  }
+  publish(2, files);
+  std::map<std::int64_t, std::size_t> listedAt;  // files done → entries of the local list
+  Reports r;
+  r.onProgress = [&](PROGRESS_TAG tag, const Payload& p) {
+    if (tag == PROGRESS_TAG::UpdateListing && p && listedAt.count((*p)[0]) == 0)
+      listedAt[(*p)[0]] = localList().version_list.size();
+  };
+  start(r);
+  ASSERT_TRUE(finish(60));
+  ASSERT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+  // The shipped list names one file; the checkpoint after the 20th adds twenty.
+  EXPECT_EQ(listedAt.at(19), 0u);  // no writable list yet
+  EXPECT_EQ(listedAt.at(21), 21u);
+  EXPECT_EQ(listedAt.at(29), 21u);
+  EXPECT_EQ(localList().version_list.size(), 31u);
+}
+
+// A second startUpdate while the first run's manifest request is out: only the second run
+// reports and completes, once, and the first run's reply does not start downloads.
+TEST_F(PipelineTest, ASupersededRunIsIgnored) {
+  publish(1, {{"a", "a1"}}, "1.0.0.0", true);
+  publish(2, {{"a", "a2"}, {"b", "b2"}});
+  lhtest::LogCapture log;
+  Reports first;
+  start(first);
+  ASSERT_TRUE(pumpUntil([&] { return log.contains("新热更新逻辑3："); }));
+  const std::size_t firstReports = first.progress.size();
+  Reports second;
+  start(second);
+  ASSERT_TRUE(finish());
+  for (int i = 0; i < 200; ++i) engine::Engine::instance().step(kFrame);  // stragglers
+  EXPECT_EQ(first.progress.size(), firstReports);
+  EXPECT_TRUE(first.completions.empty());
+  EXPECT_EQ(second.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+  EXPECT_EQ(fileRequests().size(), 2u);
+  EXPECT_EQ(read(data.path() / "b"), "b2");
+}
+
+TEST(UrlTimeVersion, MinuteInPlaceOfTheMonthAndTwelveHourClock) {
+  const std::regex form(R"(\?v=(\d{4})(\d{2})(\d{2})(\d{2})(\d{2})(\d{2}))");
+  std::smatch m;
+  std::string text;
+  for (int i = 0; i < 3; ++i) {  // a minute may turn between reading the clock twice
+    text = UpdateMgr::getUrlTimeVersion();
+    ASSERT_TRUE(std::regex_match(text, m, form)) << text;
+    if (m[2] == m[5]) break;
+  }
+  EXPECT_EQ(m[2], m[5]) << text;
+  const int hour = std::stoi(m[4]);
+  EXPECT_GE(hour, 1);
+  EXPECT_LE(hour, 12);
+}
+
+}  // namespace
+}  // namespace hotupdatetest
