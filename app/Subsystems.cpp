@@ -1,6 +1,7 @@
 #include "app/Subsystems.h"
 
 #include "host/EngineBindings.h"
+#include "http/HttpBindings.h"
 #include "map/MapComponents.h"
 #include "util/ComputeTest.h"
 #include "host/ScriptApi.h"
@@ -19,6 +20,7 @@ void registerSubsystems() {
   ComputeTest::registerType();
   ScriptApi::add("engine", publishEngineTypes);
   ScriptApi::add("script_api", publishScriptUtilities);
+  ScriptApi::add("http", publishHttp);
   ScriptApi::add("net", publishNet);
   ScriptApi::add("util", publishUtil);
   BuiltinModules::add("pb", luaopen_pb);
