@@ -1,0 +1,284 @@
+#include "map/MapBindings.h"
+
+#include <cstdint>
+#include <lua.hpp>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Values.h"
+#include "host/ComponentClasses.h"
+#include "map/MapGridType.h"
+#include "map/MapGridType2D.h"
+#include "map/MapInfo.h"
+#include "map/MapInfo2D.h"
+#include "map/PathFiner.h"
+#include "map/PathManager.h"
+#include "map/SimplePathFinder.h"
+#include "script/Class.h"
+
+using Map2D::MapInfo2D;
+using PathFinder::PathFiner;
+using PathFinder::PathManager;
+using PathFinder::SimplePathFinder;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::int32_t>>;
+
+template <class T>
+std::shared_ptr<T> sharedOf(T& component) {
+  return std::static_pointer_cast<T>(component.shared_from_this());
+}
+
+std::size_t checkedIndex(std::int64_t i, std::size_t size) {
+  if (i < 0 || static_cast<std::size_t>(i) >= size)
+    throw std::out_of_range("index " + std::to_string(i) + " out of range 0.." +
+                            std::to_string(static_cast<std::int64_t>(size) - 1));
+  return static_cast<std::size_t>(i);
+}
+
+// One row of a map's cells as scripts see it: 0-based, Length, read and write. It reads the
+// map's rows as they are at each access, so a view kept across Create() never reaches freed
+// cells; a row that no longer exists is an index error.
+template <class Map>
+class GridRowView {
+ public:
+  GridRowView(std::shared_ptr<Map> map, std::size_t y) : map_(std::move(map)), y_(y) {}
+
+  std::vector<std::int32_t>& row() const {
+    Rows& rows = map_->gridInfo;
+    if (y_ >= rows.size())
+      throw std::out_of_range("row " + std::to_string(y_) + " is no longer in the grid");
+    return rows[y_];
+  }
+  std::int64_t length() const { return static_cast<std::int64_t>(row().size()); }
+  std::int32_t& at(std::int64_t x) const {
+    auto& r = row();
+    return r[checkedIndex(x, r.size())];
+  }
+
+ private:
+  std::shared_ptr<Map> map_;
+  std::size_t y_;
+};
+
+// All rows of a map's cells: rows[y] is a GridRowView, so rows[y][x] reads and writes the cell.
+template <class Map>
+class GridRowsView {
+ public:
+  explicit GridRowsView(std::shared_ptr<Map> map) : map_(std::move(map)) {}
+
+  std::int64_t length() const { return static_cast<std::int64_t>(map_->gridInfo.size()); }
+  GridRowView<Map> at(std::int64_t y) const {
+    return GridRowView<Map>(map_, checkedIndex(y, map_->gridInfo.size()));
+  }
+  const Rows& rows() const { return map_->gridInfo; }
+
+ private:
+  std::shared_ptr<Map> map_;
+};
+
+}  // namespace
+
+namespace script {
+
+// ToTable of the rows view: a 1-based table of 1-based row tables.
+template <>
+struct Stack<Rows> {
+  static void push(lua_State* L, const Rows& rows) {
+    lua_createtable(L, static_cast<int>(rows.size()), 0);
+    lua_Integer y = 1;
+    for (const auto& row : rows) {
+      lua_createtable(L, static_cast<int>(row.size()), 0);
+      lua_Integer x = 1;
+      for (std::int32_t cell : row) {
+        lua_pushinteger(L, cell);
+        lua_rawseti(L, -2, x++);
+      }
+      lua_rawseti(L, -2, y++);
+    }
+  }
+  // A table of tables, or the rows view of a map (copied).
+  static Rows get(lua_State* L, int i) {
+    luaL_checktype(L, i, LUA_TTABLE);
+    Rows rows;
+    const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, i));
+    for (lua_Integer y = 1; y <= n; ++y) {
+      lua_rawgeti(L, i, y);
+      rows.push_back(Stack<std::vector<std::int32_t>>::get(L, lua_gettop(L)));
+      lua_pop(L, 1);
+    }
+    return rows;
+  }
+  static bool is(lua_State* L, int i) { return lua_istable(L, i); }
+};
+
+}  // namespace script
+
+namespace {
+
+template <class Map>
+void publishRowViews(script::Runtime& rt, const std::string& prefix) {
+  using Row = GridRowView<Map>;
+  using All = GridRowsView<Map>;
+  script::Class<Row>(rt, prefix + ".GridRow", "One row of cell types, 0-based.")
+      .property(
+          "Length", [](Row& r) { return r.length(); }, "Number of cells.")
+      .op(script::Op::Len, [](Row& r) { return r.length(); })
+      .indexer([](Row& r, std::int64_t x) { return r.at(x); },
+               [](Row& r, std::int64_t x, std::int32_t v) { r.at(x) = v; })
+      .method(
+          "ToTable", [](Row& r) { return r.row(); }, "The cells as a 1-based table copy.");
+  script::Class<All>(rt, prefix + ".GridRows", "The rows of cell types, 0-based: rows[y][x].")
+      .property(
+          "Length", [](All& a) { return a.length(); }, "Number of rows.")
+      .op(script::Op::Len, [](All& a) { return a.length(); })
+      .indexer([](All& a, std::int64_t y) { return a.at(y); }, nullptr)
+      .method(
+          "ToTable", [](All& a) { return a.rows(); }, "The rows as 1-based tables (a copy).");
+}
+
+// Fields and operations both maps share.
+template <class Map>
+void publishCommon(script::Class<Map>& cls) {
+  cls.field("gridX", &Map::gridX, "Columns, along world x.")
+      .field("gridY", &Map::gridY, "Rows.")
+      .field("isEditor", &Map::isEditor, "Editor display switch; not read at run time.")
+      .field("gridColor", &Map::gridColor, "Editor display colour.")
+      .field("unableColor", &Map::unableColor, "Editor display colour.")
+      .field("mapInfoCfg", &Map::mapInfoCfg, "The layout text loaded on awake (empty: none).")
+      .property(
+          "gridInfo", [](Map& m) { return GridRowsView<Map>(sharedOf(m)); },
+          [](Map& m, Rows rows) { m.gridInfo = std::move(rows); },
+          "Cell types, gridInfo[y][x] (0-based); assign a table of row tables to replace them.")
+      .method("CreateOrLoad", &Map::CreateOrLoad)
+      .method("LoadByCfg", &Map::LoadByCfg, {"Loads a layout (JSON text).", {"text"}})
+      .method("Reload", &Map::Reload, {"A fresh grid, then the layout.", {"text"}})
+      .method("NewCreate", &Map::NewCreate, "A fresh grid of gridX x gridY, no layout.")
+      .method("Create", &Map::Create, "gridY new rows of gridX free cells.")
+      .method("getGridXByIndex", &Map::getGridXByIndex, {"", {"index"}})
+      .method("getGridYByIndex", &Map::getGridYByIndex, {"", {"index"}})
+      .method("getIndexByGridYX", &Map::getIndexByGridYX,
+              {"i is the row, j the column.", {"i", "j"}})
+      .method("getGridInfo", &Map::getGridInfo, {"-1 outside the grid.", {"gx", "gy"}})
+      .method("getSurroundGrids", &Map::getSurroundGrids,
+              {"Indices of the cells within range, centre included.", {"index", "range"}});
+}
+
+void publishMapInfo(script::Runtime& rt) {
+  script::Class<MapGridType>(rt, "MapGridType", "Cell types of a ground-plane map.")
+      .value("Walk_Able", MapGridType::Walk_Able, "Free ground.")
+      .value("Grass", MapGridType::Grass)
+      .value("Walk_Unable", MapGridType::Walk_Unable, "Blocked: the only type paths avoid.");
+
+  publishRowViews<MapInfo>(rt, "MapInfo");
+  auto cls = ComponentClasses::publish<MapInfo>(
+      rt, "MapInfo", "Square cells on the ground plane (world x and z), with shelters and waters.");
+  publishCommon(cls);
+  cls.field("gridSize", &MapInfo::gridSize, "Edge of a cell, world units.")
+      .field("showShelters", &MapInfo::showShelters)
+      .field("showWaters", &MapInfo::showWaters)
+      .field("grassColor", &MapInfo::grassColor)
+      .property(
+          "shelters",
+          [](MapInfo& m) {
+            return script::ListView<std::int32_t>(
+                std::shared_ptr<std::vector<std::int32_t>>(sharedOf(m), &m.shelters));
+          },
+          [](MapInfo& m, std::vector<std::int32_t> v) { m.shelters = std::move(v); },
+          "Cell indices marked as shelters.")
+      .property(
+          "waters",
+          [](MapInfo& m) {
+            return script::ListView<std::int32_t>(
+                std::shared_ptr<std::vector<std::int32_t>>(sharedOf(m), &m.waters));
+          },
+          [](MapInfo& m, std::vector<std::int32_t> v) { m.waters = std::move(v); },
+          "Cell indices marked as water.")
+      .method("getWorldXByGridX", &MapInfo::getWorldXByGridX, {"Centre of column x.", {"x"}})
+      .method("getWorldZByGridY", &MapInfo::getWorldZByGridY, {"Centre of row y.", {"y"}})
+      .method("getGridXByWorldX", &MapInfo::getGridXByWorldX, {"", {"x"}})
+      .method("getGridYByWorldZ", &MapInfo::getGridYByWorldZ, {"", {"z"}})
+      .method("getIndexByWorldXZ", &MapInfo::getIndexByWorldXZ, {"", {"x", "z"}})
+      .method("setGridInfo", &MapInfo::setGridInfo,
+              {"Outside the grid: ignored.", {"gx", "gy", "gridType"}})
+      .method("getGridInfoByWorldXZ", &MapInfo::getGridInfoByWorldXZ, {"", {"x", "z"}})
+      .method("hasSelter", &MapInfo::hasSelter, {"Position in shelters, or -1.", {"value"}})
+      .method("addSelter", &MapInfo::addSelter, {"", {"x", "y"}})
+      .method("removeSelter", &MapInfo::removeSelter, {"", {"x", "y"}})
+      .method("hasWater", &MapInfo::hasWater, {"Position in waters, or -1.", {"value"}})
+      .method("addWater", &MapInfo::addWater, {"", {"x", "y"}})
+      .method("removeWater", &MapInfo::removeWater, {"", {"x", "y"}});
+}
+
+void publishMapInfo2D(script::Runtime& rt) {
+  using Map2D::MapGridType2D;
+  script::Class<MapGridType2D>(rt, "Map2D.MapGridType2D", "Cell types of an x/y-plane map.")
+      .value("Enable", MapGridType2D::Enable, "Free.")
+      .value("Unable", MapGridType2D::Unable)
+      .value("Builded", MapGridType2D::Builded, "Built on.");
+
+  publishRowViews<MapInfo2D>(rt, "Map2D.MapInfo2D");
+  auto cls = ComponentClasses::publish<MapInfo2D>(rt, "Map2D.MapInfo2D",
+                                                  "Rectangular cells in the world x/y plane.");
+  publishCommon(cls);
+  cls.field("gridSizeX", &MapInfo2D::gridSizeX, "Cell width.")
+      .field("gridSizeY", &MapInfo2D::gridSizeY, "Cell height.")
+      .field("buildColor", &MapInfo2D::buildColor)
+      .method("getWorldXByGridX", &MapInfo2D::getWorldXByGridX, {"Left edge of column x.", {"x"}})
+      .method("getWorldXByGridXCenter", &MapInfo2D::getWorldXByGridXCenter, {"", {"x"}})
+      .method("getWorldYByGridY", &MapInfo2D::getWorldYByGridY, {"Lower edge of row y.", {"y"}})
+      .method("getWorldYByGridYCenter", &MapInfo2D::getWorldYByGridYCenter, {"", {"y"}})
+      .method("getGridXByWorldX", &MapInfo2D::getGridXByWorldX, {"", {"x"}})
+      .method("getGridYByWorldY", &MapInfo2D::getGridYByWorldY, {"", {"y"}})
+      .method("getIndexByWorldXY", &MapInfo2D::getIndexByWorldXY, {"", {"x", "y"}})
+      .method("setGridInfo", &MapInfo2D::setGridInfo,
+              {"Outside the grid: an index error.", {"gx", "gy", "value"}})
+      .method("getGridInfoByWorldXY", &MapInfo2D::getGridInfoByWorldXY, {"", {"x", "y"}});
+}
+
+void publishPathFinding(script::Runtime& rt) {
+  script::Class<PathFiner>(rt, "PathFinder.PathFiner", "A path finder and its last path.")
+      .function("getDirection", &PathFiner::getDirection,
+                {"Direction 0-7 from cell 1 toward cell 2.", {"x1", "y1", "x2", "y2"}})
+      .property(
+          "pathPoint",
+          [](PathFiner& f) {
+            return script::ListView<engine::Vector2>(
+                std::make_shared<std::vector<engine::Vector2>>(f.pathPoint()));
+          },
+          "The cells of the last path, the start first (a copy).")
+      .method("nextPathPoint", &PathFiner::nextPathPoint,
+              "The first step after the start, or (-1, -1) once none is left.")
+      .method("findPath", &PathFiner::findPath,
+              {"Plans from cell to cell.", {"sx", "sy", "ex", "ey"}});
+  script::Class<SimplePathFinder>(rt, "PathFinder.SimplePathFinder",
+                                  "Bounded greedy walker around obstacles.")
+      .base<PathFiner>()
+      .value("MAX_VALUE", SimplePathFinder::MAX_VALUE);
+
+  ComponentClasses::publish<PathManager>(rt, "PathFinder.PathManager",
+                                         "Path finding over the scene's MapInfo.")
+      .function(
+          "Instance", [] { return std::weak_ptr<PathManager>(PathManager::Instance()); },
+          "The scene's manager, made when there is none.")
+      .field("mapInfo", &PathManager::mapInfo, "The map paths are planned on.")
+      .readonly("_pathFinder", &PathManager::_pathFinder)
+      .field("luaGlobalFun", &PathManager::luaGlobalFun,
+             "Kept for scripts; the host never calls it.")
+      .property("pathFinder", [](PathManager& m) { return m.pathFinder(); })
+      .method("findPath", &PathManager::findPath,
+              {"Plans from world (x, z) to world (tx, tz).", {"x", "z", "tx", "tz"}})
+      .method("nextPos", &PathManager::nextPos, "The next cell centre as (world x, world z, 0).")
+      .method("isWalkable", &PathManager::isWalkable, {"", {"x", "y"}});
+}
+
+}  // namespace
+
+void publishMap(script::Runtime& rt) {
+  publishMapInfo(rt);
+  publishMapInfo2D(rt);
+  publishPathFinding(rt);
+}
