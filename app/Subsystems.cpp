@@ -2,12 +2,15 @@
 
 #include "host/EngineBindings.h"
 #include "http/HttpBindings.h"
+#include "map/MapBindings.h"
 #include "map/MapComponents.h"
 #include "util/ComputeTest.h"
 #include "host/ScriptApi.h"
 #include "host/BuiltinModules.h"
 #include "net/NetBindings.h"
 #include "net/PbModule.h"
+#include "resource/ResourceBindings.h"
+#include "util/DecimalBindings.h"
 #include "util/UtilBindings.h"
 #include "script_api/ScriptApiBindings.h"
 
@@ -23,5 +26,8 @@ void registerSubsystems() {
   ScriptApi::add("http", publishHttp);
   ScriptApi::add("net", publishNet);
   ScriptApi::add("util", publishUtil);
+  ScriptApi::add("resource", publishResource);
+  ScriptApi::add("decimal", publishDecimal);
+  ScriptApi::add("map", publishMap);
   BuiltinModules::add("pb", luaopen_pb);
 }
