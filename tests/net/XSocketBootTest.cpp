@@ -1,0 +1,86 @@
+// A game booted with every subsystem registered: its sockets are delivered by the frame loop
+// before "update_lua", and it can require "pb".
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+#include <memory>
+#include <string>
+
+#include "PeerProcess.h"
+#include "app/Subsystems.h"
+#include "net/IoPool.h"
+#include "net/XSocketManager.h"
+#include "net/XSocketWaper.h"
+#include "script/Bytes.h"
+#include "tests/host/HostFixture.h"
+
+namespace {
+
+class BootedGame : public hosttest::HostTest {
+ protected:
+  void SetUp() override {
+    registerSubsystems();
+    HostTest::SetUp();
+  }
+  void TearDown() override {
+    if (auto m = XSocket::XSocketManager::existing()) m->clearInfo();
+    HostTest::TearDown();
+  }
+  static std::shared_ptr<XSocket::XSocketWaper> globalSocket(const char* name) {
+    lua_State* L = rt().state();
+    lua_getglobal(L, name);
+    auto s = script::Stack<std::shared_ptr<XSocket::XSocketWaper>>::get(L, -1);
+    lua_pop(L, 1);
+    return s;
+  }
+};
+
+TEST_F(BootedGame, SocketCallbacksRunAtTheStartOfTheFrameBeforeUpdateLua) {
+  ASSERT_EQ(Core::Net::IoPool::Threads(), 1);
+  lhtest::PeerProcess peer({"python3", LH_NET_PEERS "/game_server.py", "greet", "welcome"});
+  const std::string line = peer.waitForLine("PORT ");
+  ASSERT_FALSE(line.empty());
+  standardGame(R"(
+    sock = XSocketWaper.createXSocket()
+    sock:set_listener(function(id) calls[#calls + 1] = 'conn' end,
+                      function(id) calls[#calls + 1] = 'close' end,
+                      function(id) calls[#calls + 1] = 'err' end)
+    sock:set_on_receive(function(msg, err, body) calls[#calls + 1] = msg .. ':' .. body end)
+  )");
+  boot();
+  ASSERT_TRUE(main() && main()->isStart);
+  rt().doString("calls = {} sock:asyc_connection('127.0.0.1', " + line.substr(5) + ")");
+  auto sock = globalSocket("sock");
+  ASSERT_TRUE(sock && sock->client());
+  // Wait until the connect and the greeting are both queued, then run two frames.
+  for (int i = 0; i < 5000 && sock->client()->ReceiveSeqId() < 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(sock->client()->ReceiveSeqId(), 1u);
+  frame();
+  frame();
+  EXPECT_EQ(calls(), "u0.0333 l 100:welcome conn u0.0333 l");
+}
+
+TEST_F(BootedGame, RequiresPbAndRoundTripsAMessage) {
+  standardGame(R"(
+    local pb = require 'pb'
+    function roundtrip(desc)
+      local ok, why = pb.load(desc)
+      if not ok then return 'load failed: ' .. tostring(why) end
+      local item = pb.encode('game.Item', {id = 7, count = 3})
+      local bytes = pb.encode('game.Player', {uid = 5, name = 'ann', bag = {{id = 7, count = 3}},
+                                              pos = {x = 1, y = 2}})
+      local p = pb.decode('game.Player', bytes)
+      return item:gsub('.', function(c) return string.format('%02x', c:byte()) end) ..
+             ' ' .. p.uid .. ' ' .. p.name .. ' ' .. #p.bag .. ' ' .. p.bag[1].id .. ' ' ..
+             p.bag[1].count .. ' ' .. string.format('%g %g', p.pos.x, p.pos.y)
+    end
+  )");
+  boot();
+  ASSERT_TRUE(main() && main()->isStart) << main()->enterFailure().value_or("");
+  auto r = rt().callGlobal("roundtrip", script::Bytes(read(LH_PB_FIXTURES "/game.desc")));
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.text().value_or(""), "08071003 5 ann 1 7 3 1 2");
+}
+
+}  // namespace

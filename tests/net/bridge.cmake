@@ -1,0 +1,30 @@
+# Tests of the scripts' sockets: handler and manager on their own, scripts against real
+# loopback peers (tests/peers/game_server.py and socat), and a booted game.
+lh_add_gtest(NAME net_socket_bridge_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/XSocketManagerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/XSocketPeersTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PeerProcess.cpp
+  LIBS lh_socket_bridge
+  LABELS threaded)
+target_compile_definitions(net_socket_bridge_test
+  PRIVATE LH_NET_PEERS="${CMAKE_SOURCE_DIR}/tests/peers")
+
+# Every subsystem registered as the executable does it (same source, same libraries), so the
+# boot gets the real surface.
+if(TARGET luahost)
+lh_add_gtest(NAME net_socket_boot_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/XSocketBootTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PeerProcess.cpp
+    ${CMAKE_SOURCE_DIR}/app/Subsystems.cpp
+  LIBS lh_socket_bridge $<TARGET_PROPERTY:luahost,LINK_LIBRARIES>
+  LABELS threaded)
+target_compile_definitions(net_socket_boot_test
+  PRIVATE LH_NET_PEERS="${CMAKE_SOURCE_DIR}/tests/peers")
+if(TARGET net_pb_fixtures)
+  add_dependencies(net_socket_boot_test net_pb_fixtures)
+  target_compile_definitions(net_socket_boot_test
+    PRIVATE LH_PB_FIXTURES="${CMAKE_CURRENT_BINARY_DIR}/pb_fixtures")
+endif()
+endif()
