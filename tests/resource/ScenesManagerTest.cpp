@@ -1,0 +1,181 @@
+#include "host/EngineBindings.h"
+#include "host/LuaEnvSingleton.h"
+#include "resource/EzResourceManager.h"
+#include "resource/ResourceWaperBindings.h"
+#include "resource/ResourcesManager.h"
+#include "resource/ScenesManager.h"
+#include "tests/resource/BundleFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+using Core::Resource::ScenesManager;
+
+class ScenesManagerTest : public lhtest::BundleFixture {
+ protected:
+  void SetUp() override {
+    BundleFixture::SetUp();
+    writeBundle("arena.ab", {{"Arena", "scene", R"({"objects":[{"name":"Floor"}]})"},
+                             {"Crate", "template", R"({"name":"Crate"})"},
+                             {"Motd", "text", "welcome"}});
+    sm = ScenesManager::Instance();
+  }
+  std::shared_ptr<ScenesManager> sm;
+};
+
+TEST_F(ScenesManagerTest, LoadsTheLowerCaseBundleThenTheSceneWithProgress) {
+  std::vector<double> progress;
+  int loaded = 0;
+  auto marker = engine::GameObject::create("Param");
+  sm->CreateScene(
+      "ArenA", "Arena",
+      [&](const ScenesManager::Params& p) {
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(p[0], marker);
+        ++loaded;
+      },
+      [&](double v) { progress.push_back(v); }, {marker});
+  EXPECT_TRUE(sm->isLoadingScene);
+  // While the bundle loads there is no scene operation and no progress.
+  ASSERT_TRUE(pump([&] { return sm->async_operation != nullptr || loaded > 0; }));
+  EXPECT_TRUE(progress.empty());
+  ASSERT_TRUE(pump([&] { return loaded > 0; }));
+  EXPECT_EQ(loaded, 1);
+  EXPECT_FALSE(sm->isLoadingScene);
+  EXPECT_EQ(sm->async_operation, nullptr);
+  EXPECT_FALSE(progress.empty());
+  for (double v : progress) EXPECT_TRUE(v >= 0 && v <= 1) << v;
+  EXPECT_EQ(engine::SceneManager::activeScene().name(), "Arena");
+  EXPECT_NE(engine::GameObject::find("Floor"), nullptr);
+  auto rm = Core::Resource::ResourcesManager::Instance();
+  ASSERT_TRUE(rm->mLoadedAssetBundles.count("arena.ab"));
+  EXPECT_EQ(rm->mLoadedAssetBundles.at("arena.ab").mReferencedCount, 1);
+}
+
+TEST_F(ScenesManagerTest, ASecondLoadDuringALoadIsRefused) {
+  lhtest::LogCapture logs;
+  int first = 0, second = 0;
+  sm->CreateScene("arena", "Arena", [&](const auto&) { ++first; }, {}, {});
+  sm->CreateScene("arena", "Arena", [&](const auto&) { ++second; }, {}, {});
+  EXPECT_TRUE(logs.has("正在加载其他场景!"));
+  ASSERT_TRUE(pump([&] { return first > 0; }));
+  frames(5);
+  EXPECT_EQ(second, 0);
+}
+
+TEST_F(ScenesManagerTest, AMissingSceneBundleDoesNotBlockLaterLoads) {
+  lhtest::LogCapture logs;
+  int loaded = 0;
+  sm->CreateScene("Nowhere", "Arena", [&](const auto&) { ++loaded; }, {}, {});
+  ASSERT_TRUE(pump([&] { return !sm->isLoadingScene; }));
+  EXPECT_EQ(loaded, 0);
+  EXPECT_TRUE(logs.has("OnLoadAsset--- error >>>nowhere.ab"));
+  EXPECT_TRUE(logs.contains("nowhere.ab"));
+  sm->CreateScene("arena", "Arena", [&](const auto&) { ++loaded; }, {}, {});
+  ASSERT_TRUE(pump([&] { return loaded > 0; }));
+  EXPECT_FALSE(logs.has("正在加载其他场景!"));
+}
+
+TEST_F(ScenesManagerTest, ABundleWithoutTheSceneEndsTheLoad) {
+  writeSimple("plain.ab");
+  lhtest::LogCapture logs;
+  int loaded = 0;
+  sm->CreateScene("plain", "Missing", [&](const auto&) { ++loaded; }, {}, {});
+  ASSERT_TRUE(pump([&] { return !sm->isLoadingScene; }));
+  EXPECT_EQ(loaded, 0);
+  EXPECT_TRUE(logs.contains("Missing"));
+}
+
+// Scripts: completions reach global functions by name.
+class ResourceWaperTest : public ScenesManagerTest {
+ protected:
+  void SetUp() override {
+    ScenesManagerTest::SetUp();
+    writeManifest("m.mf", {{"arena.ab", {}}});
+    rt = &LuaEnvSingleton::Instance();
+    publishEngineTypes(*rt);
+    publishResourceBundles(*rt);
+  }
+  void TearDown() override {
+    LuaEnvSingleton::destroyEnv();
+    ScenesManagerTest::TearDown();
+  }
+  void run(const std::string& code) {
+    auto r = rt->doString(code, "=test");
+    ASSERT_TRUE(r.ok) << r.error;
+  }
+  std::string global(const std::string& name) { return rt->globalText(name).value_or("<nil>"); }
+  script::Runtime* rt = nullptr;
+};
+
+TEST_F(ResourceWaperTest, InitInstantiateAndSceneFromScripts) {
+  run(R"(
+    log = {}
+    function onInit(name) log.init = name end
+    function onObj(obj, arg, ab) log.obj = obj.name .. "|" .. tostring(arg) .. "|" .. ab end
+    function onText(obj, arg, ab) log.text = obj.kind .. ":" .. obj.text end
+    function onScene() log.scene = "done" end
+    function onProgress(p) log.progress = p end
+    function onPre(name) log.pre = name end
+    ResourceWaper.init("android", "m.mf", "onInit")
+  )");
+  ASSERT_TRUE(pump([&] { return rt->doString("return log.init", "=t").text().has_value(); }));
+  EXPECT_EQ(rt->doString("return log.init", "=t").text().value_or(""), "m.mf");
+  run(R"(
+    ResourceWaper.Instantiate("arena.ab", "Crate", "onObj", 7)
+    ResourceWaper.Instantiate("arena.ab", "Motd", "onText")
+    ResourceWaper.Instantiate("arena.ab", "Nope", "undefinedGlobal")
+    ResourceWaper.PreLoadAB("missing.ab", "onPre")
+  )");
+  ASSERT_TRUE(pump([&] {
+    return rt->doString("return log.obj and log.text and log.pre", "=t").text().has_value();
+  }));
+  EXPECT_EQ(rt->doString("return log.obj", "=t").text().value_or(""), "Crate|7|arena.ab");
+  EXPECT_EQ(rt->doString("return log.text", "=t").text().value_or(""), "text:welcome");
+  EXPECT_EQ(rt->doString("return log.pre", "=t").text().value_or(""), "missing.ab");
+  EXPECT_NE(engine::GameObject::find("Crate"), nullptr) << "the template was copied";
+  run(R"(ResourceWaper.InstantiateScene("Arena", "Arena", "onScene", "onProgress"))");
+  ASSERT_TRUE(pump([&] { return rt->doString("return log.scene", "=t").text().has_value(); }));
+  EXPECT_EQ(rt->doString("return log.progress", "=t").text().value_or("nil"), "1.0");
+  EXPECT_EQ(engine::SceneManager::activeScene().name(), "Arena");
+  auto r = rt->doString(R"(return ResourceWaper.UnloadAssetBundle("arena.ab", false))", "=t");
+  EXPECT_EQ(r.text().value_or(""), "false") << "three takers still hold it";
+}
+
+class EzResourceManagerTest : public lhtest::BundleFixture {};
+
+TEST_F(EzResourceManagerTest, PoolsByName) {
+  auto ez = EzResourceManager::Instance();
+  EXPECT_EQ(ez, EzResourceManager::Instance());
+  EXPECT_EQ(ez->gameObject()->name(), "EzResourceManager");
+  auto templ = engine::GameObject::create("Coin");
+
+  EXPECT_EQ(ez->GetObjectFromPool("coins", templ, true, 0), nullptr);
+  EXPECT_TRUE(ez->poolDict.empty()) << "autoCreate 0 makes nothing";
+  {
+    lhtest::LogCapture logs;
+    ez->InitPool("broken", 3, nullptr, PoolInflationType::INCREMENT);
+    EXPECT_TRUE(logs.has("[EzResourceManager] Invalide prefab name for pooling :broken"));
+    EXPECT_TRUE(ez->poolDict.empty());
+  }
+  auto a = ez->GetObjectFromPool("coins", templ, true, 3);
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->activeSelf());
+  Pool* pool = ez->pool("coins");
+  ASSERT_NE(pool, nullptr);
+  EXPECT_EQ(pool->availableCount(), 3u);
+  EXPECT_EQ(pool->root()->transform().parent(), &ez->gameObject()->transform());
+
+  EXPECT_FALSE(ez->CheckAndDestroyPool(a.get())) << "a coin is out";
+  auto holder = engine::GameObject::create("Holder");
+  a->transform().setParent(&holder->transform());
+  ez->ReturnTransformToPool(&a->transform());
+  EXPECT_FALSE(a->activeSelf());
+  EXPECT_EQ(a->transform().parent(), &pool->root()->transform());
+  EXPECT_EQ(pool->inUseCount(), 0);
+  ez->ReturnObjectToPool(templ.get());  // no marker: ignored
+  EXPECT_TRUE(ez->CheckAndDestroyPool(a.get()));
+  EXPECT_EQ(ez->pool("coins"), nullptr);
+}
+
+}  // namespace
