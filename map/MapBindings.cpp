@@ -173,9 +173,10 @@ void publishMapInfo(script::Runtime& rt) {
       .value("Grass", MapGridType::Grass)
       .value("Walk_Unable", MapGridType::Walk_Unable, "Blocked: the only type paths avoid.");
 
-  publishRowViews<MapInfo>(rt, "MapInfo");
   auto cls = ComponentClasses::publish<MapInfo>(
       rt, "MapInfo", "Square cells on the ground plane (world x and z), with shelters and waters.");
+  // Nested under the class, which must exist first.
+  publishRowViews<MapInfo>(rt, "MapInfo");
   publishCommon(cls);
   cls.field("gridSize", &MapInfo::gridSize, "Edge of a cell, world units.")
       .field("showShelters", &MapInfo::showShelters)
@@ -220,9 +221,9 @@ void publishMapInfo2D(script::Runtime& rt) {
       .value("Unable", MapGridType2D::Unable)
       .value("Builded", MapGridType2D::Builded, "Built on.");
 
-  publishRowViews<MapInfo2D>(rt, "Map2D.MapInfo2D");
   auto cls = ComponentClasses::publish<MapInfo2D>(rt, "Map2D.MapInfo2D",
                                                   "Rectangular cells in the world x/y plane.");
+  publishRowViews<MapInfo2D>(rt, "Map2D.MapInfo2D");
   publishCommon(cls);
   cls.field("gridSizeX", &MapInfo2D::gridSizeX, "Cell width.")
       .field("gridSizeY", &MapInfo2D::gridSizeY, "Cell height.")

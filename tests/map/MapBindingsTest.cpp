@@ -185,6 +185,10 @@ TEST_F(MapBindingsTest, ScriptWalksAUnitAroundAWall) {
           return table.concat(pts, ' '))",
        "0.0,2.0 1.0,2.0 1.0,1.0 2.0,0.0 3.0,1.0 4.0,2.0"},
       {"local p = pm.pathFinder:nextPathPoint() return p.x .. ',' .. p.y", "1.0,2.0"},
+      // The manager's own finder, as its concrete class.
+      {"local p = pm._pathFinder:nextPathPoint() return p.x .. ',' .. p.y .. ' ' .. "
+       "getmetatable(pm._pathFinder).__name",
+       "1.0,2.0 PathFinder.SimplePathFinder"},
       // Walking: plan from where the unit stands before each step.
       {R"(local x, z = m:getWorldXByGridX(0), m:getWorldZByGridY(2)
           local tx, tz = m:getWorldXByGridX(4), m:getWorldZByGridY(2)
