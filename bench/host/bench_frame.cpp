@@ -1,6 +1,6 @@
 // The host's own work per frame once a game is entered, with empty script functions and no
 // other components: the frame loop, CsMain's calls into the scripts, the callback queue and the
-// runtime's maintenance step (target: under 20 µs).
+// runtime's maintenance step. The time per iteration is one frame (target: under 20 µs).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -47,10 +47,6 @@ void BM_HostFrame(benchmark::State& state) {
   auto main = CsMain::existing();
   if (!main || !main->isStart) state.SkipWithError("the game was not entered");
   for (auto _ : state) engine.step(1.0 / 30);
-  // Time per iteration is the frame's cost; the target as a ratio of 20 µs.
-  state.counters["of_20us"] =
-      benchmark::Counter(double(state.iterations()) * 20e-6,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   LuaEnvSingleton::destroyEnv();
   engine::Engine::reset();
   platform::Activity::setCurrent(nullptr);
