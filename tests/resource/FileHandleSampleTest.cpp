@@ -130,6 +130,23 @@ TEST_F(FileHandleSampleTest, NamesLeavingTheirRootAreRefusedAndReadAsFailed) {
   }
 }
 
+TEST_F(FileHandleSampleTest, AReadUnderWaySurvivesASceneLoad) {
+  engine::SceneManager::setBuildList({"", ""});
+  engine::SceneManager::registerBuiltinScene(1, R"({"name": "Next", "objects": []})");
+  std::optional<script::Value> got;
+  FileHandleSample::Instance()->readFileString("shared.txt",
+                                               [&got](script::Value v) { got = std::move(v); });
+  ASSERT_TRUE(engine::SceneManager::loadScene(1));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!got && std::chrono::steady_clock::now() < until) {
+    engine::Engine::instance().step(1.0 / 30);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->text(), "updated copy");
+  EXPECT_EQ(FileHandleSample::existing(), FileHandleSample::Instance());
+}
+
 TEST_F(FileHandleSampleTest, OneInstanceForTheRunServesScriptCallbacks) {
   auto first = FileHandleSample::Instance();
   EXPECT_EQ(first->gameObject()->name(), "_sm_dont_FileHandleSample");
