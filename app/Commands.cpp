@@ -2,6 +2,7 @@
 
 #include "app/ApiCommand.h"
 #include "app/KeygenCommand.h"
+#include "app/PackCommand.h"
 #include "app/RunCommand.h"
 #include "app/SignCommand.h"
 
@@ -11,6 +12,7 @@ const std::vector<Command>& commands() {
       {"keygen", "make a script-signing key and print its pk text", runKeygen},
       {"sign", "sign a tree of .lua sources into .lu modules", runSign},
       {"api", "print the script API reference", runApi},
+      {"pack", "build asset bundles and their manifest from a source tree", runPack},
   };
   return list;
 }

@@ -4,6 +4,9 @@
 #include "http/HttpBindings.h"
 #include "map/MapBindings.h"
 #include "map/MapComponents.h"
+#include "pool_sound/PoolComponents.h"
+#include "pool_sound/PoolSoundBindings.h"
+#include "resource/ResourceWaperBindings.h"
 #include "util/ComputeTest.h"
 #include "host/ScriptApi.h"
 #include "host/BuiltinModules.h"
@@ -21,8 +24,11 @@ void registerSubsystems() {
   // Component types that scene and template files may name.
   Map::registerComponents();
   ComputeTest::registerType();
+  registerPoolComponents();
   ScriptApi::add("engine", publishEngineTypes);
   ScriptApi::add("script_api", publishScriptUtilities);
+  ScriptApi::add("resource_bundles", publishResourceBundles);
+  ScriptApi::add("pool_sound", publishPoolSound);
   ScriptApi::add("http", publishHttp);
   ScriptApi::add("net", publishNet);
   ScriptApi::add("util", publishUtil);
