@@ -426,26 +426,20 @@ void UpdateMgr::onManifest(std::uint64_t run, const std::string& body) {
   }
   engine::Log::info("22222222：：：：：" + *payload);
   const auto parts = VersionManifest::fields(*payload);
-  if (parts.size() < 4 || parts[3] != "velto") return retry();
-  const auto version = WholeNumber::parse(parts[1], &error);
-  std::optional<std::int32_t> visiSize;
-  std::optional<std::int32_t> visiNum;
-  if (version && parts.size() >= 6) {
-    visiSize = WholeNumber::parse(parts[4], &error);
-    if (visiSize) visiNum = WholeNumber::parse(parts[5], &error);
-  }
-  if (!version || (parts.size() >= 6 && (!visiSize || !visiNum))) {
+  if (parts.size() < 4 || parts[3] != VersionManifest::kGame) return retry();
+  const auto manifest = VersionManifest::parse(*payload, &error);
+  if (!manifest) {
     logDecodeError("", error);
     return retry();
   }
   m_v_d_all = *payload;
-  AppConst::miniVersion = std::string(parts[0]);
-  m_v_d_version = *version;
-  m_v_d_md5 = std::string(parts[2]);
-  m_v_d_game = std::string(parts[3]);
-  if (visiSize) {
-    AppConst::mvd_visiSize = *visiSize;
-    AppConst::mvd_visiNum = *visiNum;
+  AppConst::miniVersion = manifest->miniVersion;
+  m_v_d_version = manifest->version;
+  m_v_d_md5 = manifest->digest;
+  m_v_d_game = manifest->game;
+  if (manifest->visiSize && manifest->visiNum) {
+    AppConst::mvd_visiSize = *manifest->visiSize;
+    AppConst::mvd_visiNum = *manifest->visiNum;
   }
   checkRemoteCsharpVersion(run);
 }
