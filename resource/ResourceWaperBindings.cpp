@@ -54,10 +54,11 @@ void publishResourceBundles(script::Runtime& rt) {
       .function("Instance",
                 [] { return std::weak_ptr<EzResourceManager>(EzResourceManager::Instance()); })
       .method("GetObjectFromPool",
-              [](EzResourceManager& m, std::string pool, std::weak_ptr<engine::GameObject> templ,
-                 bool autoActive, int autoCreate) {
-                return std::weak_ptr<engine::GameObject>(
-                    m.GetObjectFromPool(pool, templ.lock(), autoActive, autoCreate));
+              [](EzResourceManager& m, std::string pool,
+                 std::optional<std::weak_ptr<engine::GameObject>> templ, bool autoActive,
+                 int autoCreate) {
+                return std::weak_ptr<engine::GameObject>(m.GetObjectFromPool(
+                    pool, templ ? templ->lock() : nullptr, autoActive, autoCreate));
               },
               {"An object of the pool (made with autoCreate copies when missing).",
                {"poolName", "template", "autoActive", "autoCreate"}})

@@ -10,6 +10,8 @@ app="$work/app"
 mkdir -p "$app"
 "$luahost" sign --key "$here/demo-key.pem" "$here/src" "$app" >/dev/null
 cp "$here/luahost.json" "$app/luahost.json"
+# Asset bundles and their manifest, where the host looks for them.
+"$luahost" pack --src "$here/bundles" --out "$app/android" --manifest demo.mfest >/dev/null
 
 # A loopback echo server for the socket part; its port reaches the scripts as a signed module.
 if command -v socat >/dev/null; then

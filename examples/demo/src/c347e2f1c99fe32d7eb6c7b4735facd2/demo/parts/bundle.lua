@@ -1,0 +1,69 @@
+-- Asset bundles: load the manifest, take a template from a bundle, switch to a scene kept in
+-- a bundle (with progress), then spawn and recycle pooled copies of the template.
+local part = {}
+local pool = nil
+local lastTenth = -1
+local spawned = {}
+local phase = "manifest"
+local wait = 0
+
+function demo_bundle_ready(name)
+  print("demo: bundle manifest " .. name .. " loaded")
+  ResourceWaper.Instantiate("common.ab", "motd", "demo_bundle_motd")
+  ResourceWaper.Instantiate("arena.ab", "Coin", "demo_bundle_template", "coins")
+end
+
+function demo_bundle_motd(asset)
+  print("demo: bundle text asset " .. asset.name .. ": " .. asset.text:gsub("%s+$", ""))
+end
+
+function demo_bundle_template(coin, poolName, ab)
+  print("demo: bundle template " .. coin.name .. " from " .. ab)
+  coin:SetActive(false)
+  Engine.Object.DontDestroyOnLoad(coin)
+  pool = EzResourceManager.Instance()
+  -- The pool lives on an object kept across scene loads; its first copy makes it.
+  local first = pool:GetObjectFromPool(poolName, coin, false, 2)
+  pool:ReturnObjectToPool(first)
+  phase = "scene"
+  ResourceWaper.InstantiateScene("Arena", "Arena", "demo_bundle_scene", "demo_bundle_progress")
+end
+
+function demo_bundle_progress(p)
+  local tenth = math.floor(p * 10)
+  if tenth ~= lastTenth then
+    lastTenth = tenth
+    print(string.format("demo: bundle scene progress %.0f%%", p * 100))
+  end
+end
+
+function demo_bundle_scene()
+  print("demo: bundle scene Arena active, floor found: " .. tostring(Engine.GameObject.Find("Floor") ~= nil))
+  phase = "spawn"
+end
+
+ResourceWaper.init("android", "demo.mfest", "demo_bundle_ready")
+
+function part.update(dt)
+  if phase ~= "spawn" then return end
+  wait = wait + dt
+  if wait < 0.5 then return end
+  wait = 0
+  if #spawned < 4 then
+    local c = pool:GetObjectFromPool("coins", nil, true, 0)
+    c:GetComponent(RecyleInterface):Reuse()
+    spawned[#spawned + 1] = c
+    print("demo: pooled coin " .. #spawned .. " out (" .. c.name .. ")")
+  else
+    for _, c in ipairs(spawned) do
+      c:GetComponent(RecyleInterface):Recyle()
+      pool:ReturnObjectToPool(c)
+    end
+    print("demo: " .. #spawned .. " pooled coins back; pool destroyed: " ..
+          tostring(pool:CheckAndDestroyPool(spawned[1])))
+    spawned = {}
+    phase = "done"
+  end
+end
+
+return part
