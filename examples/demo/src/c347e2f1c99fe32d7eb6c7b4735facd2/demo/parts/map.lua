@@ -31,9 +31,11 @@ local function layoutText(cellSize)
 end
 
 local text, start, target = layoutText(2)
-local map = Engine.GameObject("DemoMap"):AddComponent(MapInfo)
+local mapObject = Engine.GameObject("DemoMap")
+-- Other parts load scenes; the map stays across them.
+Engine.Object.DontDestroyOnLoad(mapObject)
+local map = mapObject:AddComponent(MapInfo)
 map:Reload(text)
-local paths = PathFinder.PathManager.Instance()
 
 local x, z = map:getWorldXByGridX(start[1]), map:getWorldZByGridY(start[2])
 local tx, tz = map:getWorldXByGridX(target[1]), map:getWorldZByGridY(target[2])
@@ -52,6 +54,8 @@ function part.update(dt)
   first = false
   local cx, cy = cellOf(x, z)
   if cx == target[1] and cy == target[2] then return end
+  -- The path manager belongs to the scene: a scene load makes a new one, which finds the map.
+  local paths = PathFinder.PathManager.Instance()
   paths:findPath(x, z, tx, tz)
   local points = paths.pathFinder.pathPoint
   if points.Count < 2 then
