@@ -9,3 +9,5 @@ lh_add_fuzz(NAME fuzz_receive_stream SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_rece
             LIBS lh_net)
 lh_add_fuzz(NAME fuzz_version_list SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_version_list.cpp
             LIBS lh_hotupdate)
+lh_add_fuzz(NAME fuzz_bundle_index SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_bundle_index.cpp
+            LIBS lh_engine)
