@@ -6,3 +6,11 @@ lh_add_gtest(NAME resource_bundles_test
     ${CMAKE_CURRENT_LIST_DIR}/BundleManagerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScenesManagerTest.cpp
   LIBS lh_resource_bundles lh_host LABELS threaded)
+
+# The pack command, built from its sources.
+lh_add_gtest(NAME resource_bundle_pack_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/BundlePackTest.cpp
+    ${PROJECT_SOURCE_DIR}/app/PackCommand.cpp
+    ${PROJECT_SOURCE_DIR}/app/CommandLine.cpp
+  LIBS lh_engine)
