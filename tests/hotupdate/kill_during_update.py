@@ -139,15 +139,24 @@ class KillDuringUpdate(unittest.TestCase):
         deadline = time.monotonic() + 240
         for k in range(KILLS):
             self.assertLess(time.monotonic(), deadline, "kill loop ran out of time")
-            # A random moment of the downloads: after a random number of file requests of this
-            # run, plus a random part of a frame.
+            # A random moment of the downloads: every other kill after a random number of file
+            # requests of this run plus a random part of a frame; the others a few ms after a
+            # checkpoint of the local list, where a list ahead of the disk would show.
             before = len(self.file_requests())
             target = before + rnd.randint(3, 35)
+            listed = self.data / "info/vjbin"
+            stamp = listed.stat().st_mtime_ns if listed.exists() else 0
+            after_checkpoint = k % 2 == 1
             proc = self.host()
-            while proc.poll() is None and len(self.file_requests()) < target:
-                time.sleep(0.002)
+            while proc.poll() is None:
+                if after_checkpoint:
+                    if listed.exists() and listed.stat().st_mtime_ns != stamp:
+                        break
+                elif len(self.file_requests()) >= target:
+                    break
+                time.sleep(0.001)
                 self.assertLess(time.monotonic(), deadline, "the host made no progress")
-            time.sleep(rnd.uniform(0, 0.04))
+            time.sleep(rnd.uniform(0, 0.012) if after_checkpoint else rnd.uniform(0, 0.04))
             ended = proc.poll() is not None
             if not ended:
                 proc.send_signal(signal.SIGKILL)
