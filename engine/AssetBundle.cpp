@@ -157,7 +157,7 @@ std::optional<AssetBundle::Contents> AssetBundle::read(const std::string& archiv
     zip_error_fini(&zerr);
     return std::nullopt;
   }
-  ZipPtr z(zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &zerr));
+  ZipPtr z(zip_open_from_source(src, ZIP_RDONLY, &zerr));
   if (!z) {
     fail(error, std::string("bundle is not a readable archive: ") + zip_error_strerror(&zerr));
     zip_source_free(src);
@@ -235,37 +235,45 @@ std::vector<std::string> AssetBundle::getAllScenePaths() const {
   return out;
 }
 
-bool AssetBundle::contains(const std::string& name) const {
-  for (const auto& a : contents_.index.assets)
-    if (a.name == name) return true;
-  return false;
+AssetBundle::AssetBundle(Contents contents) : contents_(std::move(contents)) {
+  for (std::size_t i = 0; i < contents_.index.assets.size(); ++i)
+    byName_.emplace(contents_.index.assets[i].name, i);
 }
+
+bool AssetBundle::contains(const std::string& name) const { return byName_.count(name) > 0; }
 
 std::shared_ptr<Asset> AssetBundle::loadAsset(const std::string& name) {
   if (unloaded_) return nullptr;
   if (auto it = taken_.find(name); it != taken_.end()) return it->second;
-  for (const auto& a : contents_.index.assets) {
-    if (a.name != name) continue;
-    std::shared_ptr<Asset> asset;
-    auto entry = contents_.entries.find(name);
-    std::string data = entry != contents_.entries.end() ? entry->second : std::string();
-    switch (a.kind) {
-      case Asset::Kind::Manifest:
-        asset = AssetBundleManifest::parse(data, nullptr);
-        break;
-      case Asset::Kind::Template:
-      case Asset::Kind::Scene: {
-        auto j = nlohmann::json::parse(data, nullptr, false);
-        asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), std::move(j));
-        break;
-      }
-      default:
-        asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), a.properties);
-    }
-    if (asset) taken_[name] = asset;
-    return asset;
+  auto pos = byName_.find(name);
+  if (pos == byName_.end()) return nullptr;
+  const AssetBundleIndex::Entry& a = contents_.index.assets[pos->second];
+  // The asset takes over the entry's bytes: it is handed out again from taken_.
+  std::string data;
+  if (auto entry = contents_.entries.find(name); entry != contents_.entries.end()) {
+    data = std::move(entry->second);
+    contents_.entries.erase(entry);
   }
-  return nullptr;
+  std::shared_ptr<Asset> asset;
+  switch (a.kind) {
+    case Asset::Kind::Manifest:
+      asset = AssetBundleManifest::parse(data, nullptr);
+      break;
+    case Asset::Kind::Template:
+    case Asset::Kind::Scene: {
+      auto j = nlohmann::json::parse(data, nullptr, false);
+      asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), std::move(j));
+      break;
+    }
+    case Asset::Kind::Text:
+    case Asset::Kind::Bytes:
+      asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), nlohmann::json());
+      break;
+    default:
+      asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), a.properties);
+  }
+  if (asset) taken_[name] = asset;
+  return asset;
 }
 
 std::vector<std::shared_ptr<Asset>> AssetBundle::loadAllAssets() {

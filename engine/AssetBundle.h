@@ -103,8 +103,9 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   static std::optional<int> sceneBuildIndex(const std::string& sceneName);
 
  private:
-  explicit AssetBundle(Contents contents) : contents_(std::move(contents)) {}
+  explicit AssetBundle(Contents contents);
   Contents contents_;
+  std::map<std::string, std::size_t, std::less<>> byName_;  // position in the index
   std::map<std::string, std::shared_ptr<Asset>> taken_;
   bool unloaded_ = false;
 };

@@ -26,10 +26,12 @@ void Pool::AddObjectToPool(PoolObject& po) {
   engine::GameObject* go = po.gameObject();
   if (!go) return;
   go->setActive(false);
-  go->setName(poolName);
+  // Most copies come back unchanged: skip the rename and the re-parent then.
+  if (go->name() != poolName) go->setName(poolName);
   availableObjStack.push_back(std::static_pointer_cast<PoolObject>(po.shared_from_this()));
   po.isPooled = true;
-  go->transform().setParent(&rootObj->transform(), false);
+  if (go->transform().parent() != &rootObj->transform())
+    go->transform().setParent(&rootObj->transform(), false);
 }
 
 void Pool::populatePool(std::int32_t count) {
