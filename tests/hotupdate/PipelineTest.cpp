@@ -23,6 +23,9 @@ std::string sized(std::size_t n, char seed) {
 
 TEST_F(PipelineTest, SameVersionEndsWithoutFetchingTheList) {
   publish(1, {{"lua/a.lu", "a1"}}, "1.0.0.0", /*ship=*/true);
+  // With six fields the manifest also sets the progress-bar thresholds.
+  const auto shipped = *UpdateMgr::binToString(read(server_ / "v4/m_v_d"));
+  write(server_ / "v4/m_v_d", UpdateMgr::stringTobin(shipped + "|2|30"));
   lhtest::LogCapture log;
   Reports r;
   start(r);
@@ -34,6 +37,9 @@ TEST_F(PipelineTest, SameVersionEndsWithoutFetchingTheList) {
   EXPECT_EQ(requests(), std::vector<std::string>{"v4/m_v_d"});
   EXPECT_TRUE(log.has("不更。。。"));
   EXPECT_FALSE(exists("_updating_tag"));
+  EXPECT_EQ(AppConst::mvd_visiSize, 2);
+  EXPECT_EQ(AppConst::mvd_visiNum, 30);
+  EXPECT_FALSE(exists("v4/m_v_d"));  // nothing was downloaded, nothing is recorded
 }
 
 // v1 ships a, b, c; v2 changes a, keeps b, drops c and adds d/e.
