@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
 #include "host/AppConst.h"
 #include "host/CsMain.h"
 
@@ -17,8 +18,13 @@ void CsStart::start() {
   AppConst::launchTime = nowTicks();
   auto screen = updateGO.lock();
   if (screen) screen->setActive(false);
+  // A screen whose component did not load could never finish the update: boot without it.
+  if (screen && screen->components().size() <= 1) {  // its Transform only
+    engine::Log::warning("the update screen has no components; entering the game at once");
+    screen.reset();
+  }
   if (auto canvas = startCanvas.lock()) engine::dontDestroyOnLoad(*canvas);
-  CsMain::Instance()->startGame(screen);
+  CsMain::Instance()->startGame(skipUpdateScreen ? nullptr : screen);
 }
 
 void CsStart::registerType() {

@@ -13,6 +13,10 @@ class CsStart : public engine::ComponentOf<CsStart> {
   std::weak_ptr<engine::GameObject> updateGO;
   std::weak_ptr<engine::Component> privacyMgr;  // kept for the consent gate; boot does not use it
 
+  // For teams iterating on scripts: boot as if the scene had no update screen, so the game is
+  // entered at once.
+  static inline bool skipUpdateScreen = false;
+
   void start() override;
 
   // The current time in UTC as 100-nanosecond ticks since 0001-01-01.
