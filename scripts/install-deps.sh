@@ -20,6 +20,7 @@ PACKAGES=(
   socat
   libprotobuf-dev protobuf-compiler
   nginx-light
+  libcpp-httplib-dev tmux
 )
 
 missing=()
