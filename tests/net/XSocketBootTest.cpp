@@ -22,6 +22,15 @@ class BootedGame : public hosttest::HostTest {
     registerSubsystems();
     HostTest::SetUp();
   }
+  // The standard game with its configuration pointing at loopback only, so that no update
+  // check of a later boot can reach beyond this machine.
+  void game(const std::string& entry) {
+    standardGame(entry);
+    module(app, "HotConfig.lu",
+           "_h_c_ = {h='127.0.0.1:9', h_m='127.0.0.1:9', d='g1', u='http://127.0.0.1:9/inst'}\n"
+           "_t_s_ = {f_id='F', a_to='A', h_id='H', isDebug=false}\n"
+           "_GAME_ID = 'gid' _GAME_CHANNEL = 'chan'\n");
+  }
   void TearDown() override {
     if (auto m = XSocket::XSocketManager::existing()) m->clearInfo();
     HostTest::TearDown();
@@ -40,7 +49,7 @@ TEST_F(BootedGame, SocketCallbacksRunAtTheStartOfTheFrameBeforeUpdateLua) {
   lhtest::PeerProcess peer({"python3", LH_NET_PEERS "/game_server.py", "greet", "welcome"});
   const std::string line = peer.waitForLine("PORT ");
   ASSERT_FALSE(line.empty());
-  standardGame(R"(
+  game(R"(
     sock = XSocketWaper.createXSocket()
     sock:set_listener(function(id) calls[#calls + 1] = 'conn' end,
                       function(id) calls[#calls + 1] = 'close' end,
@@ -62,7 +71,7 @@ TEST_F(BootedGame, SocketCallbacksRunAtTheStartOfTheFrameBeforeUpdateLua) {
 }
 
 TEST_F(BootedGame, RequiresPbAndRoundTripsAMessage) {
-  standardGame(R"(
+  game(R"(
     local pb = require 'pb'
     function roundtrip(desc)
       local ok, why = pb.load(desc)
