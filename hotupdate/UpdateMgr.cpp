@@ -1,6 +1,8 @@
 #include "hotupdate/UpdateMgr.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <fstream>
@@ -311,6 +313,33 @@ void UpdateMgr::report(PROGRESS_TAG tag, ProgressPayload payload) {
   }
 }
 
+void UpdateMgr::complete() {
+  if (!_onCompleteCallBack) return;
+  try {
+    _onCompleteCallBack(PROGRESS_TAG::UpdateOk);
+  } catch (const std::exception& e) {
+    engine::Log::error(std::string("update completion callback: ") + e.what());
+  }
+}
+
+// Names travel in the path as they are, except what would end or change the path.
+std::string UpdateMgr::urlPath(std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(name.size());
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || std::strchr("-._~/!$&'()*+,;=:@", ch) != nullptr) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
 void UpdateMgr::startUpdate(OnProgressCallBack onProgressCallBack,
                             OnCompleteCallBack onCompleteCallBack) {
   engine::Log::info("kaishiregengl..........3...........");
@@ -398,7 +427,7 @@ void UpdateMgr::getMVDHttp(std::uint64_t run) {
   }
   XDebug::Log("新热更新逻辑2：" + std::to_string(request_mvd_times));
   running_ = false;
-  if (_onCompleteCallBack) _onCompleteCallBack(PROGRESS_TAG::UpdateOk);
+  complete();
 }
 
 void UpdateMgr::retryManifest(std::uint64_t run) {
@@ -468,7 +497,7 @@ void UpdateMgr::checkRemoteCsharpVersion(std::uint64_t run) {
     if (version == me->m_v_d_version) {
       engine::Log::info("不更。。。");
       me->running_ = false;
-      if (me->_onCompleteCallBack) me->_onCompleteCallBack(PROGRESS_TAG::UpdateOk);
+      me->complete();
       return;
     }
     me->localList_ = std::move(local);
@@ -507,7 +536,7 @@ void UpdateMgr::onRemoteList(std::uint64_t run, const std::string& body) {
     }
     engine::Log::info("不更。。。");
     running_ = false;
-    if (_onCompleteCallBack) _onCompleteCallBack(PROGRESS_TAG::UpdateOk);
+    complete();
     return;
   }
   report(PROGRESS_TAG::UpdateListing);
@@ -549,7 +578,7 @@ void UpdateMgr::http_down(std::uint64_t run, std::size_t index,
   info.contentSize = item.s;
   auto self = std::weak_ptr<UpdateMgr>(std::static_pointer_cast<UpdateMgr>(shared_from_this()));
   auto rs = XHttp::HttpRequestManager::Instance()->Get(
-      info.url + getUrlTimeVersion(),
+      info.uri + urlPath(item.n + item.m) + getUrlTimeVersion(),
       [self, run, index, chain](XHttp::RequestState& req) {
         auto me = self.lock();
         if (!me || !me->current(run)) return;
@@ -633,7 +662,7 @@ void UpdateMgr::finishRun(std::uint64_t run) {
   if (failed == 0) {
     if (saveChangeNewVersionList(true)) {
       FileUtil::Fremove(kUpdatingTag);
-      if (_onCompleteCallBack) _onCompleteCallBack(PROGRESS_TAG::UpdateOk);
+      complete();
       return;
     }
     // The new manifest is not on disk: starting the game would run on a mixed version.

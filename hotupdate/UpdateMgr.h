@@ -92,6 +92,9 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   // The cache-busting suffix of every request address: "?v=" + the local time as
   // yyyy, minute, day, 12-hour hour, minute, second.
   static std::string getUrlTimeVersion();
+  // An entry's name (and digest) for a request path: percent-encoded but for "/" and the
+  // characters a path may hold, so that a space, "?", "#" or "%" in a name reaches the server.
+  static std::string urlPath(std::string_view name);
 
   void clearInfo() override;
 
@@ -144,6 +147,7 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   void fileDone(std::uint64_t run, std::size_t index, bool ok,
                 std::shared_ptr<std::array<std::int64_t, 2>> chain);
   void finishRun(std::uint64_t run);
+  void complete();
   void report(PROGRESS_TAG tag, ProgressPayload payload = std::nullopt);
   void resetRunCounters();
   bool current(std::uint64_t run) const { return run == run_ && running_; }

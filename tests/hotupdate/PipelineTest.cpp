@@ -109,6 +109,27 @@ TEST_F(PipelineTest, UpdateFetchesChangedAndNewFilesKeepsRemovedOnesAndRecordsTh
   EXPECT_EQ(fileRequests().size(), 2u);
 }
 
+// Characters that would end or change a request path are escaped on the way out (the
+// publisher never writes such names, but a list from elsewhere may hold them).
+TEST_F(PipelineTest, NamesWithSpacesAndQueryCharactersAreFetched) {
+  publish(1, {{"keep", "k"}}, "1.0.0.0", true);
+  const std::string name = "sp ace/a#1?b%20c.lu";
+  VersionList remote;
+  remote.version_list = {{name, md5("odd"), 3}};
+  write(server_ / (name + md5("odd")), "odd");
+  write(server_ / "info/vjbinS1", UpdateMgr::stringTobin(remote.toJson()));
+  write(server_ / "v4/m_v_d", UpdateMgr::stringTobin("1.0.0.0|2|S1|velto"));
+  Reports r;
+  start(r);
+  ASSERT_TRUE(finish());
+  EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+  EXPECT_EQ(read(data.path() / name), "odd");
+  bool listed = false;
+  for (const auto& item : localList().version_list) listed = listed || item.n == name;
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(UpdateMgr::urlPath("a b/c?d#e%f+g"), "a%20b/c%3Fd%23e%25f+g");
+}
+
 struct ServiceCase {
   const char* minVersion;
   const char* appVersion;
