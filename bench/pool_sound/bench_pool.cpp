@@ -31,13 +31,16 @@ void BM_PoolPairVsInstantiate(benchmark::State& state) {
   engine::Log::setSink([](engine::LogLevel, std::string_view) {});
   engine::Engine::reset();
   engine::Engine::instance().setDeterministic(true);
+  // Arg 1: handed out active (the usual case); 0: left inactive, which skips the engine's
+  // activation walk over the copy's ten objects.
+  const bool activate = state.range(0) != 0;
   auto templ = makeTemplate();
   auto holder = engine::GameObject::create("Pools");
   Pool pool("enemies", templ, holder.get(), 4, PoolInflationType::INCREMENT);
   Clock::duration pooled{}, made{};
   for (auto _ : state) {
     auto t0 = Clock::now();
-    auto go = pool.NextAvailableObject(true);
+    auto go = pool.NextAvailableObject(activate);
     pool.ReturnObjectToPool(*go->getComponent<PoolObject>());
     benchmark::DoNotOptimize(go.get());
     auto t1 = Clock::now();
@@ -56,7 +59,7 @@ void BM_PoolPairVsInstantiate(benchmark::State& state) {
   state.counters["ratio"] = m / p;
   engine::Engine::reset();
 }
-BENCHMARK(BM_PoolPairVsInstantiate);
+BENCHMARK(BM_PoolPairVsInstantiate)->Arg(1)->Arg(0);
 
 }  // namespace
 
