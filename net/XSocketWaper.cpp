@@ -27,15 +27,15 @@ std::shared_ptr<XSocketWaper> XSocketWaper::createXSocket() {
 
 void XSocketWaper::set_listener(script::FunctionRef on_connection, script::FunctionRef on_close,
                                 script::FunctionRef on_error) {
-  if (!handle) return;
+  if (!c) return;
   handle->setSocketCallBack(scriptCallback(std::move(on_connection)),
                             scriptCallback(std::move(on_close)),
                             scriptCallback(std::move(on_error)));
 }
 
 void XSocketWaper::set_on_receive(script::FunctionRef callback) {
+  if (!c) return;
   on_receive = std::move(callback);
-  if (!handle) return;
   // The handler holds the callback itself rather than this object: the object holds the
   // client, which holds the handler, and a reference back would keep all three forever.
   handle->setSocketReceive(

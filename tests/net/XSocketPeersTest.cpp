@@ -118,7 +118,10 @@ TEST_F(ScriptSocketPeers, PacketsComeBeforeEventsAndCloseSocketIsHeardNextFrame)
   // As a per-frame script would: send, and close once the echo is back but not yet seen.
   run("sockets.E:send(7, 'ping')");
   ASSERT_TRUE(waitQueued(*socket, 1));
-  run("sockets.E:closeSocket()");
+  // Closing spends the object: callbacks given afterwards are not taken.
+  run("sockets.E:closeSocket() "
+      "sockets.E:set_listener(nil, function(id) rec('late close') end, nil) "
+      "sockets.E:set_on_receive(function() rec('late receive') end)");
   const std::size_t before = log().size();
   frame();
   auto lines = log();
