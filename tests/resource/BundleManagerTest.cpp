@@ -230,4 +230,37 @@ TEST_F(BundleManagerTest, CorruptBundleFileIsAFailedLoad) {
   EXPECT_TRUE(logs.has("OnLoadAsset--- error >>>lone.ab"));
 }
 
+TEST_F(BundleManagerTest, ScriptBundleLoadsThroughItsOwnManifest) {
+  writeSimple("vesk/lw.ab");
+  writeManifest("lu_mf.mfest", {{"vesk/lw.ab", {}}});
+  std::shared_ptr<engine::AssetBundle> got;
+  rm->initLuaAssetsBundle([&](std::shared_ptr<engine::AssetBundle> b) { got = b; });
+  ASSERT_TRUE(pump([&] { return got != nullptr; }));
+  EXPECT_EQ(rm->luaBundle, got);
+  EXPECT_EQ(got->loadAsset("hello")->data(), "hi from vesk/lw.ab");
+  EXPECT_EQ(count("lu_mf.mfest"), 1);
+  EXPECT_EQ(count("vesk/lw.ab"), 0) << "a bundle load alone takes no reference";
+}
+
+TEST_F(BundleManagerTest, WritableCopyShadowsTheShippedBundle) {
+  lhtest::TempDir shipped;
+  Core::Resource::FileUtil::SetReadOnlyDirectory(shipped.root());
+  auto shippedPath = shipped.path() / "android" / "lone.ab";
+  std::filesystem::create_directories(shippedPath.parent_path());
+  std::filesystem::rename(bundlePath("lone.ab"), shippedPath);
+  writeBundle("extra.ab", {{"hello", "text", "shipped"}});
+  std::filesystem::copy_file(bundlePath("extra.ab"), shipped.path() / "android" / "extra.ab");
+  writeBundle("extra.ab", {{"hello", "text", "downloaded copy"}});
+  std::map<std::string, std::string> texts;
+  for (const char* name : {"lone.ab", "extra.ab"}) {
+    rm->LoadAsset(
+        name, {"hello"}, [&, name](const AssetList& a) { texts[name] = a.at(0)->data(); },
+        LoadABType::GameObj, false);
+  }
+  ASSERT_TRUE(pump([&] { return texts.size() == 2; }));
+  EXPECT_EQ(texts["lone.ab"], "hi from lone.ab") << "read from the packaged files";
+  EXPECT_EQ(texts["extra.ab"], "downloaded copy");
+  Core::Resource::FileUtil::SetReadOnlyDirectory("");
+}
+
 }  // namespace
