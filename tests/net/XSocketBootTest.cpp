@@ -1,5 +1,5 @@
-// A game booted with every subsystem registered: its sockets are delivered by the frame loop
-// before "update_lua", and it can require "pb".
+// A booted game with the socket, util and "pb" registrations: its sockets are delivered by the
+// frame loop before "update_lua", and it can require "pb".
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
@@ -7,19 +7,26 @@
 #include <string>
 
 #include "PeerProcess.h"
-#include "app/Subsystems.h"
+#include "host/BuiltinModules.h"
+#include "host/ScriptApi.h"
 #include "net/IoPool.h"
+#include "net/NetBindings.h"
+#include "net/PbModule.h"
 #include "net/XSocketManager.h"
 #include "net/XSocketWaper.h"
 #include "script/Bytes.h"
 #include "tests/host/HostFixture.h"
+#include "util/UtilBindings.h"
 
 namespace {
 
 class BootedGame : public hosttest::HostTest {
  protected:
   void SetUp() override {
-    registerSubsystems();
+    // What the executable registers for these subsystems before it boots.
+    ScriptApi::add("net", publishNet);
+    ScriptApi::add("util", publishUtil);
+    BuiltinModules::add("pb", luaopen_pb);
     HostTest::SetUp();
   }
   // The standard game with its configuration pointing at loopback only, so that no update

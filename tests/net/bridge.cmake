@@ -10,15 +10,12 @@ lh_add_gtest(NAME net_socket_bridge_test
 target_compile_definitions(net_socket_bridge_test
   PRIVATE LH_NET_PEERS="${CMAKE_SOURCE_DIR}/tests/peers")
 
-# Every subsystem registered as the executable does it (same source, same libraries), so the
-# boot gets the real surface.
-if(TARGET luahost)
+# A booted host with the socket, util and "pb" registrations the executable makes.
 lh_add_gtest(NAME net_socket_boot_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/XSocketBootTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PeerProcess.cpp
-    ${CMAKE_SOURCE_DIR}/app/Subsystems.cpp
-  LIBS lh_socket_bridge $<TARGET_PROPERTY:luahost,LINK_LIBRARIES>
+  LIBS lh_socket_bridge lh_util_bindings lh_pb lh_host
   LABELS threaded)
 target_compile_definitions(net_socket_boot_test
   PRIVATE LH_NET_PEERS="${CMAKE_SOURCE_DIR}/tests/peers")
@@ -26,5 +23,4 @@ if(TARGET net_pb_fixtures)
   add_dependencies(net_socket_boot_test net_pb_fixtures)
   target_compile_definitions(net_socket_boot_test
     PRIVATE LH_PB_FIXTURES="${CMAKE_CURRENT_BINARY_DIR}/pb_fixtures")
-endif()
 endif()
