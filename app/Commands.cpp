@@ -3,7 +3,9 @@
 #include "app/ApiCommand.h"
 #include "app/KeygenCommand.h"
 #include "app/PackCommand.h"
+#include "app/PublishCommand.h"
 #include "app/RunCommand.h"
+#include "app/ServeCommand.h"
 #include "app/SignCommand.h"
 
 const std::vector<Command>& commands() {
@@ -11,6 +13,8 @@ const std::vector<Command>& commands() {
       {"run", "boot an app directory and run it", runRun},
       {"keygen", "make a script-signing key and print its pk text", runKeygen},
       {"sign", "sign a tree of .lua sources into .lu modules", runSign},
+      {"publish", "build an update server's layout from a content tree", runPublish},
+      {"serve", "serve a directory on loopback over HTTP (development)", runServe},
       {"api", "print the script API reference", runApi},
       {"pack", "build asset bundles and their manifest from a source tree", runPack},
   };

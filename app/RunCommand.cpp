@@ -4,13 +4,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/Subsystems.h"
+#include "app/UpdatePresenter.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "host/AppSettings.h"
+#include "host/CsStart.h"
+#include "hotupdate/UpdateUI.h"
 #include "host/CsMain.h"
 #include "host/DefaultScenes.h"
 #include "host/LuaEnvSingleton.h"
@@ -21,7 +26,7 @@ namespace fs = std::filesystem;
 
 const char* const kRunHelp =
     "usage: luahost run APP_DIR [--data DIR] [--frames N] [--fps N] [--deterministic]\n"
-    "                           [--set KEY=VALUE]...\n"
+    "                           [--set KEY=VALUE]... [--no-update]\n"
     "  Boots the app in APP_DIR (settings in APP_DIR/luahost.json, signed modules beside\n"
     "  it) and runs it until N frames have passed or SIGINT/SIGTERM arrives; either way the\n"
     "  scripts are stopped and the runtime released before exiting 0. Exits 1 with a\n"
@@ -30,7 +35,11 @@ const char* const kRunHelp =
     "  --frames N        stop after N frames (default: run until a signal)\n"
     "  --fps N           frame rate after the boot (the boot itself sets 30)\n"
     "  --deterministic   step each frame by exactly 1/fps seconds without sleeping\n"
-    "  --set KEY=VALUE   override a setting (VALUE is JSON if it parses, else text)\n";
+    "  --set KEY=VALUE   override a setting (VALUE is JSON if it parses, else text)\n"
+    "  --no-update       development option: skip the update screen and enter the game at\n"
+    "                    once on the content already installed (nothing is downloaded)\n"
+    "  The update screen is drawn live when standard output is a terminal (Enter presses\n"
+    "  its dialog's button), and written as plain lines otherwise.\n";
 
 namespace {
 
@@ -75,7 +84,7 @@ int fail(const std::string& reason) {
 }  // namespace
 
 int runRun(const std::vector<std::string>& args) {
-  CommandLine cl({"data", "frames", "fps", "set"}, {"deterministic", "help"});
+  CommandLine cl({"data", "frames", "fps", "set"}, {"deterministic", "help", "no-update"});
   std::string error;
   if (!cl.parse(args, &error) || cl.has("help") || cl.positionals().size() != 1) {
     if (!error.empty()) std::cerr << "luahost run: " << error << "\n";
@@ -115,6 +124,13 @@ int runRun(const std::vector<std::string>& args) {
 
   registerSubsystems();
   DefaultScenes::registerAll();
+  HotUpdate::UpdateUI::registerType();
+  CsStart::skipUpdateScreen = cl.has("no-update");
+  std::optional<UpdatePresenter> presenter;
+  if (!CsStart::skipUpdateScreen)
+    presenter.emplace(isatty(STDOUT_FILENO) ? UpdatePresenter::Mode::Terminal
+                                            : UpdatePresenter::Mode::Lines,
+                      std::cout, STDIN_FILENO);
   engine::SceneManager::setBuildList(
       {(appDir / "scenes/Launcher.json").string(), (appDir / "scenes/Update.json").string()});
   if (!engine::SceneManager::loadScene(1)) return fail("the update scene could not be loaded");
@@ -140,6 +156,10 @@ int runRun(const std::vector<std::string>& args) {
     engine.run(frames < 0 ? std::nullopt : std::optional<long long>(frames - ran));
   }
 
+  presenter.reset();
+  // The entry module runs later when an update screen comes first: report its failure too.
+  if (status == 0 && !main) main = CsMain::existing();
+  if (status == 0 && main && main->enterFailure()) status = fail(*main->enterFailure());
   if (main) main->stopGame();
   LuaEnvSingleton::destroyEnv();
   platform::Activity::setCurrent(nullptr);

@@ -71,7 +71,7 @@ class Cli(unittest.TestCase):
                                     compile_chunks=compiled)
                 data = self.dir / ("data-%d" % compiled)
                 for launch in (1, 2):
-                    r = run("run", str(app), "--data", str(data), "--frames", "30",
+                    r = run("run", str(app), "--no-update", "--data", str(data), "--frames", "30",
                             "--deterministic")
                     self.assertEqual(r.returncode, 0, r.stderr)
                     self.assertIn("launch %d" % launch, r.stdout)
@@ -80,7 +80,7 @@ class Cli(unittest.TestCase):
 
     def test_run_set_overrides_settings(self):
         app = self.make_app(self.game("print('device ' .. UtilsWaper.getDeviceID())"))
-        r = run("run", str(app), "--data", str(self.dir / "d"), "--frames", "2",
+        r = run("run", str(app), "--no-update", "--data", str(self.dir / "d"), "--frames", "2",
                 "--deterministic", "--set", "deviceId=from-cli")
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertIn("device from-cli", r.stdout)
@@ -100,7 +100,7 @@ class Cli(unittest.TestCase):
                 self.key = self.dir / "key.pem"
                 self.pk = run("keygen", "--out", str(self.key)).stdout.strip()
                 app = self.make_app(sources, settings)
-                r = run("run", str(app), "--data", str(self.dir / "d"), "--frames", "5",
+                r = run("run", str(app), "--no-update", "--data", str(self.dir / "d"), "--frames", "5",
                         "--deterministic")
                 self.assertEqual(r.returncode, 1)
                 last = r.stderr.strip().splitlines()[-1]
@@ -111,7 +111,7 @@ class Cli(unittest.TestCase):
         app = self.make_app(self.game("print('entered')\n"
                                       "function onapplicationpause_lua(p) end"),
                             {"logDevices": ["cli-device"]})
-        p = subprocess.Popen([LUAHOST, "run", str(app), "--data", str(self.dir / "d")],
+        p = subprocess.Popen([LUAHOST, "run", str(app), "--no-update", "--data", str(self.dir / "d")],
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         deadline = time.time() + 20
         seen = ""

@@ -1,0 +1,84 @@
+#include "app/ServeCommand.h"
+
+#include <httplib.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "hotupdate/WholeNumber.h"
+
+const char* const kServeHelp =
+    "usage: luahost serve DIR [--port N] [--port-file FILE]\n"
+    "  Development option: serves the files below DIR over HTTP on 127.0.0.1 (loopback\n"
+    "  only) until SIGINT or SIGTERM, e.g. a directory that 'luahost publish' wrote,\n"
+    "  placed where the app's configuration module points (http://<h>/<d>/android_res/).\n"
+    "  Prints one line with the address once it listens.\n"
+    "  --port N          the port (default 8080; 0 picks a free one)\n"
+    "  --port-file FILE  also write the port to FILE once listening\n";
+
+int runServe(const std::vector<std::string>& args) {
+  CommandLine cl({"port", "port-file"}, {"help"});
+  std::string error;
+  if (!cl.parse(args, &error) || cl.has("help") || cl.positionals().size() != 1) {
+    if (!error.empty()) std::cerr << "luahost serve: " << error << "\n";
+    std::cerr << kServeHelp;
+    return cl.has("help") ? 0 : 2;
+  }
+  const std::filesystem::path dir = cl.positionals()[0];
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    std::cerr << "luahost serve: " << dir.string() << " is not a directory\n";
+    return 1;
+  }
+  std::int32_t port = 8080;
+  if (auto p = cl.value("port")) {
+    auto n = HotUpdate::WholeNumber::parse(*p);
+    if (!n || *n < 0 || *n > 65535) {
+      std::cerr << "luahost serve: --port takes a port number, not '" << *p << "'\n";
+      return 2;
+    }
+    port = *n;
+  }
+
+  // Signals are taken by this thread with sigwait; the server's threads never see them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  httplib::Server server;
+  if (!server.set_mount_point("/", dir.string())) {
+    std::cerr << "luahost serve: cannot serve " << dir.string() << "\n";
+    return 1;
+  }
+  const char* host = "127.0.0.1";
+  int bound =
+      port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
+  if (bound <= 0) {
+    std::cerr << "luahost serve: cannot listen on " << host << ":" << port << "\n";
+    return 1;
+  }
+  if (auto file = cl.value("port-file")) {
+    std::ofstream out(*file, std::ios::trunc);
+    out << bound << "\n";
+    if (!out) {
+      std::cerr << "luahost serve: cannot write " << *file << "\n";
+      return 1;
+    }
+  }
+  std::cout << "serving " << dir.string() << " at http://" << host << ":" << bound << "/"
+            << std::endl;
+
+  std::thread listener([&server] { server.listen_after_bind(); });
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  server.stop();
+  listener.join();
+  return 0;
+}

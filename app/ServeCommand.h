@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// luahost serve: a static file server on loopback, for trying updates during development.
+int runServe(const std::vector<std::string>& args);
+extern const char* const kServeHelp;
