@@ -8,7 +8,7 @@ print("demo: configuration game=" .. tostring(_GAME_ID) .. " channel=" .. tostri
 
 -- Each part shows one subsystem; a part is a module returning {update = function(dt) end}
 -- (update optional). Parts that this build does not ship are skipped.
-local partNames = { "socket", "decimal", "map", "bundle" }
+local partNames = { "socket", "decimal", "map", "bundle", "update" }
 local parts = {}
 for _, name in ipairs(partNames) do
   local modname = "c347e2f1c99fe32d7eb6c7b4735facd2.demo.parts." .. name
