@@ -24,3 +24,13 @@ if(TARGET net_pb_fixtures)
   target_compile_definitions(net_socket_boot_test
     PRIVATE LH_PB_FIXTURES="${CMAKE_CURRENT_BINARY_DIR}/pb_fixtures")
 endif()
+
+# The shipped executable: a signed game using sockets, "pb" and Core.Util.Random end to end.
+if(TARGET luahost AND TARGET net_pb_fixtures)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME net_socket_cli
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/XSocketCliTest.py)
+  set_tests_properties(net_socket_cli PROPERTIES
+    ENVIRONMENT "LUAHOST=$<TARGET_FILE:luahost>;LH_PB_DESC=${CMAKE_CURRENT_BINARY_DIR}/pb_fixtures/game.desc"
+    LABELS threaded TIMEOUT 120)
+endif()
