@@ -15,8 +15,10 @@ Checked at every kill and at the end:
 and at the end the run reports UpdateOk, every remote file is on disk with its digest, the
 local list names them all, and the update marker is gone.
 
-The host is UPDATE_HOST (a program taking --app --data --url, exiting 0 on UpdateOk; the test
-driver of this folder) and the publisher UPDATE_HOST publish CONTENT SERVER VERSION [APP].
+The publisher is UPDATE_HOST publish CONTENT SERVER VERSION [APP] (the test driver of this
+folder). The host is LUAHOST (`luahost run` on a signed app whose configuration module points
+at the nginx server; done when the entry module has run) when that binary has the update
+screen, otherwise the driver itself (--app --data --url, exiting 0 on UpdateOk).
 """
 import hashlib
 import json
@@ -34,6 +36,16 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "peers"))
 from nginx_server import NginxServer  # noqa: E402
 
 HOST = os.environ.get("UPDATE_HOST")
+LUAHOST = os.environ.get("LUAHOST")
+ENTRY = "c347e2f1c99fe32d7eb6c7b4735facd2/64fea43893b845d96ac6cb974b3a5d23.lua"
+
+
+def luahost_updates():
+    """True when LUAHOST runs the update screen (its run command knows --no-update)."""
+    if not LUAHOST or not os.path.exists(LUAHOST):
+        return False
+    r = subprocess.run([LUAHOST, "run", "--help"], capture_output=True, text=True, timeout=30)
+    return "--no-update" in (r.stdout + r.stderr)
 FILES = 500
 KILLS = 20
 SEED = int(os.environ.get("KILL_SEED", str(int(time.time()))))
@@ -74,12 +86,42 @@ class KillDuringUpdate(unittest.TestCase):
                 (tree / name).parent.mkdir(parents=True, exist_ok=True)
                 (tree / name).write_bytes(data)
         # Version 1 ships with the application (its files in the packaged directory).
+        self.nginx = NginxServer(self.root, d / "nginx").start()
+        self.real = luahost_updates()
+        if self.real:
+            self.sign_app(d)
+            self.server = self.root / "game" / "android_res"
+            self.server.mkdir(parents=True)
         self.publish(v1, 1, self.app)
         for name, data in self.old.items():
             (self.app / name).parent.mkdir(parents=True, exist_ok=True)
             (self.app / name).write_bytes(data)
         self.publish(v2, 2)
-        self.nginx = NginxServer(self.root, d / "nginx").start()
+
+    def sign_app(self, d):
+        """A signed app whose configuration module names the nginx server."""
+        key = d / "key.pem"
+        r = subprocess.run([LUAHOST, "keygen", "--out", str(key)], capture_output=True, text=True,
+                           timeout=60)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        pk = r.stdout.strip()
+        src = d / "src"
+        host = "127.0.0.1:%d" % self.nginx.port
+        sources = {
+            "HotConfig.lua": "_h_c_ = {h='%s', h_m='%s', d='game'} _t_s_ = {isDebug=false}"
+                             % (host, host),
+            ENTRY: "print('ENTERED ' .. UtilsWaper.getMVDVersion())",
+        }
+        for rel, text in sources.items():
+            (src / rel).parent.mkdir(parents=True, exist_ok=True)
+            (src / rel).write_text(text)
+        self.app.rmdir()
+        r = subprocess.run([LUAHOST, "sign", "--key", str(key), str(src), str(self.app)],
+                           capture_output=True, text=True, timeout=60)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        (self.app / "luahost.json").write_text(json.dumps(
+            {"pk": pk, "deviceId": "kill-test",
+             "countryCode": "US", "version": "1.0.0"}))
 
     def tearDown(self):
         self.nginx.stop()
@@ -92,16 +134,42 @@ class KillDuringUpdate(unittest.TestCase):
         r = subprocess.run(args, capture_output=True, text=True, timeout=60)
         self.assertEqual(r.returncode, 0, r.stderr)
 
-    def host(self):
+    def host(self, out=subprocess.DEVNULL):
+        if self.real:
+            return subprocess.Popen([LUAHOST, "run", str(self.app), "--data", str(self.data)],
+                                    stdin=subprocess.DEVNULL, stdout=out,
+                                    stderr=subprocess.DEVNULL, text=True)
         return subprocess.Popen([HOST, "--app", str(self.app), "--data", str(self.data),
                                  "--url", self.nginx.url("android/"), "--fps", "30"],
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+                                stdin=subprocess.DEVNULL, stdout=out,
+                                stderr=subprocess.DEVNULL, text=True)
+
+    def finish(self):
+        """The last run, left alone: True when the update completed."""
+        if not self.real:
+            return self.host().wait(timeout=180) == 0
+        proc = self.host(subprocess.PIPE)
+        deadline = time.monotonic() + 180
+        entered = False
+        while time.monotonic() < deadline:
+            line = proc.stdout.readline()
+            if not line:
+                break
+            if line.startswith("ENTERED "):
+                entered = line.split()[1] == "2"
+                break
+        proc.terminate()
+        proc.wait(timeout=30)
+        proc.stdout.close()
+        return entered
 
     def file_requests(self):
         out = []
+        base = "/" + str(self.server.relative_to(self.root)) + "/"
         for path in self.nginx.requests():
-            rel = path[len("/android/"):]
+            if not path.startswith(base):
+                continue
+            rel = path[len(base):]
             if rel != "v4/m_v_d" and not rel.startswith("info/vjbin"):
                 out.append(rel[:-32])  # the name without its digest
         return out
@@ -171,8 +239,7 @@ class KillDuringUpdate(unittest.TestCase):
             recorded = now
             if ended:
                 break
-        proc = self.host()
-        self.assertEqual(proc.wait(timeout=180), 0, "the final run did not report UpdateOk")
+        self.assertTrue(self.finish(), "the final run did not complete the update")
 
         self.check_state("at the end", final=True)
         requests = self.file_requests()
@@ -187,7 +254,8 @@ class KillDuringUpdate(unittest.TestCase):
         self.assertEqual(decode((self.data / "v4/m_v_d").read_text()).split("|")[1], "2")
 
         extra = len(requests) - FILES
-        print("\nseed %d: %d kills; recorded after each kill: %s" % (
+        print("\nhost: %s" % ("luahost run" if self.real else "update driver"))
+        print("seed %d: %d kills; recorded after each kill: %s" % (
             SEED, len(figures), " ".join(str(f[1]) for f in figures)))
         print("stale old entries seen at kills (file already new, fetched again next run): %d"
               % self.stale)
