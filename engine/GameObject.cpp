@@ -83,9 +83,16 @@ void GameObject::refreshActive(bool parentIsActive) {
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   Engine& engine = Engine::instance();
-  // Hooks may add or remove components and children; work on copies.
-  const auto components = components_;
-  for (const auto& c : components) {
+  // Hooks may add or remove components and children, so work on copies; the copies live in
+  // one scratch stack per thread (nested calls stack up) so that switching a tree on and off,
+  // which pools do all the time, allocates nothing.
+  thread_local std::vector<std::shared_ptr<Component>> componentScratch;
+  thread_local std::vector<std::shared_ptr<GameObject>> childScratch;
+  const std::size_t firstComponent = componentScratch.size();
+  componentScratch.insert(componentScratch.end(), components_.begin(), components_.end());
+  const std::size_t lastComponent = componentScratch.size();
+  for (std::size_t i = firstComponent; i < lastComponent; ++i) {
+    Component* c = componentScratch[i].get();
     if (c->gameObject_ != this) continue;
     if (now)
       engine.activateComponent(*c);
@@ -93,10 +100,16 @@ void GameObject::refreshActive(bool parentIsActive) {
       engine.disableComponent(*c);
     if (!now) c->stopRoutines();
   }
-  const auto children = transform_->children_;
-  for (const auto& child : children) {
+  componentScratch.resize(firstComponent);
+  const std::size_t firstChild = childScratch.size();
+  childScratch.insert(childScratch.end(), transform_->children_.begin(),
+                      transform_->children_.end());
+  const std::size_t lastChild = childScratch.size();
+  for (std::size_t i = firstChild; i < lastChild; ++i) {
+    GameObject* child = childScratch[i].get();
     if (child->transform_->parent_ == transform_.get()) child->refreshActive(activeInHierarchy_);
   }
+  childScratch.resize(firstChild);
 }
 
 std::shared_ptr<Component> GameObject::addComponent(std::string_view typeName) {
