@@ -91,6 +91,7 @@ void UpdatePresenter::refresh() {
     ui = engine::findObjectOfType<HotUpdate::UpdateUI>();
     if (!ui) return;
     ui_ = ui;
+    shown_ = View{};  // a new screen: everything it shows is news
   }
   pollInput();
   if (ui->isDestroyed()) return;
