@@ -409,25 +409,53 @@ TEST_F(PipelineTest, CheckpointsAreRationed) {
   EXPECT_EQ(localList().version_list.size(), 31u);
 }
 
-// A second startUpdate while the first run's manifest request is out: only the second run
-// reports and completes, once, and the first run's reply does not start downloads.
+// A second startUpdate while the first run is out (in its manifest request, or with file
+// downloads queued): only the second run reports and completes, once, and the first run's
+// replies change nothing.
 TEST_F(PipelineTest, ASupersededRunIsIgnored) {
-  publish(1, {{"a", "a1"}}, "1.0.0.0", true);
-  publish(2, {{"a", "a2"}, {"b", "b2"}});
-  lhtest::LogCapture log;
-  Reports first;
-  start(first);
-  ASSERT_TRUE(pumpUntil([&] { return log.contains("新热更新逻辑3："); }));
-  const std::size_t firstReports = first.progress.size();
-  Reports second;
-  start(second);
-  ASSERT_TRUE(finish());
-  for (int i = 0; i < 200; ++i) engine::Engine::instance().step(kFrame);  // stragglers
-  EXPECT_EQ(first.progress.size(), firstReports);
-  EXPECT_TRUE(first.completions.empty());
-  EXPECT_EQ(second.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
-  EXPECT_EQ(fileRequests().size(), 2u);
-  EXPECT_EQ(read(data.path() / "b"), "b2");
+  publish(1, {{"keep", "k"}}, "1.0.0.0", true);
+  std::map<std::string, std::string> files;
+  for (int i = 0; i < 10; ++i) files["f" + std::to_string(i)] = sized(2000 + i, 'f');
+  publish(2, files);
+  for (const bool inDownloads : {false, true}) {
+    SCOPED_TRACE(inDownloads ? "during the downloads" : "during the manifest request");
+    std::filesystem::remove_all(data.path());
+    std::filesystem::create_directories(data.path());
+    fresh("1.0.0");
+    lhtest::LogCapture log;
+    Reports first;
+    start(first);
+    if (inDownloads) {
+      ASSERT_TRUE(pumpUntil([&] {
+        return std::any_of(first.progress.begin(), first.progress.end(), [](const auto& p) {
+          return p.first == PROGRESS_TAG::UpdateListing && p.second && (*p.second)[0] >= 1;
+        });
+      }));
+    } else {
+      ASSERT_TRUE(pumpUntil([&] { return log.contains("新热更新逻辑3："); }));
+    }
+    const std::size_t firstReports = first.progress.size();
+    Reports second;
+    start(second);
+    ASSERT_TRUE(finish());
+    for (int i = 0; i < 400; ++i) engine::Engine::instance().step(kFrame);  // stragglers
+    EXPECT_EQ(first.progress.size(), firstReports);
+    EXPECT_TRUE(first.completions.empty());
+    EXPECT_EQ(second.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+    // Each of the ten files handed out once and counted once by the second run.
+    std::vector<std::int64_t> done;
+    for (const auto& [tag, p] : second.progress)
+      if (tag == PROGRESS_TAG::UpdateListing && p) {
+        EXPECT_EQ((*p)[1], 10);
+        done.push_back((*p)[0]);
+      }
+    EXPECT_EQ(done.size(), 20u);
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    EXPECT_EQ(done.back(), 10);
+    for (const auto& [name, bytes] : files) EXPECT_EQ(read(data.path() / name), bytes) << name;
+    EXPECT_EQ(localList().version_list.size(), 11u);
+    EXPECT_EQ(localManifest().substr(0, 10), "1.0.0.0|2|");
+  }
 }
 
 TEST(UrlTimeVersion, MinuteInPlaceOfTheMonthAndTwelveHourClock) {
