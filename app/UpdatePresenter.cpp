@@ -17,11 +17,6 @@ termios savedTermios;
 
 constexpr int kBarWidth = 30;
 
-std::string label(const std::weak_ptr<engine::Text>& text) {
-  auto t = text.lock();
-  return t && t->gameObject() && t->gameObject()->activeInHierarchy() ? t->text : std::string();
-}
-
 bool activeInHierarchy(const std::weak_ptr<engine::GameObject>& go) {
   auto g = go.lock();
   return g && g->activeInHierarchy();
@@ -63,7 +58,14 @@ UpdatePresenter::~UpdatePresenter() {
   out_.flush();
 }
 
-UpdatePresenter::View UpdatePresenter::read(const HotUpdate::UpdateUI& ui) {
+UpdatePresenter::View UpdatePresenter::read(const HotUpdate::UpdateUI& ui, bool finalTexts) {
+  // Once the screen has hidden itself its labels are no longer shown; its last texts are.
+  auto label = [finalTexts](const std::weak_ptr<engine::Text>& text) {
+    auto t = text.lock();
+    if (!t) return std::string();
+    return finalTexts || (t->gameObject() && t->gameObject()->activeInHierarchy()) ? t->text
+                                                                                   : std::string();
+  };
   View v;
   v.present = true;
   v.version = label(ui.versionText);
@@ -73,7 +75,7 @@ UpdatePresenter::View UpdatePresenter::read(const HotUpdate::UpdateUI& ui) {
   v.percent = label(ui.processText);
   v.detail = ui.detail.lock() ? ui.detail.lock()->text : std::string();
   v.dialog = activeInHierarchy(ui.alertGO);
-  if (v.dialog) {
+  if (v.dialog && !finalTexts) {
     v.message = label(ui.alert_content);
     v.button = "OK";
     if (auto button = ui.alert_button.lock(); button && button->gameObject())
@@ -97,19 +99,18 @@ void UpdatePresenter::refresh() {
   if (ui->isDestroyed()) return;
   View view = read(*ui);
   if (!ui->gameObject() || !ui->gameObject()->activeInHierarchy()) {
-    // The screen hid itself: the update is over and the game has been entered (its own
-    // output may follow the drawing, so nothing is erased from here on).
-    finished_ = true;
+    // The screen hid itself: the update is over and the game has been entered. Its last
+    // texts stay on the terminal; nothing is erased from here on.
     std::lock_guard<std::mutex> lock(drawMutex_);
-    if (auto t = ui->loadingInfo.lock()) view.status = t->text;
-    view.dialog = false;
+    view = read(*ui, /*finalTexts=*/true);
     if (mode_ == Mode::Terminal) {
+      eraseBlock();
+      drawBlock(view);
       drawnLines_ = 0;
-      out_ << "  " << view.status << "\n";
-      if (!view.detail.empty()) out_ << "  " << view.detail << "\n";
     } else {
       writeLines(view);
     }
+    finished_ = true;
     shown_ = view;
     out_.flush();
     return;

@@ -46,7 +46,7 @@ class UpdatePresenter {
     std::string button;
     bool operator==(const View&) const = default;
   };
-  static View read(const HotUpdate::UpdateUI& ui);
+  static View read(const HotUpdate::UpdateUI& ui, bool finalTexts = false);
 
  private:
   void pollInput();
