@@ -7,7 +7,7 @@ work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 "$luahost" sign --key "$here/examples/demo/demo-key.pem" "$here/examples/demo/src" "$work/app" >/dev/null
 cp "$here/examples/demo/luahost.json" "$work/app/"
-"$luahost" run "$work/app" --data "$work/data" --frames 150 >/dev/null 2>&1 &
+"$luahost" run "$work/app" --no-update --data "$work/data" --frames 150 >/dev/null 2>&1 &
 pid=$!
 sleep 3
 rss_kb=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
