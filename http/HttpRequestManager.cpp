@@ -45,6 +45,7 @@ void HttpRequestManager::awake() {
   const double rate = engine::Application::settings().getDouble("http.tickRate", kDefaultTickRate);
   tickRate_ = rate > 0 && rate <= 10000 ? rate : kDefaultTickRate;
   ticker_ = engine::Engine::instance().addTicker(tickRate_, [this] { tick(); });
+  RequestState::setFinishedHook(&HttpRequestManager::wake);
 }
 
 void HttpRequestManager::onDestroy() {
@@ -118,10 +119,17 @@ std::shared_ptr<RequestState> HttpRequestManager::Post(
   return rs;
 }
 
+void HttpRequestManager::wake() {
+  engine::Engine::instance().post([] {
+    if (auto manager = existing()) manager->tick();
+  });
+}
+
 void HttpRequestManager::Queue(std::shared_ptr<RequestState> rs) {
   try {
     if (!rs) throw std::invalid_argument("no request record");
     m_req_queue.push_back(std::move(rs));
+    if (m_req_sent.empty()) wake();
   } catch (const std::exception& e) {
     engine::Log::error(std::string("HttpRequestManager Queue: ") + e.what());
     throw;
@@ -177,6 +185,7 @@ void HttpRequestManager::tick() {
       callGuarded(rs->successCallback, "success", *rs);
     else
       callGuarded(rs->errorCallback, "error", *rs);
+    if (!m_req_queue.empty()) wake();  // the next record starts at the next tick: make it now
     break;
   }
 }

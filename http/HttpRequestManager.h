@@ -49,8 +49,12 @@ class HttpRequestManager : public Core::PersistentSingleton<HttpRequestManager> 
   void Queue(std::shared_ptr<RequestState> rs);
 
   // One step of the queue: start the next record, report progress, dispatch a finished one.
-  // The tick calls it; tests may too.
+  // The steady tick calls it, and so does the main loop as soon as something happened
+  // (a record queued, finished or dispatched): the steady rate then only bounds how late the
+  // queue can be, not how fast it goes. Tests may call it too.
   void tick();
+  // Any thread: asks the main loop for a tick as soon as it can.
+  static void wake();
 
   std::size_t queuedCount() const { return m_req_queue.size(); }
   std::size_t sentCount() const { return m_req_sent.size(); }

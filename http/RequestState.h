@@ -72,7 +72,21 @@ class RequestState {
 
   bool isFinished() const { return finish.load(std::memory_order_acquire); }
   // Publishes the outcome: everything written before is visible to whoever sees it finished.
-  void markFinished() { finish.store(true, std::memory_order_release); }
+  // Any thread; the queue hears of it at once (see setFinishedHook).
+  void markFinished() {
+    finish.store(true, std::memory_order_release);
+    if (auto hook = finishedHook().load(std::memory_order_acquire)) hook();
+  }
+  // Called, on whatever thread, each time a record finishes; the request queue sets it so that
+  // it can act on the outcome without waiting for its steady tick.
+  static void setFinishedHook(void (*hook)()) {
+    finishedHook().store(hook, std::memory_order_release);
+  }
+
+  static std::atomic<void (*)()>& finishedHook() {
+    static std::atomic<void (*)()> hook{nullptr};
+    return hook;
+  }
 
   // Safe while a worker appends.
   std::int64_t bytesLength() const;

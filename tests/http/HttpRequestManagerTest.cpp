@@ -157,10 +157,11 @@ TEST_F(HttpRequestManagerTest, TheTickRateComesFromTheSettings) {
   engine::Engine::instance().setDeterministic(true);
   configure({{"http", {{"tickRate", 20}}}});
   http = HttpRequestManager::Instance();
+  EXPECT_EQ(http->tickRate(), 20);
   http->Get(
       url("/data?size=1"), [](RequestState&) {}, [](RequestState&) {});
-  // At 20 Hz and 200 frames a second, the first tick comes with the tenth frame.
-  for (int i = 0; i < 9; ++i) frame();
+  // A queued request does not wait for the steady tick: the main loop ticks the queue as
+  // soon as it is asked, in the next frame here.
   EXPECT_EQ(http->queuedCount(), 1u);
   frame();
   EXPECT_EQ(http->queuedCount(), 0u);
