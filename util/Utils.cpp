@@ -12,6 +12,7 @@
 #include <locale>
 #include <sstream>
 
+#include "engine/Camera.h"
 #include "engine/Log.h"
 
 namespace Core::Util {
@@ -160,6 +161,74 @@ std::int32_t Utils::GenID() { return genID.fetch_add(1, std::memory_order_relaxe
 
 bool Utils::StringContainUpper(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+engine::Transform* Utils::GetChildTransformByName(engine::Transform* parent,
+                                                  std::string_view name) {
+  if (!parent) return nullptr;
+  engine::GameObject* go = parent->gameObject();
+  if (!go) return nullptr;
+  engine::Transform* hit = nullptr;
+  go->visit(false, [&](const engine::GameObject& node) {
+    if (node.name() == name) {
+      hit = &node.transform();
+      return true;
+    }
+    return false;
+  });
+  return hit;
+}
+
+bool Utils::StrongFindPathCheck(const engine::Transform* node,
+                                const std::vector<std::string>& names) {
+  std::size_t i = names.size();
+  while (i > 0 && node) {
+    const engine::GameObject* go = node->gameObject();
+    if (!go || go->name() != names[i - 1]) return false;
+    --i;
+    node = node->parent();
+  }
+  return i == 0;
+}
+
+bool Utils::WeakFindPathCheck(const engine::Transform* node,
+                              const std::vector<std::string>& names) {
+  std::size_t i = names.size();
+  while (i > 0 && node) {
+    const engine::GameObject* go = node->gameObject();
+    if (go && go->name() == names[i - 1]) --i;
+    node = node->parent();
+  }
+  return i == 0;
+}
+
+std::shared_ptr<engine::Camera> Utils::FindCameraForName(std::string_view name) {
+  auto go = engine::GameObject::find(name);
+  return go ? go->getComponent<engine::Camera>() : nullptr;
+}
+
+std::string Utils::GetAbsulotePath(const engine::GameObject& go) {
+  std::vector<std::string> names;
+  for (const engine::Transform* t = &go.transform(); t; t = t->parent())
+    if (t->gameObject()) names.push_back(t->gameObject()->name());
+  std::string path;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (!path.empty()) path += '/';
+    path += *it;
+  }
+  return path;
+}
+
+std::vector<std::string> Utils::splitPath(std::string_view path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t slash = path.find('/', start);
+    parts.emplace_back(path.substr(start, slash == std::string_view::npos ? slash : slash - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return parts;
 }
 
 }  // namespace Core::Util

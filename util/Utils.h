@@ -6,6 +6,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace Core::Util {
 
@@ -43,6 +51,50 @@ class Utils {
   static std::int32_t GenID();
   // True when the text holds a character in A..Z.
   static bool StringContainUpper(std::string_view text);
+
+  // Scene lookups.
+  // Depth first over `parent` and its active descendants (parent first): the first named
+  // `name`; null when none.
+  static engine::Transform* GetChildTransformByName(engine::Transform* parent,
+                                                    std::string_view name);
+  // The names, last first, match the node and its ancestors one level at a time.
+  static bool StrongFindPathCheck(const engine::Transform* node,
+                                  const std::vector<std::string>& names);
+  // The names, last first, are found in order among the node and its ancestors, others skipped.
+  static bool WeakFindPathCheck(const engine::Transform* node,
+                                const std::vector<std::string>& names);
+  // The component T of the object at `path` ("a/b/c") below `root` (inactive ones included):
+  // an exact path match first, then a looser one; null when none.
+  template <class T>
+  static std::shared_ptr<T> Find(const engine::GameObject& root, std::string_view path);
+  // The camera of the object of that name; null when there is no such object or camera.
+  static std::shared_ptr<engine::Camera> FindCameraForName(std::string_view name);
+  // Names from the top-level ancestor down to the object, joined with "/".
+  static std::string GetAbsulotePath(const engine::GameObject& go);
+
+ private:
+  static std::vector<std::string> splitPath(std::string_view path);
 };
+
+template <class T>
+std::shared_ptr<T> Utils::Find(const engine::GameObject& root, std::string_view path) {
+  if (path.empty()) return nullptr;
+  const auto found = root.getComponentsInChildren<T>(true);
+  const auto names = splitPath(path);
+  const std::string& last = names.back();
+  auto named = [&](const std::shared_ptr<T>& c) {
+    return c->gameObject() && c->gameObject()->name() == last;
+  };
+  if (names.size() == 1) {
+    for (const auto& c : found)
+      if (named(c)) return c;
+    return nullptr;
+  }
+  for (const auto& c : found)
+    if (named(c) && StrongFindPathCheck(&c->gameObject()->transform(), names)) return c;
+  for (const auto& c : found)
+    if (named(c) && WeakFindPathCheck(&c->gameObject()->transform(), names)) return c;
+  return nullptr;
+}
 
 }  // namespace Core::Util

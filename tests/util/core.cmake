@@ -9,6 +9,7 @@ lh_add_gtest(NAME util_core_test
     ${CMAKE_CURRENT_LIST_DIR}/RandomTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SSecurityTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UtilsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UtilsSceneTest.cpp
   LIBS lh_util ZLIB::ZLIB)
 target_compile_definitions(util_core_test
   PRIVATE LH_UTIL_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
