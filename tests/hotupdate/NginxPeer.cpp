@@ -13,6 +13,8 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/support/LoopbackPort.h"
+
 extern char** environ;
 
 namespace hotupdatetest {
@@ -98,18 +100,6 @@ std::vector<std::string> NginxPeer::requests() const {
   return out;
 }
 
-int NginxPeer::closedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  int port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-    port = ntohs(addr.sin_port);
-  ::close(fd);
-  return port;
-}
+int NginxPeer::closedPort() { return lhtest::unusedLoopbackPort(); }
 
 }  // namespace hotupdatetest

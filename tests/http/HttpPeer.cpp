@@ -12,6 +12,8 @@
 #include <chrono>
 #include <vector>
 
+#include "tests/support/LoopbackPort.h"
+
 extern char** environ;
 
 namespace httptest {
@@ -61,18 +63,6 @@ HttpPeer::~HttpPeer() {
   if (out_ >= 0) ::close(out_);
 }
 
-int HttpPeer::closedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  int port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-    port = ntohs(addr.sin_port);
-  ::close(fd);
-  return port;
-}
+int HttpPeer::closedPort() { return lhtest::unusedLoopbackPort(); }
 
 }  // namespace httptest

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/LoopbackPort.h"
+
 extern char** environ;
 
 namespace lhtest {
@@ -61,20 +63,6 @@ std::string PeerProcess::waitForLine(const std::string& fragment,
   }
 }
 
-int PeerProcess::freeLoopbackPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  int port = 0;
-  socklen_t len = sizeof addr;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
-    port = ntohs(addr.sin_port);
-  }
-  ::close(fd);
-  return port;
-}
+int PeerProcess::freeLoopbackPort() { return lhtest::unusedLoopbackPort(); }
 
 }  // namespace lhtest
