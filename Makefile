@@ -26,7 +26,8 @@ test-asan: deps
 test-tsan: deps
 	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DLH_SANITIZE=thread -DLH_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build build/tsan -j $(JOBS)
-	ctest --test-dir build/tsan --output-on-failure -j $(JOBS) --timeout 300 -L threaded
+	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp $(TSAN_OPTIONS)" \
+	  ctest --test-dir build/tsan --output-on-failure -j $(JOBS) --timeout 300 -L threaded
 
 bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DLH_BUILD_TESTS=OFF -DLH_BUILD_BENCH=ON $(CMAKE_FLAGS)
