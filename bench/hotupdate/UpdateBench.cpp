@@ -2,9 +2,13 @@
 //  - a 500-file update, files per second at the host's frame rates, against a plain curl loop
 //    that does the same work (fetch, MD5, write) one file after another;
 //  - one 200 MiB file: the peak resident memory of a fresh process running that update,
-//    against the bound of twice the file plus 32 MiB.
+//    against the bound of twice the file plus 32 MiB;
+//  - a 1,000-file update of 16 KiB files, against one curl process fetching the same addresses
+//    over one kept-alive connection;
+//  - the digest the pipeline checks files with, against md5sum on the same bytes.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,12 +48,16 @@ namespace {
 constexpr int kFiles = 500;
 constexpr std::size_t kFileSize = 4096;
 constexpr std::size_t kLargeSize = std::size_t{200} << 20;
+constexpr int kWideFiles = 1000;
+constexpr std::size_t kWideSize = 16 * 1024;
+constexpr std::size_t kDigestSize = std::size_t{256} << 20;
 
 struct Setup {
   fs::path base;
   fs::path root;
   std::unique_ptr<hotupdatetest::NginxPeer> nginx;
-  std::vector<std::string> paths;  // server paths of the 500 files, relative to "many/"
+  std::vector<std::string> paths;      // server paths of the 500 files, relative to "many/"
+  std::vector<std::string> widePaths;  // the 1,000 files, relative to "wide/"
 
   Setup() {
     char tmpl[] = "/tmp/lhbench-XXXXXX";
@@ -57,6 +65,7 @@ struct Setup {
     root = base / "root";
     publishMany();
     publishLarge();
+    publishWide();
     nginx = std::make_unique<hotupdatetest::NginxPeer>(root, base / "nginx");
   }
   ~Setup() {
@@ -91,6 +100,17 @@ struct Setup {
       paths.push_back(name + Core::Resource::Utils::Md5(bytes));
     }
     publish(content, root / "many", base / "many-app");
+  }
+  void publishWide() {
+    const fs::path content = base / "wide-content";
+    for (int i = 0; i < kWideFiles; ++i) {
+      std::string bytes(kWideSize, '\0');
+      for (std::size_t j = 0; j < kWideSize; ++j) bytes[j] = static_cast<char>((i * 17 + j) % 253);
+      const std::string name = "res/" + std::to_string(i % 20) + "/w" + std::to_string(i) + ".ab";
+      write(content / name, bytes);
+      widePaths.push_back(name + Core::Resource::Utils::Md5(bytes));
+    }
+    publish(content, root / "wide", base / "wide-app");
   }
   void publishLarge() {
     const fs::path content = base / "large-content";
@@ -203,6 +223,114 @@ BENCHMARK(BM_Update500Files)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Runs `argv` with its output to /dev/null; its wall time in seconds, negative on failure.
+double timedRun(const std::vector<std::string>& argv) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+// The whole update of 1,000 files of 16 KiB, against one curl process given the same 1,000
+// addresses (it fetches them one after another over one kept-alive connection). Both run in
+// every iteration; the target is update_over_curl <= 2.
+void BM_Update1000Files16KiB(benchmark::State& state) {
+  Setup& s = setup();
+  const int fps = static_cast<int>(state.range(0));
+  std::vector<std::string> curlArgs = {"curl", "--silent", "--fail"};
+  for (const auto& path : s.widePaths) {
+    curlArgs.push_back("-o");
+    curlArgs.push_back("/dev/null");
+    curlArgs.push_back(s.nginx->url("/wide/" + path));
+  }
+  double updateSeconds = 0;
+  double curlSeconds = 0;
+  for (auto _ : state) {
+    const double c = timedRun(curlArgs);
+    if (c < 0) {
+      state.SkipWithError("curl failed");
+      return;
+    }
+    curlSeconds += c;
+    const fs::path data = s.base / "wide-data";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    const auto start = std::chrono::steady_clock::now();
+    if (!runUpdate(s.base / "wide-app", data, s.nginx->url("/wide/"), fps)) {
+      state.SkipWithError("update did not complete");
+      return;
+    }
+    updateSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["update_ms"] = updateSeconds / n * 1000;
+  state.counters["curl_ms"] = curlSeconds / n * 1000;
+  state.counters["update_over_curl"] = updateSeconds / curlSeconds;
+}
+BENCHMARK(BM_Update1000Files16KiB)
+    ->ArgName("fps")
+    ->Arg(30)
+    ->Arg(60)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The pipeline's digest over 256 MiB in memory, against md5sum reading the same bytes from a
+// file (in the page cache after the first pass). The target is md5_over_md5sum >= 0.9.
+void BM_Md5AgainstMd5sum(benchmark::State& state) {
+  Setup& s = setup();
+  std::string bytes(kDigestSize, '\0');
+  std::uint32_t x = 777;
+  for (std::size_t j = 0; j < kDigestSize; j += 4) {
+    x = x * 1664525u + 1013904223u;
+    std::memcpy(&bytes[j], &x, 4);
+  }
+  const fs::path file = s.base / "digest.bin";
+  Setup::write(file, bytes);
+  if (timedRun({"md5sum", file.string()}) < 0) {  // warms the page cache
+    state.SkipWithError("md5sum failed");
+    return;
+  }
+  double ours = 0;
+  double theirs = 0;
+  for (auto _ : state) {
+    const double t = timedRun({"md5sum", file.string()});
+    if (t < 0) {
+      state.SkipWithError("md5sum failed");
+      return;
+    }
+    theirs += t;
+    const auto start = std::chrono::steady_clock::now();
+    const std::string digest = Core::Resource::Utils::Md5(bytes);
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (digest.size() != 32) {
+      state.SkipWithError("digest failed");
+      return;
+    }
+    benchmark::DoNotOptimize(digest);
+  }
+  fs::remove(file);
+  const double mib =
+      static_cast<double>(kDigestSize) / (1 << 20) * static_cast<double>(state.iterations());
+  state.counters["md5_MiB_per_s"] = mib / ours;
+  state.counters["md5sum_MiB_per_s"] = mib / theirs;
+  state.counters["md5_over_md5sum"] = theirs / ours;
+}
+BENCHMARK(BM_Md5AgainstMd5sum)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Resident memory peaks of a fresh process: idle, and through the 200 MiB update.
 void BM_Update200MiBFile(benchmark::State& state) {
