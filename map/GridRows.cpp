@@ -16,12 +16,25 @@ GridRows::Rows GridRows::create(std::int32_t gridX, std::int32_t gridY) {
               std::vector<std::int32_t>(static_cast<std::size_t>(gridX), 0));
 }
 
+namespace {
+
+// The failures are kept out of line: at() is asked about every cell a path walk looks at.
+[[noreturn, gnu::noinline, gnu::cold]] void raiseNotCreated() {
+  MapError::raise(MapError::Kind::Grid, "map: the grid has not been created yet");
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void raiseNotInRows(std::int32_t x, std::int32_t y) {
+  MapError::raise(MapError::Kind::Grid,
+                  "map: cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                      ") is not in the grid's rows; call Create after changing gridX or gridY");
+}
+
+}  // namespace
+
 std::int32_t& GridRows::at(Rows& rows, std::int32_t x, std::int32_t y) {
-  if (rows.empty()) MapError::raise(MapError::Kind::Grid, "map: the grid has not been created yet");
+  if (rows.empty()) raiseNotCreated();
   if (x < 0 || y < 0 || static_cast<std::size_t>(y) >= rows.size() ||
       static_cast<std::size_t>(x) >= rows[static_cast<std::size_t>(y)].size())
-    MapError::raise(MapError::Kind::Grid,
-                    "map: cell (" + std::to_string(x) + ", " + std::to_string(y) +
-                        ") is not in the grid's rows; call Create after changing gridX or gridY");
+    raiseNotInRows(x, y);
   return rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
 }

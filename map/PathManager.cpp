@@ -58,7 +58,17 @@ engine::Vector3 PathManager::nextPos() {
 }
 
 bool PathManager::isWalkable(std::int32_t x, std::int32_t y) {
-  if (walking_) return walking_->getGridInfo(x, y) != MapGridType::Walk_Unable;
+  if (walking_) {
+    // The walk's hot path: the same answer as getGridInfo without two calls per cell. Rows
+    // that no longer match the sizes take the checked way, which raises.
+    const MapInfo& m = *walking_;
+    if (x < 0 || y < 0 || x >= m.gridX || y >= m.gridY) return -1 != MapGridType::Walk_Unable;
+    const auto row = static_cast<std::size_t>(y);
+    const auto column = static_cast<std::size_t>(x);
+    if (row < m.gridInfo.size() && column < m.gridInfo[row].size())
+      return m.gridInfo[row][column] != MapGridType::Walk_Unable;
+    return walking_->getGridInfo(x, y) != MapGridType::Walk_Unable;
+  }
   auto map = this->map();
   if (!map) MapError::raise(MapError::Kind::NoMap, "PathManager: no MapInfo to ask about cells");
   return map->getGridInfo(x, y) != MapGridType::Walk_Unable;

@@ -9,11 +9,15 @@
 // target, tie, and the walker slides right along the wall until the step limit drops the
 // path. Counters: ns_per_query, cells_asked (neighbour tests in one request, counted on a
 // copy of the grid; the bound is 99 * 209) and path_kept (0: the path is dropped).
+// worst_walk_bare_cells runs the same walk over a context that only knows the wall, to tell
+// the walker's own cost from the map's answers.
 //
 // load_layout_1000: MapInfo::Reload of a 1000 x 1000 layout text (30% blocked, 10% grass,
 // 1000 shelters and 1000 waters, every number a text as the editor writes it) against
-// nlohmann::json::parse of the same text, interleaved in the same run. Counters: ns_per_load,
-// parse_ns, ratio = load / parse (at most 1.5 wanted).
+// nlohmann::json::parse of the same text, interleaved in the same run. Counters: ns_per_load;
+// parse_ns (parsing and freeing the parsed value, as any user of the parser pays) with
+// ratio = load / parse_ns; parse_only_ns (up to the parsed value, before it is freed) with
+// ratio_to_parse_only. At most 1.5 wanted.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -92,6 +96,20 @@ void BM_WorstFindPath(benchmark::State& state) {
 }
 BENCHMARK(BM_WorstFindPath)->Name("worst_find_path");
 
+// The walker alone over a context that only knows the wall: what the map's answers add.
+void BM_WorstWalkBareCells(benchmark::State& state) {
+  auto cells = std::make_shared<CountingCells>();
+  PathFinder::SimplePathFinder finder(cells);
+  for (auto _ : state) {
+    finder.findPath(kStartX, kStartY, kTargetX, kTargetY);
+    benchmark::DoNotOptimize(finder.pathPoint().data());
+  }
+  state.counters["ns_per_query"] =
+      benchmark::Counter(static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WorstWalkBareCells)->Name("worst_walk_bare_cells");
+
 std::string layout1000() {
   constexpr int kSide = 1000;
   SceneInfo info;
@@ -126,21 +144,26 @@ void BM_LoadLayout1000(benchmark::State& state) {
     state.SkipWithError("the layout did not load as written");
     return;
   }
-  double loadNs = 0, parseNs = 0;
+  double loadNs = 0, parseNs = 0, parseOnlyNs = 0;
   for (auto _ : state) {
     auto t = Clock::now();
     map->Reload(text);
     benchmark::DoNotOptimize(map->gridInfo.data());
     loadNs += std::chrono::duration<double, std::nano>(Clock::now() - t).count();
     t = Clock::now();
-    auto json = nlohmann::json::parse(text);
-    benchmark::DoNotOptimize(&json);
+    {
+      auto json = nlohmann::json::parse(text);
+      benchmark::DoNotOptimize(&json);
+      parseOnlyNs += std::chrono::duration<double, std::nano>(Clock::now() - t).count();
+    }
     parseNs += std::chrono::duration<double, std::nano>(Clock::now() - t).count();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["ns_per_load"] = loadNs / n;
   state.counters["parse_ns"] = parseNs / n;
   state.counters["ratio"] = loadNs / parseNs;
+  state.counters["parse_only_ns"] = parseOnlyNs / n;
+  state.counters["ratio_to_parse_only"] = loadNs / parseOnlyNs;
   state.counters["text_bytes"] = static_cast<double>(text.size());
   engine::Engine::reset();
 }

@@ -94,6 +94,29 @@ TEST_F(MapTest, ManagerAvoidsOnlyBlockedCellsAndCountsCellsOffTheMapAsFree) {
   EXPECT_EQ(manager->pathFinder()->pathPoint(), (Points{{4, 0}, {5, 0}, {6, 0}, {7, 0}}));
 }
 
+TEST_F(MapTest, WalkOverRowsLeftBehindByNewSizesRaisesInsteadOfReadingPastThem) {
+  auto map = fiveByFive();
+  auto manager = PathManager::Instance();
+  map->setGridInfo(1, 2, MapGridType::Walk_Unable);
+  map->gridX = 8;  // the rows are still 5 wide
+  lhtest::LogCapture log;
+  // Cells the rows still hold answer as before, inside a walk and out of it.
+  EXPECT_FALSE(manager->isWalkable(1, 2));
+  EXPECT_TRUE(manager->isWalkable(8, 2));
+  try {
+    manager->findPath(centreX(0), centreZ(3), centreX(7), centreZ(3));
+    FAIL() << "a walk over column 5 must not read past the rows";
+  } catch (const MapError& e) {
+    EXPECT_EQ(e.kind(), MapError::Kind::Grid);
+  }
+  try {
+    manager->isWalkable(6, 0);
+    FAIL() << "column 6 is not in the rows";
+  } catch (const MapError& e) {
+    EXPECT_EQ(e.kind(), MapError::Kind::Grid);
+  }
+}
+
 TEST_F(MapTest, ManagerTakesTheFirstActiveMapOfTheScene) {
   auto hidden = engine::GameObject::create("Hidden");
   hidden->setActive(false);
