@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config clang-format
-  liblua5.4-dev lua5.4
+  liblua5.4-dev
   libssl-dev
   libcurl4-openssl-dev
   zlib1g-dev
@@ -21,6 +21,8 @@ PACKAGES=(
   libprotobuf-dev protobuf-compiler
   nginx-light
   libcpp-httplib-dev tmux
+  curl                       # the reference client of the update benchmark
+  clang libclang-rt-14-dev   # make fuzz: libFuzzer
 )
 
 missing=()
