@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -17,9 +19,14 @@
 namespace engine {
 
 // What the worker and the posted completion share; the request clears `owner` when it goes.
+// A worker only touches the request between `started` and `finished`, which the request's
+// destructor waits for; a request dropped before a worker took it is skipped.
 struct WebRequest::Shared {
   std::mutex mutex;
+  std::condition_variable finishedCv;
   WebRequest* owner = nullptr;
+  bool started = false;
+  bool finished = false;
 };
 
 namespace {
@@ -69,6 +76,73 @@ class SharedConnections {
   CURLSH* share_ = nullptr;
 };
 
+}  // namespace
+
+// Worker threads that outlive the requests, each with one curl handle reset between transfers:
+// a thread and a handle per request cost more than a small file's transfer on loopback. A
+// request finding no idle worker starts one, so transfers never wait behind each other.
+class WebRequest::Pool {
+ public:
+  static Pool& instance() {
+    // Never destroyed: idle workers may still wait on it while the process exits.
+    static Pool* pool = new Pool;
+    return *pool;
+  }
+
+  void submit(std::shared_ptr<Shared> job) {
+    // On the caller's thread: the library's global state must be set up before any worker
+    // and torn down at exit after them, which a detached worker cannot promise.
+    curlInit();
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+    if (idle_ > jobs_.size() - 1) {
+      cv_.notify_one();
+      return;
+    }
+    std::thread([this] { run(); }).detach();
+  }
+
+ private:
+  void run() {
+    CURL* curl = nullptr;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      ++idle_;
+      cv_.wait(lock, [this] { return !jobs_.empty(); });
+      --idle_;
+      auto job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      WebRequest* owner = nullptr;
+      {
+        std::lock_guard jobLock(job->mutex);
+        owner = job->owner;
+        job->started = owner != nullptr;
+      }
+      if (owner) {
+        if (isHttp(owner->url_)) {
+          if (curl)
+            curl_easy_reset(curl);
+          else
+            curl = curl_easy_init();
+        }
+        owner->work(job, curl);
+        std::lock_guard jobLock(job->mutex);
+        job->finished = true;
+        job->finishedCv.notify_all();
+      }
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<std::shared_ptr<Shared>> jobs_;
+  std::size_t idle_ = 0;
+};
+
+namespace {
+
 std::string reasonPhrase(long code) {
   switch (code) {
     case 400:
@@ -100,11 +174,10 @@ std::shared_ptr<WebRequest> WebRequest::get(std::string url) {
 
 WebRequest::~WebRequest() {
   abort_.store(true);
-  if (shared_) {
-    std::lock_guard lock(shared_->mutex);
-    shared_->owner = nullptr;
-  }
-  if (worker_.joinable()) worker_.join();
+  if (!shared_) return;
+  std::unique_lock lock(shared_->mutex);
+  shared_->owner = nullptr;
+  shared_->finishedCv.wait(lock, [this] { return !shared_->started || shared_->finished; });
 }
 
 void WebRequest::send(std::function<void(WebRequest&)> onDone) {
@@ -112,7 +185,7 @@ void WebRequest::send(std::function<void(WebRequest&)> onDone) {
   onDone_ = std::move(onDone);
   shared_ = std::make_shared<Shared>();
   shared_->owner = this;
-  worker_ = std::thread([this, s = shared_] { work(s); });
+  Pool::instance().submit(shared_);
 }
 
 void WebRequest::abort() { abort_.store(true); }
@@ -160,10 +233,9 @@ int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
 
 }  // namespace
 
-void WebRequest::work(std::shared_ptr<Shared> shared) {
+void WebRequest::work(std::shared_ptr<Shared> shared, void* handle) {
   if (isHttp(url_)) {
-    curlInit();
-    CURL* curl = curl_easy_init();
+    CURL* curl = static_cast<CURL*>(handle);
     if (!curl) {
       result_ = Result::ConnectionError;
       error_ = "Cannot start request";
@@ -201,7 +273,10 @@ void WebRequest::work(std::shared_ptr<Shared> shared) {
           error_ = errbuf[0] ? std::string(curl_easy_strerror(rc)) + ": " + errbuf
                              : std::string(curl_easy_strerror(rc));
       }
-      curl_easy_cleanup(curl);
+      // The handle stays with the worker for its next transfer; nothing may point here.
+      curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+      curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
+      curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     }
   } else {
     const std::string path = localPath(url_);

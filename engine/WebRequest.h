@@ -12,8 +12,9 @@
 namespace engine {
 
 // One asynchronous read of a location: http:// and https:// (libcurl), file:/// URLs and bare
-// paths (packaged files are plain files on this host). The transfer runs on its own worker thread;
-// the completion callback is posted to the main loop. Dropping the request aborts the transfer.
+// paths (packaged files are plain files on this host). The transfer runs on a worker of a small
+// pool that keeps its threads and curl handles between requests; the completion callback is
+// posted to the main loop. Dropping the request aborts the transfer.
 //   auto req = WebRequest::get(url);
 //   req->send([](WebRequest& r) { if (r.result() == WebRequest::Result::Success) ...; });
 //   co_await req;   // inside a routine
@@ -53,12 +54,12 @@ class WebRequest {
  private:
   explicit WebRequest(std::string url) : url_(std::move(url)) {}
   struct Shared;
-  void work(std::shared_ptr<Shared> shared);
+  class Pool;
+  void work(std::shared_ptr<Shared> shared, void* curl);
 
   std::string url_;
   double timeout_ = 0;
   std::shared_ptr<Shared> shared_;
-  std::thread worker_;
   std::atomic<bool> done_{false};
   std::atomic<std::uint64_t> downloaded_{0};
   std::atomic<std::uint64_t> expected_{0};

@@ -610,10 +610,10 @@ void UpdateMgr::http_down(std::uint64_t run, std::size_t index,
         const double fraction = std::clamp<double>(req.wwwResponse->progress(), 0.0, 1.0);
         const std::int64_t received =
             std::min(size, static_cast<std::int64_t>(fraction * static_cast<double>(size)));
-        me->updateSizeMap[entry.n] = received;
-        std::int64_t sum = 0;
-        for (const auto& [name, bytes] : me->updateSizeMap) sum += bytes;
-        me->cur_file_size = sum;
+        // A running total: summing the map at every report grows with the files done.
+        std::int64_t& slot = me->updateSizeMap[entry.n];
+        me->cur_file_size += received - slot;
+        slot = received;
         me->report(PROGRESS_TAG::UpdatePregress,
                    std::array<std::int64_t, 2>{me->cur_file_size, me->total_file_size});
       },

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -163,8 +164,12 @@ void HttpRequestManager::tick() {
   }
   if (m_req_sent.empty()) return;
 
+  // A record is dispatched only when it was seen finished before its bytes were taken: a worker
+  // counts every byte before it marks the record finished, so none is left out of the reports.
+  std::shared_ptr<RequestState> finished;
   for (std::size_t i = 0; i < m_req_sent.size(); ++i) {
     auto rs = m_req_sent[i];
+    if (!finished && rs->isFinished()) finished = rs;
     // Taken and reset in one step, so bytes a worker counts meanwhile go to the next tick.
     const std::int32_t down = rs->downSize.exchange(0);
     if (rs->wwwResponse && rs->downingCallback) {
@@ -176,18 +181,16 @@ void HttpRequestManager::tick() {
     }
   }
 
-  for (auto it = m_req_sent.begin(); it != m_req_sent.end(); ++it) {
-    if (!(*it)->isFinished()) continue;
-    auto rs = *it;
-    m_req_sent.erase(it);
-    rs->wwwResponse.reset();
-    if (rs->status == 200)
-      callGuarded(rs->successCallback, "success", *rs);
-    else
-      callGuarded(rs->errorCallback, "error", *rs);
-    if (!m_req_queue.empty()) wake();  // the next record starts at the next tick: make it now
-    break;
-  }
+  if (!finished) return;
+  const auto it = std::find(m_req_sent.begin(), m_req_sent.end(), finished);
+  if (it == m_req_sent.end()) return;
+  m_req_sent.erase(it);
+  finished->wwwResponse.reset();
+  if (finished->status == 200)
+    callGuarded(finished->successCallback, "success", *finished);
+  else
+    callGuarded(finished->errorCallback, "error", *finished);
+  if (!m_req_queue.empty()) wake();  // the next record starts at the next tick: make it now
 }
 
 }  // namespace XHttp

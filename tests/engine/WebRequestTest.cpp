@@ -103,6 +103,30 @@ TEST_F(WebRequestTest, TimeoutEndsASlowRequestAndDroppingAborts) {
   EXPECT_FALSE(lateCall);
 }
 
+// Workers and their curl handles serve one request after another: nothing of one transfer
+// (body, status, error) may show in the next.
+TEST_F(WebRequestTest, SuccessiveRequestsKeepNothingOfEachOther) {
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    auto gone = WebRequest::get(server.url("/gone"));
+    gone->setTimeout(0.2);
+    bool goneCalled = false;
+    gone->send([&](WebRequest&) { goneCalled = true; });
+    ASSERT_TRUE(finish(*gone, goneCalled));
+    EXPECT_EQ(gone->responseCode(), 404);
+    EXPECT_EQ(gone->text(), "missing");
+
+    auto ok = WebRequest::get(server.url("/ok"));
+    bool okCalled = false;
+    ok->send([&](WebRequest&) { okCalled = true; });
+    ASSERT_TRUE(finish(*ok, okCalled));
+    EXPECT_EQ(ok->result(), WebRequest::Result::Success);
+    EXPECT_EQ(ok->responseCode(), 200);
+    EXPECT_EQ(ok->text(), "hello");
+    EXPECT_EQ(ok->error(), "");
+  }
+}
+
 namespace {
 
 class Fetcher : public engine::ComponentOf<Fetcher> {};
