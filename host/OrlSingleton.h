@@ -4,7 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "host/SceneLookup.h"
+#include "engine/SceneManager.h"
 
 namespace Orl {
 
@@ -16,7 +16,7 @@ class Singleton : public engine::ComponentOf<T> {
   static std::shared_ptr<T> Instance() {
     auto s = slot().lock();
     if (s && !s->isDestroyed()) return s;
-    if (auto found = Core::findActiveComponent<T>()) {
+    if (auto found = engine::findObjectOfType<T>()) {
       slot() = found;
       return found;
     }

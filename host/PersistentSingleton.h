@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "host/SceneLookup.h"
+#include "engine/SceneManager.h"
 #include "host/XDebug.h"
 
 namespace Core {
@@ -21,7 +21,7 @@ class PersistentSingleton : public engine::ComponentOf<T> {
  public:
   static std::shared_ptr<T> Instance() {
     if (auto held = live()) return held;
-    if (auto found = findActiveComponent<T>()) {
+    if (auto found = engine::findObjectOfType<T>()) {
       slot() = found;
       return found;
     }
