@@ -204,12 +204,8 @@ void publishSceneGraph(script::Runtime& rt) {
       .function(
           "Destroy", [](engine::Object& o) { engine::destroy(o); },
           "Destroys an object or component at the end of the frame.")
-      .function(
-          "IsNull",
-          [](const script::Value& v) {
-            return v.isNil();  // a released handle is pushed as nil
-          },
-          "True for nil.")
+      .function("IsNull", [](script::NullCheck v) { return v.isNull; },
+                {"True for nil and for a handle whose object was destroyed.", {"obj"}})
       .function("DontDestroyOnLoad", [](engine::GameObject& go) { engine::dontDestroyOnLoad(go); });
 
   script::Class<engine::GameObject>(rt, "Engine.GameObject", "An object of the scene.")

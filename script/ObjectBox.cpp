@@ -100,6 +100,12 @@ void* toObject(lua_State* L, int idx, const void* key, bool allowNil) {
   return p;
 }
 
+bool isNullObject(lua_State* L, int idx) {
+  if (lua_isnoneornil(L, idx)) return true;
+  if (!classOf(L, idx)) return false;
+  return released(static_cast<const Box*>(lua_touserdata(L, idx)));
+}
+
 bool isObject(lua_State* L, int idx, const void* key) {
   ClassInfo* info = classOf(L, lua_absindex(L, idx));
   if (!info) return false;

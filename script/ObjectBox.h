@@ -47,6 +47,8 @@ void remember(lua_State* L, const void* addr);
 void* toObject(lua_State* L, int idx, const void* key, bool allowNil);
 Box* toBox(lua_State* L, int idx, const void* key, void** casted);
 bool isObject(lua_State* L, int idx, const void* key);
+// Nil, or a host object whose object is gone (a destroyed engine object, a collected value).
+bool isNullObject(lua_State* L, int idx);
 [[noreturn]] void raiseText(lua_State* L, const std::string& text);
 
 template <class T>

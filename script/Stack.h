@@ -178,6 +178,18 @@ struct Stack<TableRef> {
   static bool is(lua_State* L, int i) { return lua_istable(L, i); }
 };
 
+// A parameter that takes any argument and tells whether it is null: nil, or a host object
+// whose object is gone. For functions such as Engine.Object.IsNull.
+struct NullCheck {
+  bool isNull = true;
+};
+
+template <>
+struct Stack<NullCheck> {
+  static NullCheck get(lua_State* L, int i) { return {detail::isNullObject(L, i)}; }
+  static bool is(lua_State*, int) { return true; }
+};
+
 template <>
 struct Stack<Value> {
   static void push(lua_State* L, const Value& v) { v.push(L); }

@@ -64,6 +64,7 @@ LH_SCRIPT_TYPENAME(std::vector<std::uint8_t>, "string")
 LH_SCRIPT_TYPENAME(TableRef, "table")
 LH_SCRIPT_TYPENAME(FunctionRef, "function")
 LH_SCRIPT_TYPENAME(Value, "any")
+LH_SCRIPT_TYPENAME(NullCheck, "any")
 LH_SCRIPT_TYPENAME(std::nullptr_t, "nil")
 #undef LH_SCRIPT_TYPENAME
 

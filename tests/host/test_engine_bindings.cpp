@@ -103,6 +103,10 @@ TEST_F(EngineBindingsTest, DestroyedObjectsReadAsReleased) {
             std::string::npos);
   EXPECT_NE(errorOf("return keep.position").find("released"), std::string::npos);
   EXPECT_EQ(eval("return tostring(Engine.GameObject.Find('Gone'))"), "nil");
+  EXPECT_EQ(eval("return tostring(Engine.Object.IsNull(gone))"), "true");
+  EXPECT_EQ(eval("return tostring(Engine.Object.IsNull(nil))"), "true");
+  EXPECT_EQ(eval("return tostring(Engine.Object.IsNull(Engine.GameObject('Here')))"), "false");
+  EXPECT_EQ(eval("return tostring(Engine.Object.IsNull(42))"), "false");
 }
 
 TEST_F(EngineBindingsTest, ServicesReadTheEngine) {
