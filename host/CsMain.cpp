@@ -5,7 +5,6 @@
 #include <climits>
 #include <exception>
 #include <lua.hpp>
-#include <sstream>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
