@@ -29,8 +29,22 @@ bool isSpaceAround(char c) { return c == '\t' || c == '\n' || c == '\r' || c == 
 }  // namespace
 
 std::string ByteText::encode(std::string_view payload) {
+  // Every value is below 128: its decimal text, with the separating space in front.
+  struct Table {
+    char text[128][4];
+    unsigned char length[128];
+    Table() {
+      for (unsigned v = 0; v < 128; ++v) {
+        const std::string t = " " + std::to_string(v);
+        length[v] = static_cast<unsigned char>(t.size());
+        for (std::size_t k = 0; k < t.size(); ++k) text[v][k] = t[k];
+      }
+    }
+  };
+  static const Table table;
   std::string out;
-  out.reserve(payload.size() * 4);
+  out.resize(payload.size() * 4);
+  char* p = out.data();
   for (std::size_t i = 0; i < payload.size();) {
     const auto c = static_cast<unsigned char>(payload[i]);
     unsigned value = c;
@@ -40,9 +54,11 @@ std::string ByteText::encode(std::string_view payload) {
     } else {
       ++i;
     }
-    if (!out.empty()) out.push_back(' ');
-    out += std::to_string(value);
+    for (unsigned k = 0; k < table.length[value]; ++k) p[k] = table.text[value][k];
+    p += table.length[value];
   }
+  out.resize(static_cast<std::size_t>(p - out.data()));
+  if (!out.empty()) out.erase(0, 1);  // no space before the first value
   return out;
 }
 

@@ -17,6 +17,7 @@
 #include "host/XDebug.h"
 #include "hotupdate/AtomicFile.h"
 #include "hotupdate/ByteText.h"
+#include "hotupdate/DownloadWriter.h"
 #include "hotupdate/VersionManifest.h"
 #include "hotupdate/WholeNumber.h"
 #include "http/DownloadInfo.h"
@@ -167,9 +168,11 @@ std::vector<VersionItem> UpdateMgr::compare_version_list(const VersionList& remo
 }
 
 bool UpdateMgr::saveChangeNewVersionList(bool isAllOk) {
+  // A checkpoint still queued must not land over this list.
+  if (writer_) writer_->wait();
   // Replaced whole: a list cut short by a crash would read as no list and every file would be
   // fetched again.
-  const std::string list = stringTobin(newVersionList.toList().toJson());
+  const std::string list = stringTobin(VersionList::toJson(newVersionList.items()));
   if (!AtomicFile::replace(kListName, list, kPartialDir)) return false;
   if (!isAllOk) return true;
   if (!AtomicFile::replace(kManifestName, stringTobin(m_v_d_all), kPartialDir)) return false;
@@ -349,6 +352,8 @@ void UpdateMgr::startUpdate(OnProgressCallBack onProgressCallBack,
   _onCompleteCallBack = std::move(onCompleteCallBack);
   // Counters of a run that was superseded or failed would add up with this one's.
   resetRunCounters();
+  // A superseded run's files and list may still be on their way to the disk.
+  if (writer_) writer_->wait();
   try {
     FileUtil::deleteDirs(kPartialDir);  // leftovers of a write a crash cut short
   } catch (const std::exception& e) {
@@ -583,17 +588,19 @@ void UpdateMgr::http_down(std::uint64_t run, std::size_t index,
         auto me = self.lock();
         if (!me || !me->current(run)) return;
         const VersionItem& entry = (*me->updateList)[index];
-        // The body is held once: taken from the record, which keeps nothing.
-        const std::vector<std::uint8_t> body = std::move(req.bytes);
+        // The body is held once: taken from the record, which keeps nothing. It is checked and
+        // written while the next file downloads; the file counts as done once it is on disk.
+        std::vector<std::uint8_t> body = std::move(req.bytes);
         req.bytes = {};
-        const std::string_view view(reinterpret_cast<const char*>(body.data()), body.size());
-        if (Core::Resource::Utils::Md5(view) != entry.m) {
-          engine::Log::error("下载文件被破坏:" + entry.n);
-          me->fileDone(run, index, false, chain);
-          return;
-        }
-        const bool written = AtomicFile::replace(entry.n, view, kPartialDir);
-        me->fileDone(run, index, written, chain);
+        me->writer().write(
+            entry.n, entry.m, std::move(body),
+            [self, run, index, chain](DownloadWriter::Outcome outcome) {
+              auto again = self.lock();
+              if (!again || !again->current(run)) return;
+              if (outcome == DownloadWriter::Outcome::Corrupt)
+                engine::Log::error("下载文件被破坏:" + (*again->updateList)[index].n);
+              again->fileDone(run, index, outcome == DownloadWriter::Outcome::Written, chain);
+            });
       },
       [self, run, index, chain](XHttp::RequestState& req) {
         auto me = self.lock();
@@ -650,9 +657,24 @@ void UpdateMgr::fileDone(std::uint64_t run, std::size_t index, bool ok,
                 std::to_string(cur_file_num - record_last_file_num));
     record_last_file_num = cur_file_num;
     record_last_file_size = cur_file_size;
-    if (!saveChangeNewVersionList(false)) engine::Log::error("vjbin保存失败");
+    checkpoint();
   }
   next_down(run, std::move(chain));
+}
+
+void UpdateMgr::checkpoint() {
+  // Written after the files already handed over, so it names only files that are on disk;
+  // the frame loop does not wait for it.
+  writer().replace(std::string(kListName), stringTobin(VersionList::toJson(newVersionList.items())),
+                   [](DownloadWriter::Outcome outcome) {
+                     if (outcome != DownloadWriter::Outcome::Written)
+                       engine::Log::error("vjbin保存失败");
+                   });
+}
+
+DownloadWriter& UpdateMgr::writer() {
+  if (!writer_) writer_ = std::make_unique<DownloadWriter>(std::string(kPartialDir));
+  return *writer_;
 }
 
 void UpdateMgr::finishRun(std::uint64_t run) {

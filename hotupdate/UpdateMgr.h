@@ -12,6 +12,7 @@
 
 #include "engine/Routine.h"
 #include "host/PersistentSingleton.h"
+#include "hotupdate/DownloadWriter.h"
 #include "hotupdate/ParseError.h"
 #include "hotupdate/ProgressTag.h"
 #include "hotupdate/VersionItem.h"
@@ -21,7 +22,8 @@
 namespace HotUpdate {
 
 // The update manager: one hot update run from the installation check to the new manifest,
-// reporting to the update screen. Whole-run state; reset by clearInfo. Main thread only.
+// reporting to the update screen. Whole-run state; reset by clearInfo. Main thread only
+// (downloaded files are checked and written on a DownloadWriter's thread).
 //
 //   UpdateMgr::Instance()->startUpdate(
 //       [](PROGRESS_TAG tag, UpdateMgr::ProgressPayload payload) { ... },
@@ -68,8 +70,9 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
                                                 const VersionList& local);
 
   // Writes newVersionList as the writable list and, with isAllOk, m_v_d_all as the writable
-  // manifest (then AppConst::mvd_version = m_v_d_version). The manifest is written only after
-  // the list was; false when a write failed.
+  // manifest (then AppConst::mvd_version = m_v_d_version), once the files and checkpoints
+  // still being written are on disk. The manifest is written only after the list was; false
+  // when a write failed.
   bool saveChangeNewVersionList(bool isAllOk);
 
   // True when `local` is older than `minimum` (first four dot-separated numbers).
@@ -146,6 +149,8 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
                  std::shared_ptr<std::array<std::int64_t, 2>> chain);
   void fileDone(std::uint64_t run, std::size_t index, bool ok,
                 std::shared_ptr<std::array<std::int64_t, 2>> chain);
+  void checkpoint();
+  DownloadWriter& writer();
   void finishRun(std::uint64_t run);
   void complete();
   void report(PROGRESS_TAG tag, ProgressPayload payload = std::nullopt);
@@ -153,6 +158,7 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   bool current(std::uint64_t run) const { return run == run_ && running_; }
 
   VersionList localList_;  // the local list while the remote one is fetched
+  std::unique_ptr<DownloadWriter> writer_;
   std::uint64_t run_ = 0;
   bool running_ = false;
 };

@@ -1,5 +1,6 @@
 #include "hotupdate/VersionList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -10,9 +11,18 @@ namespace HotUpdate {
 
 namespace {
 
-std::string quoted(const std::string& text) {
-  // Replacement keeps a stray byte from throwing; names and digests are ASCII anyway.
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+void appendQuoted(std::string& out, const std::string& text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  });
+  if (plain) {  // names and digests: nothing to escape
+    out.push_back('"');
+    out += text;
+    out.push_back('"');
+    return;
+  }
+  // Replacement keeps a stray byte from throwing.
+  out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // A short, printable form of outside text for a log line.
@@ -59,14 +69,24 @@ std::optional<VersionItem> readEntry(const nlohmann::json& entry) {
 
 }  // namespace
 
-std::string VersionList::toJson() const {
+std::string VersionList::toJson() const { return toJson(version_list); }
+
+std::string VersionList::toJson(std::span<const VersionItem> items) {
   std::string out = "{\"version_list\":[";
+  std::size_t size = out.size() + 2;
+  for (const auto& item : items) size += item.n.size() + item.m.size() + 40;
+  out.reserve(size);
   bool first = true;
-  for (const auto& item : version_list) {
+  for (const auto& item : items) {
     if (!first) out.push_back(',');
     first = false;
-    out += "{\"n\":" + quoted(item.n) + ",\"m\":" + quoted(item.m) +
-           ",\"s\":" + std::to_string(item.s) + "}";
+    out += "{\"n\":";
+    appendQuoted(out, item.n);
+    out += ",\"m\":";
+    appendQuoted(out, item.m);
+    out += ",\"s\":";
+    out += std::to_string(item.s);
+    out.push_back('}');
   }
   out += "]}";
   return out;

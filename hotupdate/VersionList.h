@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ struct VersionList {
 
   // Compact JSON, members in the order n, m, s.
   std::string toJson() const;
+  static std::string toJson(std::span<const VersionItem> items);
 
   // nullopt when the text is not a JSON object or its "version_list" is neither an array nor
   // null. An entry that is not an object, or whose members have the wrong type, is dropped;
