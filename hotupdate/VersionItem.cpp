@@ -2,20 +2,15 @@
 
 #include <string_view>
 
+#include "resource/RelativeName.h"
+
 namespace HotUpdate {
 
 namespace {
 
+// A file's name: not empty, not a directory, and below the writable directory.
 bool staysInside(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.back() == '/') return false;
-  if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos)
-    return false;
-  for (std::size_t start = 0; start <= name.size();) {
-    const std::size_t end = std::min(name.find('/', start), name.size());
-    if (name.substr(start, end - start) == "..") return false;
-    start = end + 1;
-  }
-  return true;
+  return !name.empty() && name.back() != '/' && Core::Resource::RelativeName::staysInside(name);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/WebRequest.h"
 #include "resource/FileUtil.h"
+#include "resource/RelativeName.h"
 
 using Core::Resource::DirectoryType;
 using Core::Resource::FileUtil;
@@ -17,15 +18,8 @@ namespace {
 // Names come from scripts and server lists: keep them below their root, so that neither
 // "../" nor an absolute name reads a file of somebody else.
 bool staysInRoot(std::string_view name) {
-  if ((!name.empty() && name.front() == '/') || name.find('\\') != std::string_view::npos ||
-      name.find('\0') != std::string_view::npos || name.find("://") != std::string_view::npos)
-    return false;
-  for (std::size_t start = 0; start <= name.size();) {
-    const std::size_t end = std::min(name.find('/', start), name.size());
-    if (name.substr(start, end - start) == "..") return false;
-    start = end + 1;
-  }
-  return true;
+  return name.find("://") == std::string_view::npos &&
+         Core::Resource::RelativeName::staysInside(name);
 }
 
 std::string webLocation(const std::string& name, DirectoryType type) {

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "resource/FileStream.h"
 #include "resource/MemoryStream.h"
+#include "resource/RelativeName.h"
 
 namespace fs = std::filesystem;
 
@@ -149,15 +150,7 @@ std::string FileUtil::FilePath(std::string_view name, DirectoryType type) {
 }
 
 bool FileUtil::checkWritableName(std::string_view operation, std::string_view name) {
-  bool escapes = (!name.empty() && name.front() == '/') ||
-                 name.find('\\') != std::string_view::npos ||
-                 name.find('\0') != std::string_view::npos;
-  for (std::size_t start = 0; !escapes && start <= name.size();) {
-    const std::size_t end = std::min(name.find('/', start), name.size());
-    if (name.substr(start, end - start) == "..") escapes = true;
-    start = end + 1;
-  }
-  if (!escapes) return true;
+  if (RelativeName::staysInside(name)) return true;
   engine::Log::error(std::string(operation) +
                      " refused a name outside the writable directory: " + printable(name));
   return false;
