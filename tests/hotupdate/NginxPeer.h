@@ -1,10 +1,10 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/PeerProcess.h"
 
 namespace hotupdatetest {
 
@@ -13,9 +13,6 @@ namespace hotupdatetest {
 class NginxPeer {
  public:
   NginxPeer(std::filesystem::path root, std::filesystem::path work);
-  ~NginxPeer();
-  NginxPeer(const NginxPeer&) = delete;
-  NginxPeer& operator=(const NginxPeer&) = delete;
 
   bool started() const { return port_ > 0; }
   std::string url(const std::string& path) const {
@@ -28,7 +25,7 @@ class NginxPeer {
 
  private:
   std::filesystem::path work_;
-  pid_t pid_ = -1;
+  lhtest::PeerProcess process_;
   int port_ = 0;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
+
+#include "tests/support/PeerProcess.h"
 
 namespace httptest {
 
@@ -10,9 +10,6 @@ namespace httptest {
 class HttpPeer {
  public:
   HttpPeer();
-  ~HttpPeer();
-  HttpPeer(const HttpPeer&) = delete;
-  HttpPeer& operator=(const HttpPeer&) = delete;
 
   bool started() const { return port_ > 0; }
   int port() const { return port_; }
@@ -23,8 +20,7 @@ class HttpPeer {
   static int closedPort();
 
  private:
-  pid_t pid_ = -1;
-  int out_ = -1;
+  lhtest::PeerProcess process_;
   int port_ = 0;
 };
 

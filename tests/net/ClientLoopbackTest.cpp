@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PeerProcess.h"
+#include "tests/support/PeerProcess.h"
 #include "RecordingHandler.h"
 #include "net/Client.h"
 #include "net/IoPool.h"

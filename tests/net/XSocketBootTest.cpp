@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "PeerProcess.h"
+#include "tests/support/PeerProcess.h"
 #include "host/BuiltinModules.h"
 #include "host/ScriptApi.h"
 #include "net/IoPool.h"

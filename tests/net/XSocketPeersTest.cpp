@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PeerProcess.h"
+#include "tests/support/PeerProcess.h"
 #include "XSocketScriptFixture.h"
 #include "net/IoPool.h"
 #include "tests/support/LogCapture.h"

@@ -4,7 +4,6 @@ lh_add_gtest(NAME net_socket_bridge_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/XSocketManagerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XSocketPeersTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PeerProcess.cpp
   LIBS lh_socket_bridge
   LABELS threaded)
 target_compile_definitions(net_socket_bridge_test
@@ -14,7 +13,6 @@ target_compile_definitions(net_socket_bridge_test
 lh_add_gtest(NAME net_socket_boot_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/XSocketBootTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PeerProcess.cpp
   LIBS lh_socket_bridge lh_util_bindings lh_pb lh_host
   LABELS threaded)
 target_compile_definitions(net_socket_boot_test

@@ -11,7 +11,6 @@ lh_add_gtest(NAME net_packet_test
 lh_add_gtest(NAME net_client_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ClientLoopbackTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PeerProcess.cpp
   LIBS lh_net
   LABELS threaded)
 target_compile_definitions(net_client_test

@@ -8,11 +8,12 @@
 
 namespace lhtest {
 
-// A loopback peer process started by a test: its stdout and stderr are read
-// line by line, and it is terminated when the object goes.
+// A loopback peer process started by a test or a benchmark: its output is read line by line,
+// and it is terminated when the object goes.
 class PeerProcess {
  public:
-  explicit PeerProcess(std::vector<std::string> argv);
+  enum class Output { StdoutAndStderr, Stdout };  // Stdout: stderr stays the caller's
+  explicit PeerProcess(std::vector<std::string> argv, Output output = Output::StdoutAndStderr);
   ~PeerProcess();
   PeerProcess(const PeerProcess&) = delete;
   PeerProcess& operator=(const PeerProcess&) = delete;
@@ -24,6 +25,8 @@ class PeerProcess {
 
   // A port on 127.0.0.1 that nothing listened on a moment ago.
   static int freeLoopbackPort();
+  // Stops reading: the peer's later output goes nowhere.
+  void closeOutput();
 
  private:
   pid_t pid_ = -1;

@@ -1,4 +1,4 @@
-#include "PeerProcess.h"
+#include "tests/support/PeerProcess.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,13 +15,13 @@ extern char** environ;
 
 namespace lhtest {
 
-PeerProcess::PeerProcess(std::vector<std::string> argv) {
+PeerProcess::PeerProcess(std::vector<std::string> argv, Output output) {
   int fds[2];
   if (::pipe(fds) != 0) return;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  if (output == Output::StdoutAndStderr) posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   std::vector<char*> args;
   for (auto& a : argv) args.push_back(a.data());
@@ -61,6 +61,11 @@ std::string PeerProcess::waitForLine(const std::string& fragment,
     if (n <= 0) return {};
     pending_.append(buf, static_cast<std::size_t>(n));
   }
+}
+
+void PeerProcess::closeOutput() {
+  if (out_ >= 0) ::close(out_);
+  out_ = -1;
 }
 
 int PeerProcess::freeLoopbackPort() { return lhtest::unusedLoopbackPort(); }
