@@ -5,14 +5,6 @@
 
 namespace PathFinder {
 
-std::int32_t PathFiner::getDirection(std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                                     std::int32_t y2) {
-  // Compared, not subtracted: far-apart cells must not overflow.
-  if (x2 == x1) return y2 < y1 ? 4 : 0;
-  if (x2 < x1) return y2 > y1 ? 1 : (y2 == y1 ? 2 : 3);
-  return y2 < y1 ? 5 : (y2 == y1 ? 6 : 7);
-}
-
 engine::Vector2 PathFiner::nextPathPoint() {
   if (mPathPoint < 2 || mPathList.size() < 2) return {-1, -1};
   --mPathPoint;

@@ -23,8 +23,14 @@ class PathFiner {
 
   // The direction (index into the step tables) whose step is (sign(x2-x1), sign(y2-y1)):
   // 0 up, then 45 degrees counter-clockwise per index; 0 for equal cells.
+  // Inline: the side walks ask for it after every move.
   static std::int32_t getDirection(std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                                   std::int32_t y2);
+                                   std::int32_t y2) {
+    // Compared, not subtracted: far-apart cells must not overflow.
+    if (x2 == x1) return y2 < y1 ? 4 : 0;
+    if (x2 < x1) return y2 > y1 ? 1 : (y2 == y1 ? 2 : 3);
+    return y2 < y1 ? 5 : (y2 == y1 ? 6 : 7);
+  }
 
   const std::vector<engine::Vector2>& pathPoint() const { return mPathList; }
   // (-1, -1) while the counter is below 2; otherwise counts down and returns the first step
@@ -54,6 +60,8 @@ class PathFiner {
     ~ContextScope() { finder_.active_ = nullptr; }
     ContextScope(const ContextScope&) = delete;
     ContextScope& operator=(const ContextScope&) = delete;
+
+    IPathFinder& context() const { return *held_; }
 
    private:
     PathFiner& finder_;

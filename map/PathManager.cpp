@@ -40,12 +40,6 @@ void PathManager::findPath(float x, float z, float tx, float tz) {
   const std::int32_t ex = map->getGridXByWorldX(tx);
   const std::int32_t ey = map->getGridYByWorldZ(tz);
   if (sx == ex && sy == ey) return;
-  // The walk asks about hundreds of cells; each answer comes from the map held here.
-  struct Walking {
-    MapInfo*& slot;
-    ~Walking() { slot = nullptr; }
-  } walking{walking_};
-  walking_ = map.get();
   _pathFinder->findPath(sx, sy, ex, ey);
 }
 
@@ -58,20 +52,17 @@ engine::Vector3 PathManager::nextPos() {
 }
 
 bool PathManager::isWalkable(std::int32_t x, std::int32_t y) {
-  if (walking_) {
-    // The walk's hot path: the same answer as getGridInfo without two calls per cell. Rows
-    // that no longer match the sizes take the checked way, which raises.
-    const MapInfo& m = *walking_;
-    if (x < 0 || y < 0 || x >= m.gridX || y >= m.gridY) return -1 != MapGridType::Walk_Unable;
-    const auto row = static_cast<std::size_t>(y);
-    const auto column = static_cast<std::size_t>(x);
-    if (row < m.gridInfo.size() && column < m.gridInfo[row].size())
-      return m.gridInfo[row][column] != MapGridType::Walk_Unable;
-    return walking_->getGridInfo(x, y) != MapGridType::Walk_Unable;
-  }
   auto map = this->map();
   if (!map) MapError::raise(MapError::Kind::NoMap, "PathManager: no MapInfo to ask about cells");
   return map->getGridInfo(x, y) != MapGridType::Walk_Unable;
+}
+
+std::optional<GridCells> PathManager::gridCells() {
+  auto map = this->map();
+  if (!map) return std::nullopt;
+  // getGridInfo gives -1 off the grid, which is not Walk_Unable: GridCells answers the same.
+  // Nothing runs during the walk that could destroy the map or change its rows.
+  return GridCells(map->gridInfo, map->gridX, map->gridY, MapGridType::Walk_Unable, *this);
 }
 
 void PathManager::registerType() {

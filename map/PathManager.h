@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/Values.h"
 #include "host/OrlSingleton.h"
@@ -37,14 +38,15 @@ class PathManager : public Orl::Singleton<PathManager>, public IPathFinder {
   engine::Vector3 nextPos();
   // MapError(NoMap) without a map.
   bool isWalkable(std::int32_t x, std::int32_t y) override;
+  // The map's rows, read with the same answers as isWalkable; none without a map (the first
+  // question then reports it).
+  std::optional<GridCells> gridCells() override;
   std::shared_ptr<PathFiner> pathFinder() const { return _pathFinder; }
 
   static void registerType();
 
  private:
   std::shared_ptr<MapInfo> map() const;
-
-  MapInfo* walking_ = nullptr;  // the map held by the findPath under way
 };
 
 }  // namespace PathFinder

@@ -24,13 +24,21 @@ class SimplePathFinder : public PathFiner {
   void findPath(std::int32_t sx, std::int32_t sy, std::int32_t ex, std::int32_t ey) override;
 
  private:
+  // The walk is written once over any cell source with isWalkable(x, y): the grid's rows when
+  // the context lends them, else the context itself. Only SimplePathFinder.cpp instantiates
+  // these.
+  template <class Cells>
+  void walk(Cells cells, std::int32_t sx, std::int32_t sy, std::int32_t ex, std::int32_t ey);
   // Next direction from s toward the target, or -1.
-  std::int32_t getStepDirection(std::int32_t sx, std::int32_t sy, std::int32_t dx, std::int32_t dy);
-  std::int32_t getStepCountOnLeft(std::int32_t sx, std::int32_t sy, std::int32_t dx,
-                                  std::int32_t dy);
-  std::int32_t getStepCountOnRight(std::int32_t sx, std::int32_t sy, std::int32_t dx,
-                                   std::int32_t dy);
-  bool walkableStep(std::int32_t x, std::int32_t y, std::int32_t direction) const;
+  template <class Cells>
+  static std::int32_t getStepDirection(Cells cells, std::int32_t sx, std::int32_t sy,
+                                       std::int32_t dx, std::int32_t dy);
+  template <class Cells>
+  static std::int32_t getStepCountOnLeft(Cells cells, std::int32_t sx, std::int32_t sy,
+                                         std::int32_t dx, std::int32_t dy);
+  template <class Cells>
+  static std::int32_t getStepCountOnRight(Cells cells, std::int32_t sx, std::int32_t sy,
+                                          std::int32_t dx, std::int32_t dy);
 };
 
 }  // namespace PathFinder

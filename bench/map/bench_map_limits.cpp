@@ -9,8 +9,12 @@
 // target, tie, and the walker slides right along the wall until the step limit drops the
 // path. Counters: ns_per_query, cells_asked (neighbour tests in one request, counted on a
 // copy of the grid; the bound is 99 * 209) and path_kept (0: the path is dropped).
-// worst_walk_bare_cells runs the same walk over a context that only knows the wall, to tell
-// the walker's own cost from the map's answers.
+// Two more requests of the same 20,399 tests take other ways through the walker: the target
+// just behind the wall (within a side walk's reach, so every cell it stands on is checked for
+// being beside the target), and the wall along the grid's edge (the cells around the walkers
+// are not all on the grid, so each is checked for that).
+// worst_walk_bare_cells runs the same walk over a context that only knows the wall, asked
+// about every cell through the finder's interface: the cost of asking one cell at a time.
 //
 // load_layout_1000: MapInfo::Reload of a 1000 x 1000 layout text (30% blocked, 10% grass,
 // 1000 shelters and 1000 waters, every number a text as the editor writes it) against
@@ -43,24 +47,33 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWalkColumns = 700;
 constexpr int kWalkRows = 500;
-constexpr int kWallRow = 150;
 constexpr int kWallFrom = 50, kWallTo = 650;  // far beyond what a walk can reach
-constexpr int kStartX = 300, kStartY = kWallRow - 1;
-constexpr int kTargetX = 300, kTargetY = 450;
+constexpr int kStartX = 300, kTargetX = 300;
 
-bool inWall(int x, int y) { return y == kWallRow && x >= kWallFrom && x <= kWallTo; }
+// A wall across the grid at `wallRow`, the start right under its middle.
+struct Wall {
+  int wallRow, startY, targetY;
+  bool has(int x, int y) const { return y == wallRow && x >= kWallFrom && x <= kWallTo; }
+};
+constexpr Wall kFarBehind{150, 149, 450};
+constexpr Wall kJustBehind{150, 149, 152};
+constexpr Wall kAtTheEdge{2, 1, 300};
 
 // The same cells as the map, counting every question.
 class CountingCells : public PathFinder::IPathFinder {
  public:
+  explicit CountingCells(Wall wall) : wall_(wall) {}
   bool isWalkable(std::int32_t x, std::int32_t y) override {
     ++asked;
-    return !inWall(x, y);
+    return !wall_.has(x, y);
   }
   std::int64_t asked = 0;
+
+ private:
+  Wall wall_;
 };
 
-void BM_WorstFindPath(benchmark::State& state) {
+void worstFindPath(benchmark::State& state, Wall wall) {
   engine::Log::setSink([](engine::LogLevel, std::string_view) {});
   engine::Engine::reset();
   engine::Engine::instance().setDeterministic(true);
@@ -70,14 +83,15 @@ void BM_WorstFindPath(benchmark::State& state) {
   map->gridSize = 1;
   map->Create();
   for (int x = kWallFrom; x <= kWallTo; ++x)
-    map->setGridInfo(x, kWallRow, MapGridType::Walk_Unable);
+    map->setGridInfo(x, wall.wallRow, MapGridType::Walk_Unable);
   auto manager = PathFinder::PathManager::Instance();
 
-  auto cells = std::make_shared<CountingCells>();
+  auto cells = std::make_shared<CountingCells>(wall);
   PathFinder::SimplePathFinder counted(cells);
-  counted.findPath(kStartX, kStartY, kTargetX, kTargetY);
+  counted.findPath(kStartX, wall.startY, kTargetX, wall.targetY);
 
-  const float sx = kStartX + 0.5f, sz = kStartY + 0.5f, tx = kTargetX + 0.5f, tz = kTargetY + 0.5f;
+  const float sx = kStartX + 0.5f, sz = wall.startY + 0.5f;
+  const float tx = kTargetX + 0.5f, tz = wall.targetY + 0.5f;
   manager->findPath(sx, sz, tx, tz);
   if (manager->pathFinder()->pathPoint() != counted.pathPoint()) {
     state.SkipWithError("the map and the counted copy disagree");
@@ -94,14 +108,20 @@ void BM_WorstFindPath(benchmark::State& state) {
   state.counters["path_kept"] = manager->pathFinder()->pathPoint().empty() ? 0 : 1;
   engine::Engine::reset();
 }
+
+void BM_WorstFindPath(benchmark::State& state) { worstFindPath(state, kFarBehind); }
 BENCHMARK(BM_WorstFindPath)->Name("worst_find_path");
+void BM_WorstFindPathJustBehind(benchmark::State& state) { worstFindPath(state, kJustBehind); }
+BENCHMARK(BM_WorstFindPathJustBehind)->Name("worst_find_path/target_just_behind_the_wall");
+void BM_WorstFindPathAtTheEdge(benchmark::State& state) { worstFindPath(state, kAtTheEdge); }
+BENCHMARK(BM_WorstFindPathAtTheEdge)->Name("worst_find_path/wall_at_the_grid_edge");
 
 // The walker alone over a context that only knows the wall: what the map's answers add.
 void BM_WorstWalkBareCells(benchmark::State& state) {
-  auto cells = std::make_shared<CountingCells>();
+  auto cells = std::make_shared<CountingCells>(kFarBehind);
   PathFinder::SimplePathFinder finder(cells);
   for (auto _ : state) {
-    finder.findPath(kStartX, kStartY, kTargetX, kTargetY);
+    finder.findPath(kStartX, kFarBehind.startY, kTargetX, kFarBehind.targetY);
     benchmark::DoNotOptimize(finder.pathPoint().data());
   }
   state.counters["ns_per_query"] =

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "map/MapInfo.h"
 #include "map/PathManager.h"
 #include "map/PathTest.h"
+#include "map/SimplePathFinder.h"
 #include "tests/map/MapFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -114,6 +117,161 @@ TEST_F(MapTest, WalkOverRowsLeftBehindByNewSizesRaisesInsteadOfReadingPastThem) 
     FAIL() << "column 6 is not in the rows";
   } catch (const MapError& e) {
     EXPECT_EQ(e.kind(), MapError::Kind::Grid);
+  }
+}
+
+// The map's cells asked one at a time, as any context is: the walk the manager's rows must
+// reproduce.
+class AskedOneByOne : public PathFinder::IPathFinder {
+ public:
+  explicit AskedOneByOne(MapInfo& map) : map_(map) {}
+  bool isWalkable(std::int32_t x, std::int32_t y) override {
+    return map_.getGridInfo(x, y) != MapGridType::Walk_Unable;
+  }
+
+ private:
+  MapInfo& map_;
+};
+
+// A world point inside cell c of a map at the origin with edge 1 (truncation is toward zero).
+float inside(int c) { return static_cast<float>(c) + (c < 0 ? -0.5f : 0.5f); }
+
+struct Ground {
+  const char* name;
+  int columns, rows;
+  int scatter;  // percent of cells blocked at random
+  int walls;    // long walls with gaps
+};
+
+TEST_F(MapTest, ManagerWalksTheSameOverItsRowsAsOverCellsAskedOneByOne) {
+  const Ground grounds[] = {
+      {"small and crowded", 12, 9, 35, 0}, {"open field", 320, 260, 4, 0},
+      {"rooms", 320, 260, 8, 6},           {"long walls", 700, 500, 2, 12},
+      {"narrow strip", 600, 6, 20, 0},
+  };
+  std::mt19937 random(20240611);
+  for (const Ground& g : grounds) {
+    SCOPED_TRACE(g.name);
+    engine::Engine::reset();
+    engine::Engine::instance().setDeterministic(true);
+    auto map = engine::GameObject::create("Ground")->addComponent<MapInfo>();
+    map->gridX = g.columns;
+    map->gridY = g.rows;
+    map->gridSize = 1;
+    map->Create();
+    std::uniform_int_distribution<int> percent(0, 99), column(0, g.columns - 1), row(0, g.rows - 1);
+    for (int y = 0; y < g.rows; ++y)
+      for (int x = 0; x < g.columns; ++x)
+        if (percent(random) < g.scatter) map->setGridInfo(x, y, MapGridType::Walk_Unable);
+    for (int w = 0; w < g.walls; ++w) {
+      const int at = w % 2 ? column(random) : row(random), gap = percent(random);
+      for (int i = 0; i < (w % 2 ? g.rows : g.columns); ++i)
+        if (i < gap || i > gap + 3)
+          w % 2 ? map->setGridInfo(at, i, MapGridType::Walk_Unable)
+                : map->setGridInfo(i, at, MapGridType::Walk_Unable);
+    }
+    // Grass is walkable like free ground.
+    map->setGridInfo(column(random), row(random), MapGridType::Grass);
+    auto manager = PathManager::Instance();
+    const auto asked = std::make_shared<AskedOneByOne>(*map);
+    PathFinder::SimplePathFinder reference(asked);
+    std::uniform_int_distribution<int> near(-40, 40), far(-400, 400);
+    for (int q = 0; q < 120; ++q) {
+      const int sx = q % 7 == 0 ? column(random) + near(random) : column(random);
+      const int sy = row(random);
+      // Near targets, far ones, and some off the grid.
+      const int ex = sx + (q % 3 ? near(random) : far(random));
+      const int ey = sy + (q % 3 ? near(random) : far(random));
+      SCOPED_TRACE(testing::Message() << sx << "," << sy << " -> " << ex << "," << ey);
+      if (sx == ex && sy == ey) continue;
+      manager->findPath(inside(sx), inside(sy), inside(ex), inside(ey));
+      reference.findPath(sx, sy, ex, ey);
+      ASSERT_EQ(manager->pathFinder()->pathPoint(), reference.pathPoint());
+      ASSERT_EQ(manager->pathFinder()->mPathPoint, reference.mPathPoint);
+    }
+  }
+}
+
+TEST_F(MapTest, ManagerWalksTheSameAlongAWallAndFromBlockedOrWalledInStarts) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> blocked;
+    int sx, sy, ex, ey;
+  };
+  std::vector<std::pair<int, int>> wall, edge, pocket, hook;
+  for (int x = 50; x <= 650; ++x) wall.push_back({x, 150});
+  for (int x = 50; x <= 650; ++x) edge.push_back({x, 2});
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy)
+      if (dx || dy) pocket.push_back({300 + dx, 300 + dy});
+  for (int x = 250; x <= 350; ++x) hook.push_back({x, 250});
+  for (int y = 200; y <= 250; ++y) hook.push_back({350, y});
+  const Case cases[] = {
+      {"under a long wall, target far behind it", wall, 300, 149, 300, 450},
+      {"under a long wall, target just behind it", wall, 300, 149, 300, 152},
+      {"start on the wall", wall, 300, 150, 300, 450},
+      {"walled in", pocket, 300, 300, 300, 480},
+      {"inside a hook", hook, 300, 249, 300, 400},
+      {"along the grid's edge", edge, 300, 1, 300, 300},
+      {"beside the grid's edge, target off the grid", edge, 640, 1, 900, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine::reset();
+    engine::Engine::instance().setDeterministic(true);
+    auto map = engine::GameObject::create("Ground")->addComponent<MapInfo>();
+    map->gridX = 700;
+    map->gridY = 500;
+    map->gridSize = 1;
+    map->Create();
+    for (auto [x, y] : c.blocked) map->setGridInfo(x, y, MapGridType::Walk_Unable);
+    auto manager = PathManager::Instance();
+    const auto asked = std::make_shared<AskedOneByOne>(*map);
+    PathFinder::SimplePathFinder reference(asked);
+    manager->findPath(inside(c.sx), inside(c.sy), inside(c.ex), inside(c.ey));
+    reference.findPath(c.sx, c.sy, c.ex, c.ey);
+    EXPECT_EQ(manager->pathFinder()->pathPoint(), reference.pathPoint());
+    EXPECT_EQ(manager->pathFinder()->mPathPoint, reference.mPathPoint);
+  }
+}
+
+TEST_F(MapTest, ManagerWalksTheSameWhereTheSideCountsDecide) {
+  // A wall a cells to the left and b to the right of the start, the target just behind it:
+  // each side walk follows the wall to its end and round it, so the counts that the walker
+  // compares grow with a and b and lie close together. Near the grid's corner too, where the
+  // cells around the walkers are not all on the grid.
+  struct Place {
+    const char* name;
+    int sx, sy;
+  };
+  const Place places[] = {{"open ground", 300, 149}, {"at the grid's edge", 30, 1}};
+  for (const Place& p : places) {
+    engine::Engine::reset();
+    engine::Engine::instance().setDeterministic(true);
+    auto map = engine::GameObject::create("Ground")->addComponent<MapInfo>();
+    map->gridX = 700;
+    map->gridY = 500;
+    map->gridSize = 1;
+    auto manager = PathManager::Instance();
+    const auto asked = std::make_shared<AskedOneByOne>(*map);
+    PathFinder::SimplePathFinder reference(asked);
+    int differentSides = 0;
+    for (int a = 6; a <= 26; a += 2)
+      for (int b = 5; b <= 27; b += 2) {
+        SCOPED_TRACE(testing::Message() << p.name << ": wall " << a << " left, " << b << " right");
+        map->Create();
+        for (int x = p.sx - a; x <= p.sx + b; ++x)
+          map->setGridInfo(x, p.sy + 1, MapGridType::Walk_Unable);
+        manager->findPath(inside(p.sx), inside(p.sy), inside(p.sx), inside(p.sy + 3));
+        reference.findPath(p.sx, p.sy, p.sx, p.sy + 3);
+        ASSERT_EQ(manager->pathFinder()->pathPoint(), reference.pathPoint());
+        ASSERT_EQ(manager->pathFinder()->mPathPoint, reference.mPathPoint);
+        const auto& path = reference.pathPoint();
+        if (path.size() > 1 && path[1].x < static_cast<float>(p.sx)) ++differentSides;
+      }
+    // Both sides were taken: the counts, not a fixed rule, chose them.
+    EXPECT_GT(differentSides, 0) << p.name;
+    EXPECT_LT(differentSides, 11 * 12) << p.name;
   }
 }
 
