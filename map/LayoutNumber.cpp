@@ -26,27 +26,58 @@ std::string_view trimmed(std::string_view text) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
-
-std::int32_t LayoutNumber::parseInt(std::string_view member, std::string_view text) {
+// What stands against a text as an int32, if anything.
+const char* intFault(std::string_view text, std::int32_t& value) {
   std::string_view t = trimmed(text);
   bool negative = false;
   if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
     negative = t.front() == '-';
     t.remove_prefix(1);
   }
-  if (t.empty()) fail(member, text, "a decimal integer");
+  if (t.empty()) return "a decimal integer";
   for (char c : t)
-    if (!isDigit(c)) fail(member, text, "a decimal integer");
+    if (!isDigit(c)) return "a decimal integer";
   // Read the magnitude wide so that "-2147483648" fits.
   std::int64_t magnitude = 0;
   for (char c : t) {
     magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > 2147483648LL) fail(member, text, "an integer in int32 range");
+    if (magnitude > 2147483648LL) return "an integer in int32 range";
   }
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  if (value > 2147483647LL) fail(member, text, "an integer in int32 range");
-  return static_cast<std::int32_t>(value);
+  const std::int64_t wide = negative ? -magnitude : magnitude;
+  if (wide > 2147483647LL) return "an integer in int32 range";
+  value = static_cast<std::int32_t>(wide);
+  return nullptr;
+}
+
+}  // namespace
+
+std::int32_t LayoutNumber::parseInt(std::string_view member, std::string_view text) {
+  std::int32_t value = 0;
+  if (const char* fault = intFault(text, value)) fail(member, text, fault);
+  return value;
+}
+
+bool LayoutNumber::readInt(std::string_view text, std::int32_t& value) {
+  // Most layout numbers are a few plain digits: read those without the general checks.
+  if (!text.empty() && text.size() <= 9) {
+    std::int32_t v = 0;
+    bool digits = true;
+    for (char c : text) {
+      digits = digits && isDigit(c);
+      v = v * 10 + (c - '0');
+    }
+    if (digits) {
+      value = v;
+      return true;
+    }
+  }
+  return intFault(text, value) == nullptr;
+}
+
+void LayoutNumber::refuseInt(std::string_view member, std::string_view text) {
+  std::int32_t value = 0;
+  const char* fault = intFault(text, value);
+  fail(member, text, fault ? fault : "a decimal integer");
 }
 
 float LayoutNumber::parseFloat(std::string_view member, std::string_view text) {

@@ -1,20 +1,53 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "map/LayoutIndices.h"
+
 // Reads the members of a layout file: one JSON object whose members are strings or arrays of
-// strings. A missing (or null) member reads as empty. Text that is not JSON, a top level that
-// is not an object, and a member of another type raise MapError(Json) before anything is used.
+// strings. The text is parsed once, without building a document: each listed member is kept
+// as its kind says and the rest is skipped. A member given twice counts as its last
+// occurrence; a missing (or null) one reads as empty. Text that is not JSON, a top level that
+// is not an object, and then the first listed member (in the order given) of another type
+// raise MapError(Json) before anything is used.
 class LayoutReader {
  public:
-  explicit LayoutReader(std::string_view text);
+  enum class Kind {
+    Text,          // a string, kept
+    Texts,         // an array of strings, kept
+    Indices,       // an array of strings read as cell indices (LayoutIndices)
+    CheckedText,   // a string, only checked
+    CheckedTexts,  // an array of strings, only checked
+  };
+  struct Member {
+    const char* name;
+    Kind kind;
+  };
 
-  std::string text(const char* member) const;
-  std::vector<std::string> texts(const char* member) const;
+  LayoutReader(std::string_view text, std::span<const Member> members);
+
+  // The member's value; the member must be listed with that kind.
+  const std::string& text(std::string_view member) const;
+  const std::vector<std::string>& texts(std::string_view member) const;
+  const LayoutIndices& indices(std::string_view member) const;
+
+  // What the parse keeps of a listed member.
+  struct Slot {
+    Member member;
+    bool wrongType = false;
+    std::string text;
+    std::vector<std::string> texts;
+    LayoutIndices indices;
+
+    void reset();
+  };
 
  private:
-  nlohmann::json root_;
+  const Slot& slot(std::string_view member, Kind kind) const;
+
+  std::vector<Slot> slots_;
 };

@@ -1,12 +1,15 @@
 #include "map/MapInfo.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "map/GridIndex.h"
 #include "map/GridRows.h"
+#include "map/LayoutIndices.h"
 #include "map/LayoutNumber.h"
 #include "map/MapError.h"
 #include "map/MapGridType.h"
@@ -21,6 +24,17 @@ std::int32_t positionOf(const std::vector<std::int32_t>& list, std::int32_t valu
 
 void addUnique(std::vector<std::int32_t>& list, std::int32_t value) {
   if (positionOf(list, value) < 0) list.push_back(value);
+}
+
+// addUnique for each value in turn; a set of what is there already when the lists are long.
+void addAllUnique(std::vector<std::int32_t>& list, const std::vector<std::int32_t>& values) {
+  if (list.size() + values.size() <= 64) {
+    for (std::int32_t value : values) addUnique(list, value);
+    return;
+  }
+  std::unordered_set<std::int32_t> present(list.begin(), list.end());
+  for (std::int32_t value : values)
+    if (present.insert(value).second) list.push_back(value);
 }
 
 void removeValue(std::vector<std::int32_t>& list, std::int32_t value) {
@@ -49,43 +63,44 @@ void MapInfo::CreateOrLoad() {
 }
 
 void MapInfo::LoadByCfg(const std::string& text) {
-  const SceneInfo info = SceneInfo::fromJson(text);
-  const std::int32_t columns = LayoutNumber::parseInt("mapGridX", info.mapGridX);
+  const SceneGrid grid = SceneInfo::gridFromJson(text);
+  const std::int32_t columns = LayoutNumber::parseInt("mapGridX", grid.mapGridX);
   gridX = columns > 1 ? columns : 1;
-  const std::int32_t rows = LayoutNumber::parseInt("mapGridY", info.mapGridY);
+  const std::int32_t rows = LayoutNumber::parseInt("mapGridY", grid.mapGridY);
   gridY = rows > 1 ? rows : 1;
-  const float size = LayoutNumber::parseFloat("mapGridSize", info.mapGridSize);
+  const float size = LayoutNumber::parseFloat("mapGridSize", grid.mapGridSize);
   gridSize = size > 0 ? size : 1;
-  const float offsetX = LayoutNumber::parseFloat("mapOffsetX", info.mapOffsetX);
-  const float offsetZ = LayoutNumber::parseFloat("mapOffsetY", info.mapOffsetY);
+  const float offsetX = LayoutNumber::parseFloat("mapOffsetX", grid.mapOffsetX);
+  const float offsetZ = LayoutNumber::parseFloat("mapOffsetY", grid.mapOffsetY);
   if (auto* t = transform()) t->setPosition({offsetX, 0, offsetZ});
   Create();
 
-  const auto mark = [this](const std::vector<std::string>& indices, const char* member,
-                           std::int32_t type) {
-    for (const auto& entry : indices) {
-      const std::int32_t index = LayoutNumber::parseInt(member, entry);
-      const std::int32_t x = GridIndex::xOf(index, gridY);
-      const std::int32_t y = GridIndex::yOf(index, gridY);
+  // gridX and gridY are at least 1 and the rows were just made for them.
+  const auto mark = [this](const LayoutIndices& indices, const char* member, std::int32_t type) {
+    const std::vector<std::int32_t>& values = indices.values();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const std::int32_t x = values[i] / gridY;
+      const std::int32_t y = values[i] % gridY;
       if (x < 0 || y < 0 || x >= gridX || y >= gridY)
         MapError::raise(MapError::Kind::Index, "map layout: " + std::string(member) + " index " +
-                                                   entry + " is outside the " +
+                                                   indices.text(i) + " is outside the " +
                                                    std::to_string(gridX) + " x " +
                                                    std::to_string(gridY) + " grid");
-      GridRows::at(gridInfo, x, y) = type;
+      gridInfo[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = type;
     }
+    if (const auto& refused = indices.refused()) LayoutNumber::refuseInt(member, *refused);
   };
-  mark(info.unableGrids, "unableGrids", MapGridType::Walk_Unable);
-  mark(info.grassGrids, "grassGrids", MapGridType::Grass);
+  mark(grid.unableGrids, "unableGrids", MapGridType::Walk_Unable);
+  mark(grid.grassGrids, "grassGrids", MapGridType::Grass);
 
-  for (const auto& entry : info.shelters) {
-    const std::int32_t index = LayoutNumber::parseInt("shelters", entry);
-    addSelter(GridIndex::xOf(index, gridY), GridIndex::yOf(index, gridY));
-  }
-  for (const auto& entry : info.waters) {
-    const std::int32_t index = LayoutNumber::parseInt("waters", entry);
-    addWater(GridIndex::xOf(index, gridY), GridIndex::yOf(index, gridY));
-  }
+  // Each index goes in as given (x and y back from it give the same index), once.
+  const auto add = [](std::vector<std::int32_t>& list, const LayoutIndices& indices,
+                      const char* member) {
+    addAllUnique(list, indices.values());
+    if (const auto& refused = indices.refused()) LayoutNumber::refuseInt(member, *refused);
+  };
+  add(shelters, grid.shelters, "shelters");
+  add(waters, grid.waters, "waters");
 }
 
 void MapInfo::Reload(const std::string& text) {

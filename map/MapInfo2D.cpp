@@ -5,6 +5,7 @@
 #include "engine/Transform.h"
 #include "map/GridIndex.h"
 #include "map/GridRows.h"
+#include "map/LayoutIndices.h"
 #include "map/LayoutNumber.h"
 #include "map/MapError.h"
 #include "map/MapGridType2D.h"
@@ -29,36 +30,37 @@ void MapInfo2D::CreateOrLoad() {
 }
 
 void MapInfo2D::LoadByCfg(const std::string& text) {
-  const MapOutputData data = MapOutputData::fromJson(text);
-  const std::int32_t columns = LayoutNumber::parseInt("mapGridX", data.mapGridX);
+  const MapOutputGrid grid = MapOutputData::gridFromJson(text);
+  const std::int32_t columns = LayoutNumber::parseInt("mapGridX", grid.mapGridX);
   gridX = columns > 1 ? columns : 1;
-  const std::int32_t rows = LayoutNumber::parseInt("mapGridY", data.mapGridY);
+  const std::int32_t rows = LayoutNumber::parseInt("mapGridY", grid.mapGridY);
   gridY = rows > 1 ? rows : 1;
-  const float width = LayoutNumber::parseFloat("mapGridSizeX", data.mapGridSizeX);
+  const float width = LayoutNumber::parseFloat("mapGridSizeX", grid.mapGridSizeX);
   gridSizeX = width > 0 ? width : 1;
-  const float height = LayoutNumber::parseFloat("mapGridSizeY", data.mapGridSizeY);
+  const float height = LayoutNumber::parseFloat("mapGridSizeY", grid.mapGridSizeY);
   gridSizeY = height > 0 ? height : 1;
-  const float offsetX = LayoutNumber::parseFloat("mapOffsetX", data.mapOffsetX);
-  const float offsetY = LayoutNumber::parseFloat("mapOffsetY", data.mapOffsetY);
+  const float offsetX = LayoutNumber::parseFloat("mapOffsetX", grid.mapOffsetX);
+  const float offsetY = LayoutNumber::parseFloat("mapOffsetY", grid.mapOffsetY);
   if (auto* t = transform()) t->setPosition({offsetX, offsetY, 0});
   Create();
 
-  const auto mark = [this](const std::vector<std::string>& indices, const char* member,
-                           std::int32_t type) {
-    for (const auto& entry : indices) {
-      const std::int32_t index = LayoutNumber::parseInt(member, entry);
-      const std::int32_t x = GridIndex::xOf(index, gridY);
-      const std::int32_t y = GridIndex::yOf(index, gridY);
+  // gridX and gridY are at least 1 and the rows were just made for them.
+  const auto mark = [this](const LayoutIndices& indices, const char* member, std::int32_t type) {
+    const std::vector<std::int32_t>& values = indices.values();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const std::int32_t x = values[i] / gridY;
+      const std::int32_t y = values[i] % gridY;
       if (x < 0 || y < 0 || x >= gridX || y >= gridY)
         MapError::raise(MapError::Kind::Index, "map layout: " + std::string(member) + " index " +
-                                                   entry + " is outside the " +
+                                                   indices.text(i) + " is outside the " +
                                                    std::to_string(gridX) + " x " +
                                                    std::to_string(gridY) + " grid");
-      GridRows::at(gridInfo, x, y) = type;
+      gridInfo[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = type;
     }
+    if (const auto& refused = indices.refused()) LayoutNumber::refuseInt(member, *refused);
   };
-  mark(data.unableGrids, "unableGrids", MapGridType2D::Unable);
-  mark(data.buildedGrids, "buildedGrids", MapGridType2D::Builded);
+  mark(grid.unableGrids, "unableGrids", MapGridType2D::Unable);
+  mark(grid.buildedGrids, "buildedGrids", MapGridType2D::Builded);
 }
 
 void MapInfo2D::Reload(const std::string& text) {

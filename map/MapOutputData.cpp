@@ -1,12 +1,48 @@
 #include "map/MapOutputData.h"
 
+#include <array>
+
 #include "engine/JsonUtility.h"
 #include "map/LayoutReader.h"
 
 namespace Map2D {
 
+namespace {
+
+using Kind = LayoutReader::Kind;
+
+// The members of a layout in the order they are checked, each with how the whole record and
+// how a grid map read it.
+struct Use {
+  const char* name;
+  Kind record, grid;
+};
+constexpr std::array<Use, 10> kMembers{{
+    {"name", Kind::Text, Kind::CheckedText},
+    {"unableGrids", Kind::Texts, Kind::Indices},
+    {"buildedGrids", Kind::Texts, Kind::Indices},
+    {"mapGridX", Kind::Text, Kind::Text},
+    {"mapGridY", Kind::Text, Kind::Text},
+    {"mapGridSizeX", Kind::Text, Kind::Text},
+    {"mapGridSizeY", Kind::Text, Kind::Text},
+    {"mapOffsetX", Kind::Text, Kind::Text},
+    {"mapOffsetY", Kind::Text, Kind::Text},
+    {"cameraParams", Kind::Text, Kind::CheckedText},
+}};
+
+template <Kind Use::*Reading>
+std::array<LayoutReader::Member, kMembers.size()> membersAs() {
+  std::array<LayoutReader::Member, kMembers.size()> out{};
+  for (std::size_t i = 0; i < kMembers.size(); ++i)
+    out[i] = {kMembers[i].name, kMembers[i].*Reading};
+  return out;
+}
+
+}  // namespace
+
 MapOutputData MapOutputData::fromJson(std::string_view text) {
-  const LayoutReader in(text);
+  const auto members = membersAs<&Use::record>();
+  const LayoutReader in(text, members);
   MapOutputData d;
   d.name = in.text("name");
   d.unableGrids = in.texts("unableGrids");
@@ -19,6 +55,21 @@ MapOutputData MapOutputData::fromJson(std::string_view text) {
   d.mapOffsetY = in.text("mapOffsetY");
   d.cameraParams = in.text("cameraParams");
   return d;
+}
+
+MapOutputGrid MapOutputData::gridFromJson(std::string_view text) {
+  const auto members = membersAs<&Use::grid>();
+  const LayoutReader in(text, members);
+  MapOutputGrid g;
+  g.mapGridX = in.text("mapGridX");
+  g.mapGridY = in.text("mapGridY");
+  g.mapGridSizeX = in.text("mapGridSizeX");
+  g.mapGridSizeY = in.text("mapGridSizeY");
+  g.mapOffsetX = in.text("mapOffsetX");
+  g.mapOffsetY = in.text("mapOffsetY");
+  g.unableGrids = in.indices("unableGrids");
+  g.buildedGrids = in.indices("buildedGrids");
+  return g;
 }
 
 std::string MapOutputData::toJson() const { return engine::JsonUtility::toJson(*this); }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "map/MapOutputGrid.h"
+
 namespace Map2D {
 
 // The layout file of an x/y-plane grid map; every number is decimal text.
@@ -22,6 +24,9 @@ struct MapOutputData {
 
   // Missing members stay empty; MapError(Json) when the text is not such an object.
   static MapOutputData fromJson(std::string_view text);
+  // The grid map's part of a layout, read and checked as fromJson reads and checks the whole
+  // record (the same failures, in the same order), without keeping the other members.
+  static MapOutputGrid gridFromJson(std::string_view text);
   std::string toJson() const;
 };
 

@@ -1,10 +1,51 @@
 #include "map/SceneInfo.h"
 
+#include <array>
+#include <utility>
+
 #include "engine/JsonUtility.h"
 #include "map/LayoutReader.h"
 
+namespace {
+
+using Kind = LayoutReader::Kind;
+
+// The members of a layout in the order they are checked, each with how the whole record and
+// how a grid map read it.
+struct Use {
+  const char* name;
+  Kind record, grid;
+};
+constexpr std::array<Use, 14> kMembers{{
+    {"name", Kind::Text, Kind::CheckedText},
+    {"enableBrokens", Kind::Texts, Kind::CheckedTexts},
+    {"scenePos", Kind::Texts, Kind::CheckedTexts},
+    {"unableGrids", Kind::Texts, Kind::Indices},
+    {"grassGrids", Kind::Texts, Kind::Indices},
+    {"shelters", Kind::Texts, Kind::Indices},
+    {"waters", Kind::Texts, Kind::Indices},
+    {"grasses", Kind::Texts, Kind::CheckedTexts},
+    {"mapGridX", Kind::Text, Kind::Text},
+    {"mapGridY", Kind::Text, Kind::Text},
+    {"mapGridSize", Kind::Text, Kind::Text},
+    {"mapOffsetX", Kind::Text, Kind::Text},
+    {"mapOffsetY", Kind::Text, Kind::Text},
+    {"cameraParams", Kind::Text, Kind::CheckedText},
+}};
+
+template <Kind Use::*Reading>
+std::array<LayoutReader::Member, kMembers.size()> membersAs() {
+  std::array<LayoutReader::Member, kMembers.size()> out{};
+  for (std::size_t i = 0; i < kMembers.size(); ++i)
+    out[i] = {kMembers[i].name, kMembers[i].*Reading};
+  return out;
+}
+
+}  // namespace
+
 SceneInfo SceneInfo::fromJson(std::string_view text) {
-  const LayoutReader in(text);
+  const auto members = membersAs<&Use::record>();
+  const LayoutReader in(text, members);
   SceneInfo s;
   s.name = in.text("name");
   s.enableBrokens = in.texts("enableBrokens");
@@ -21,6 +62,22 @@ SceneInfo SceneInfo::fromJson(std::string_view text) {
   s.mapOffsetY = in.text("mapOffsetY");
   s.cameraParams = in.text("cameraParams");
   return s;
+}
+
+SceneGrid SceneInfo::gridFromJson(std::string_view text) {
+  const auto members = membersAs<&Use::grid>();
+  const LayoutReader in(text, members);
+  SceneGrid g;
+  g.mapGridX = in.text("mapGridX");
+  g.mapGridY = in.text("mapGridY");
+  g.mapGridSize = in.text("mapGridSize");
+  g.mapOffsetX = in.text("mapOffsetX");
+  g.mapOffsetY = in.text("mapOffsetY");
+  g.unableGrids = in.indices("unableGrids");
+  g.grassGrids = in.indices("grassGrids");
+  g.shelters = in.indices("shelters");
+  g.waters = in.indices("waters");
+  return g;
 }
 
 std::string SceneInfo::toJson() const { return engine::JsonUtility::toJson(*this); }

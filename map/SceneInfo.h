@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "map/SceneGrid.h"
+
 // The layout file of a ground-plane grid map, as the level editor writes it: every number is
 // decimal text. MapInfo reads the grid members; the rest are carried for scripts and tools.
 struct SceneInfo {
@@ -25,6 +27,9 @@ struct SceneInfo {
 
   // Missing members stay empty; MapError(Json) when the text is not such an object.
   static SceneInfo fromJson(std::string_view text);
+  // The grid map's part of a layout, read and checked as fromJson reads and checks the whole
+  // record (the same failures, in the same order), without keeping the other members.
+  static SceneGrid gridFromJson(std::string_view text);
   std::string toJson() const;
 };
 

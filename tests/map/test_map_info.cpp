@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -324,7 +325,8 @@ TEST_F(MapTest, CellIndexOutsideTheGridStopsTheMarkingWhereItStands) {
   auto map = newMap();
   lhtest::LogCapture log;
   // 2 x 3 grid: indices 0..5. 6 is column 2, -1 is row -1.
-  for (const char* bad : {"6", "-1", "2147483647"}) {
+  // Quoted as written, whatever the spelling.
+  for (const char* bad : {"6", "-1", "2147483647", " 6", "+6 ", "-0006"}) {
     SCOPED_TRACE(bad);
     const std::string text = layout("2", "3", "1",
                                     std::string(R"(, "unableGrids": ["0", ")") + bad +
@@ -342,6 +344,26 @@ TEST_F(MapTest, CellIndexOutsideTheGridStopsTheMarkingWhereItStands) {
     EXPECT_EQ(map->gridInfo, (Cells{{2, 0}, {0, 0}, {0, 0}}));
     EXPECT_TRUE(map->shelters.empty());
   }
+}
+
+TEST_F(MapTest, LongMarkedListsKeepOneEntryPerCellInTheOrderFirstGiven) {
+  auto map = newMap();
+  map->addSelter(1, 0);  // index 3, already there before the layout
+  std::string shelters, waters;
+  std::vector<std::int32_t> wantShelters{3}, wantWaters;
+  for (int i = 0; i < 300; ++i) {
+    const std::int32_t shelter = (i * 7) % 101, water = 5000 - (i * 13) % 89;
+    shelters += (i ? ", \"" : "\"") + std::to_string(shelter) + "\"";
+    waters += (i ? ", \"" : "\"") + std::to_string(water) + "\"";
+    if (std::find(wantShelters.begin(), wantShelters.end(), shelter) == wantShelters.end())
+      wantShelters.push_back(shelter);
+    if (std::find(wantWaters.begin(), wantWaters.end(), water) == wantWaters.end())
+      wantWaters.push_back(water);
+  }
+  map->LoadByCfg(
+      layout("3", "3", "1", ", \"shelters\": [" + shelters + "], \"waters\": [" + waters + "]"));
+  EXPECT_EQ(map->shelters, wantShelters);
+  EXPECT_EQ(map->waters, wantWaters);
 }
 
 TEST_F(MapTest, OversizedLayoutIsRefusedNotAllocated) {
