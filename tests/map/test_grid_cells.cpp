@@ -69,7 +69,7 @@ bool expected(const Shape& s, int x, int y, bool& asksContext) {
   return (x + y) % 2 == 0;
 }
 
-TEST(GridCellsTest, AnswersAsTheMapAndPassesOnlyCellsTheRowsDoNotHold) {
+TEST(PathGridCellsTest, AnswersAsTheMapAndPassesOnlyCellsTheRowsDoNotHold) {
   for (const Shape& s : shapes()) {
     for (const std::int32_t reach : {-1, 0, 2, 50}) {
       SCOPED_TRACE(testing::Message() << s.name << ", reach " << reach);
@@ -90,7 +90,7 @@ TEST(GridCellsTest, AnswersAsTheMapAndPassesOnlyCellsTheRowsDoNotHold) {
   }
 }
 
-TEST(GridCellsTest, PlainOnlyWhenNoCellInReachGoesToTheContext) {
+TEST(PathGridCellsTest, PlainOnlyWhenNoCellInReachGoesToTheContext) {
   struct Case {
     const char* name;
     int shape;  // index into shapes()
@@ -126,7 +126,7 @@ TEST(GridCellsTest, PlainOnlyWhenNoCellInReachGoesToTheContext) {
   }
 }
 
-TEST(GridCellsTest, CellsAroundReadTogetherMatchOneByOne) {
+TEST(PathGridCellsTest, CellsAroundReadTogetherMatchOneByOne) {
   std::mt19937 random(11);
   Rows rows(30, std::vector<std::int32_t>(40));
   for (auto& row : rows)
