@@ -402,9 +402,11 @@ TEST_F(PipelineTest, CheckpointsAreRationed) {
   start(r);
   ASSERT_TRUE(finish(60));
   ASSERT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
-  // The shipped list names one file; the checkpoint after the 20th adds twenty.
+  // The shipped list names one file; the checkpoint after the 20th adds twenty. It is
+  // written behind the file already handed to the writer, so it is on disk once the 22nd is
+  // done.
   EXPECT_EQ(listedAt.at(19), 0u);  // no writable list yet
-  EXPECT_EQ(listedAt.at(21), 21u);
+  EXPECT_EQ(listedAt.at(22), 21u);
   EXPECT_EQ(listedAt.at(29), 21u);
   EXPECT_EQ(localList().version_list.size(), 31u);
 }

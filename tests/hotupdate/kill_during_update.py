@@ -174,6 +174,14 @@ class KillDuringUpdate(unittest.TestCase):
                 out.append(rel[:-32])  # the name without its digest
         return out
 
+    def updated(self):
+        """True once the writable manifest is the new version's: the update is complete."""
+        manifest = self.data / "v4/m_v_d"
+        try:
+            return decode(manifest.read_text()).split("|")[1] == "2"
+        except (OSError, IndexError, ValueError):
+            return False
+
     def check_state(self, where, final=False):
         """The local list names only whole files; no listed name holds a part of a file."""
         listed = read_list(self.data / "info/vjbin") or []
@@ -216,7 +224,9 @@ class KillDuringUpdate(unittest.TestCase):
             stamp = listed.stat().st_mtime_ns if listed.exists() else 0
             after_checkpoint = k % 2 == 1
             proc = self.host()
-            while proc.poll() is None:
+            # The update driver exits once the update is done; luahost enters the game and
+            # stays, so a run that completes the update counts as ended too.
+            while proc.poll() is None and not self.updated():
                 if after_checkpoint:
                     if listed.exists() and listed.stat().st_mtime_ns != stamp:
                         break
@@ -225,8 +235,8 @@ class KillDuringUpdate(unittest.TestCase):
                 time.sleep(0.001)
                 self.assertLess(time.monotonic(), deadline, "the host made no progress")
             time.sleep(rnd.uniform(0, 0.012) if after_checkpoint else rnd.uniform(0, 0.04))
-            ended = proc.poll() is not None
-            if not ended:
+            ended = proc.poll() is not None or self.updated()
+            if proc.poll() is None:
                 proc.send_signal(signal.SIGKILL)
             proc.wait(timeout=30)
             time.sleep(0.05)  # nginx logs a broken transfer when it notices
