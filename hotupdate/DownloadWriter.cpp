@@ -10,12 +10,21 @@
 
 namespace HotUpdate {
 
+namespace {
+
+std::size_t sizeOf(const std::variant<std::vector<std::uint8_t>, std::string>& bytes) {
+  return std::visit([](const auto& b) { return b.size(); }, bytes);
+}
+
+}  // namespace
+
 DownloadWriter::DownloadWriter(std::string scratchDir) : scratchDir_(std::move(scratchDir)) {}
 
 DownloadWriter::~DownloadWriter() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    for (const Job& job : jobs_) pendingBytes_ -= sizeOf(job.bytes);
     jobs_.clear();
   }
   arrived_.notify_all();
@@ -34,10 +43,16 @@ void DownloadWriter::replace(std::string name, std::string text, Done done) {
 void DownloadWriter::add(Job job) {
   {
     std::lock_guard lock(mutex_);
+    pendingBytes_ += sizeOf(job.bytes);
     jobs_.push_back(std::move(job));
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
   }
   arrived_.notify_one();
+}
+
+std::size_t DownloadWriter::pendingBytes() const {
+  std::lock_guard lock(mutex_);
+  return pendingBytes_;
 }
 
 void DownloadWriter::wait() {
@@ -70,10 +85,12 @@ void DownloadWriter::run() {
     } catch (const std::exception& e) {
       engine::Log::error("cannot write " + job.name + ": " + e.what());
     }
+    const std::size_t size = sizeOf(job.bytes);
     job.bytes = {};  // not held while the result waits for the main thread
     if (job.done)
       engine::Engine::instance().post([done = std::move(job.done), outcome] { done(outcome); });
     lock.lock();
+    pendingBytes_ -= size;
     busy_ = false;
     if (jobs_.empty()) idle_.notify_all();
   }

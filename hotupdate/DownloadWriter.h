@@ -43,6 +43,8 @@ class DownloadWriter {
 
   // Blocks until everything handed over is written (its result may still wait to be run).
   void wait();
+  // Bytes handed over and not yet written.
+  std::size_t pendingBytes() const;
 
  private:
   struct Job {
@@ -56,10 +58,11 @@ class DownloadWriter {
   Outcome perform(const Job& job) const;
 
   const std::string scratchDir_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable arrived_;
   std::condition_variable idle_;
   std::deque<Job> jobs_;
+  std::size_t pendingBytes_ = 0;
   bool busy_ = false;
   bool stopping_ = false;
   std::thread thread_;  // started with the first file

@@ -137,9 +137,17 @@ void UpdateMgr::LocalVersion(LocalVersionCallback callback) {
 }
 
 engine::Routine UpdateMgr::localVersionRoutine(LocalVersionCallback callback) {
+  // Both reads at once: each wait of a routine lasts at least a frame, and the list's read does
+  // not depend on the manifest's.
   auto manifestRequest = engine::WebRequest::get(FileUtil::GetWWWFixPath(kManifestName));
+  auto listRequest = engine::WebRequest::get(FileUtil::GetWWWFixPath(kListName));
   manifestRequest->send();
-  co_await manifestRequest;
+  listRequest->send();
+  // Named, not a temporary of the co_await expression: the compiler mishandles those.
+  auto bothRead = engine::waitUntil([manifestRequest, listRequest] {
+    return manifestRequest->isDone() && listRequest->isDone();
+  });
+  co_await bothRead;
   std::string manifestText;
   if (auto text = readText(*manifestRequest)) {
     manifestText = std::move(*text);
@@ -148,9 +156,6 @@ engine::Routine UpdateMgr::localVersionRoutine(LocalVersionCallback callback) {
   const std::int32_t version = localVersionOf(manifestText);
   if (version != -1) AppConst::mvd_version = version;
 
-  auto listRequest = engine::WebRequest::get(FileUtil::GetWWWFixPath(kListName));
-  listRequest->send();
-  co_await listRequest;
   VersionList list = localListOf(readText(*listRequest).value_or(""));
   if (callback) callback(version, std::move(list));
 }
@@ -590,17 +595,20 @@ void UpdateMgr::http_down(std::uint64_t run, std::size_t index,
         const VersionItem& entry = (*me->updateList)[index];
         // The body is held once: taken from the record, which keeps nothing. It is checked and
         // written while the next file downloads; the file counts as done once it is on disk.
+        // The channel goes on to its next file at once unless the writer is that far behind.
         std::vector<std::uint8_t> body = std::move(req.bytes);
         req.bytes = {};
+        const bool goOn = me->writer().pendingBytes() + body.size() <= kWriteAheadBytes;
         me->writer().write(
             entry.n, entry.m, std::move(body),
-            [self, run, index, chain](DownloadWriter::Outcome outcome) {
+            [self, run, index, later = goOn ? nullptr : chain](DownloadWriter::Outcome outcome) {
               auto again = self.lock();
               if (!again || !again->current(run)) return;
               if (outcome == DownloadWriter::Outcome::Corrupt)
                 engine::Log::error("下载文件被破坏:" + (*again->updateList)[index].n);
-              again->fileDone(run, index, outcome == DownloadWriter::Outcome::Written, chain);
+              again->fileDone(run, index, outcome == DownloadWriter::Outcome::Written, later);
             });
+        if (goOn) me->next_down(run, chain);
       },
       [self, run, index, chain](XHttp::RequestState& req) {
         auto me = self.lock();
@@ -634,15 +642,14 @@ void UpdateMgr::fileDone(std::uint64_t run, std::size_t index, bool ok,
   if (!ok) {
     // Not retried in this run; the list keeps naming only what is on disk.
     ++failed_file_num;
-    next_down(run, chain);
+    if (chain) next_down(run, chain);
     XDebug::LogError("更新文件失败：" + entry.n);
     if (cur_file_num + failed_file_num == total_file_num) finishRun(run);
     return;
   }
   newVersionList.set(entry);
   ++cur_file_num;
-  *chain = {cur_file_num, total_file_num};
-  report(PROGRESS_TAG::UpdateListing, *chain);
+  report(PROGRESS_TAG::UpdateListing, std::array<std::int64_t, 2>{cur_file_num, total_file_num});
   if (cur_file_num == total_file_num) XDebug::Log("全部资源更新完成！");
   if (cur_file_num + failed_file_num == total_file_num) {
     finishRun(run);
@@ -659,7 +666,7 @@ void UpdateMgr::fileDone(std::uint64_t run, std::size_t index, bool ok,
     record_last_file_size = cur_file_size;
     checkpoint();
   }
-  next_down(run, std::move(chain));
+  if (chain) next_down(run, std::move(chain));
 }
 
 void UpdateMgr::checkpoint() {
