@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,6 +29,20 @@ class LayoutReader {
     const char* name;
     Kind kind;
   };
+
+  // A member with how a whole record reads it and how a grid map does.
+  struct MemberUse {
+    const char* name;
+    Kind record, grid;
+  };
+  // The members of `uses` with their record kinds, or with their grid kinds.
+  template <std::size_t N>
+  static std::array<Member, N> membersOf(const std::array<MemberUse, N>& uses, bool forGrid) {
+    std::array<Member, N> out{};
+    for (std::size_t i = 0; i < N; ++i)
+      out[i] = {uses[i].name, forGrid ? uses[i].grid : uses[i].record};
+    return out;
+  }
 
   LayoutReader(std::string_view text, std::span<const Member> members);
 

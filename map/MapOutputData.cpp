@@ -13,11 +13,7 @@ using Kind = LayoutReader::Kind;
 
 // The members of a layout in the order they are checked, each with how the whole record and
 // how a grid map read it.
-struct Use {
-  const char* name;
-  Kind record, grid;
-};
-constexpr std::array<Use, 10> kMembers{{
+constexpr std::array<LayoutReader::MemberUse, 10> kMembers{{
     {"name", Kind::Text, Kind::CheckedText},
     {"unableGrids", Kind::Texts, Kind::Indices},
     {"buildedGrids", Kind::Texts, Kind::Indices},
@@ -30,18 +26,10 @@ constexpr std::array<Use, 10> kMembers{{
     {"cameraParams", Kind::Text, Kind::CheckedText},
 }};
 
-template <Kind Use::*Reading>
-std::array<LayoutReader::Member, kMembers.size()> membersAs() {
-  std::array<LayoutReader::Member, kMembers.size()> out{};
-  for (std::size_t i = 0; i < kMembers.size(); ++i)
-    out[i] = {kMembers[i].name, kMembers[i].*Reading};
-  return out;
-}
-
 }  // namespace
 
 MapOutputData MapOutputData::fromJson(std::string_view text) {
-  const auto members = membersAs<&Use::record>();
+  const auto members = LayoutReader::membersOf(kMembers, false);
   const LayoutReader in(text, members);
   MapOutputData d;
   d.name = in.text("name");
@@ -58,7 +46,7 @@ MapOutputData MapOutputData::fromJson(std::string_view text) {
 }
 
 MapOutputGrid MapOutputData::gridFromJson(std::string_view text) {
-  const auto members = membersAs<&Use::grid>();
+  const auto members = LayoutReader::membersOf(kMembers, true);
   const LayoutReader in(text, members);
   MapOutputGrid g;
   g.mapGridX = in.text("mapGridX");

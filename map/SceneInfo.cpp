@@ -12,11 +12,7 @@ using Kind = LayoutReader::Kind;
 
 // The members of a layout in the order they are checked, each with how the whole record and
 // how a grid map read it.
-struct Use {
-  const char* name;
-  Kind record, grid;
-};
-constexpr std::array<Use, 14> kMembers{{
+constexpr std::array<LayoutReader::MemberUse, 14> kMembers{{
     {"name", Kind::Text, Kind::CheckedText},
     {"enableBrokens", Kind::Texts, Kind::CheckedTexts},
     {"scenePos", Kind::Texts, Kind::CheckedTexts},
@@ -33,18 +29,10 @@ constexpr std::array<Use, 14> kMembers{{
     {"cameraParams", Kind::Text, Kind::CheckedText},
 }};
 
-template <Kind Use::*Reading>
-std::array<LayoutReader::Member, kMembers.size()> membersAs() {
-  std::array<LayoutReader::Member, kMembers.size()> out{};
-  for (std::size_t i = 0; i < kMembers.size(); ++i)
-    out[i] = {kMembers[i].name, kMembers[i].*Reading};
-  return out;
-}
-
 }  // namespace
 
 SceneInfo SceneInfo::fromJson(std::string_view text) {
-  const auto members = membersAs<&Use::record>();
+  const auto members = LayoutReader::membersOf(kMembers, false);
   const LayoutReader in(text, members);
   SceneInfo s;
   s.name = in.text("name");
@@ -65,7 +53,7 @@ SceneInfo SceneInfo::fromJson(std::string_view text) {
 }
 
 SceneGrid SceneInfo::gridFromJson(std::string_view text) {
-  const auto members = membersAs<&Use::grid>();
+  const auto members = LayoutReader::membersOf(kMembers, true);
   const LayoutReader in(text, members);
   SceneGrid g;
   g.mapGridX = in.text("mapGridX");
