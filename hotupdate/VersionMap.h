@@ -26,7 +26,6 @@ class VersionMap {
   void clear();
 
   const std::vector<VersionItem>& items() const { return items_; }
-  VersionList toList() const { return VersionList{items_}; }
 
  private:
   std::vector<VersionItem> items_;
