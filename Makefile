@@ -38,7 +38,7 @@ bench: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DLH_SANITIZE=address -DLH_FUZZ=ON $(CMAKE_FLAGS)
-	cmake --build build/fuzz -j $(JOBS)
+	cmake --build build/fuzz -j $(JOBS) --target fuzzers
 	bash tests/fuzz/run_all.sh build/fuzz $(FUZZ_SECONDS)
 
 format:

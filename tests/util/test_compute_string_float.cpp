@@ -295,8 +295,8 @@ TEST(ComputeStringFloatErrors, TextThatIsNotANumberIsRejectedByName) {
     EXPECT_THROW(ComputeStringFloat::Trim(text), Sqrt::NotANumber) << text;
     EXPECT_THROW(text * ComputeStringFloat("2"), Sqrt::NotANumber) << text;
   }
-  EXPECT_THROW(ComputeStringFloat(std::numeric_limits<double>::infinity()), Sqrt::NotANumber);
-  EXPECT_THROW(ComputeStringFloat(std::numeric_limits<double>::quiet_NaN()), Sqrt::NotANumber);
+  EXPECT_THROW((ComputeStringFloat(std::numeric_limits<double>::infinity())), Sqrt::NotANumber);
+  EXPECT_THROW((ComputeStringFloat(std::numeric_limits<double>::quiet_NaN())), Sqrt::NotANumber);
 }
 
 TEST(ComputeStringFloatErrors, DivisionByZero) {

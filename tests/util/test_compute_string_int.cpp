@@ -306,7 +306,7 @@ TEST(ComputeStringIntErrors, TextThatIsNotAnIntegerIsRejectedByName) {
 
 TEST(ComputeStringIntErrors, DoublesThatAreNotIntegers) {
   EXPECT_THROW(ComputeStringInt(2.5), Sqrt::NotANumber);
-  EXPECT_THROW(ComputeStringInt(std::numeric_limits<double>::quiet_NaN()), Sqrt::NotANumber);
+  EXPECT_THROW((ComputeStringInt(std::numeric_limits<double>::quiet_NaN())), Sqrt::NotANumber);
   EXPECT_THROW(ComputeStringInt(-std::numeric_limits<double>::infinity()), Sqrt::NotANumber);
 }
 
