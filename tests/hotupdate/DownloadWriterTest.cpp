@@ -74,10 +74,13 @@ TEST_F(DownloadWriterTest, DestroyedWriterDropsWhatWaitsAndLeavesWholeFiles) {
   int ran = 0;
   const std::string body(256 * 1024, 'z');
   const std::string digest = md5(body);
+  // Handing over is a plain copy, far quicker than a digest and a write: most files still wait
+  // when the writer goes.
+  const std::vector<std::uint8_t> bytes = bytesOf(body);
   {
     DownloadWriter writer("_tmp");
     for (int i = 0; i < 40; ++i)
-      writer.write("g/" + std::to_string(i), digest, bytesOf(body), [&](Outcome) { ++ran; });
+      writer.write("g/" + std::to_string(i), digest, bytes, [&](Outcome) { ++ran; });
   }
   for (int i = 0; i < 5; ++i) engine::Engine::instance().step(1.0 / 30);
   int onDisk = 0;
