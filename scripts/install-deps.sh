@@ -23,6 +23,11 @@ PACKAGES=(
   libcpp-httplib-dev tmux
   curl                       # the reference client of the update benchmark
   clang libclang-rt-14-dev   # make fuzz: libFuzzer
+  libbullet-dev              # 3D collision queries
+  libbox2d-dev               # 2D rays and triggers
+  libsndfile1-dev            # audio clips
+  libfribidi-dev             # Arabic text ordering
+  ccache                     # optional: speeds up rebuilds when CMAKE_FLAGS names it
 )
 
 missing=()
