@@ -1,7 +1,5 @@
 #pragma once
 
-#include "script/Runtime.h"
-
-// Publishes the engine's basic types under "Engine.": value types, Object, GameObject,
-// Component, Transform, Time, Application, Screen and their enumerations.
-void publishEngineTypes(script::Runtime& rt);
+// The engine's types are published from bind/; this name stays for the callers that
+// still include it here.
+#include "bind/EngineTypes.h"  // IWYU pragma: export

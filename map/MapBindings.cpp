@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bind/ComponentClasses.h"
 #include "engine/Values.h"
-#include "host/ComponentClasses.h"
 #include "map/MapGridType.h"
 #include "map/MapGridType2D.h"
 #include "map/MapInfo.h"
@@ -130,7 +130,8 @@ void publishRowViews(script::Runtime& rt, const std::string& prefix) {
       .indexer([](Row& r, std::int64_t x) { return r.at(x); },
                [](Row& r, std::int64_t x, std::int32_t v) { r.at(x) = v; })
       .method(
-          "ToTable", [](Row& r) { return r.row(); }, "The cells as a 1-based table copy.");
+          "ToTable", [](Row& r) { return script::Sequence<std::int32_t>{&r.row()}; },
+          "The cells as a 1-based table copy.");
   script::Class<All>(rt, prefix + ".GridRows", "The rows of cell types, 0-based: rows[y][x].")
       .property(
           "Length", [](All& a) { return a.length(); }, "Number of rows.")

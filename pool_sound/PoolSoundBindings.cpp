@@ -1,6 +1,6 @@
 #include "pool_sound/PoolSoundBindings.h"
 
-#include "host/ComponentClasses.h"
+#include "bind/ComponentClasses.h"
 #include "pool_sound/RecyleInterface.h"
 #include "pool_sound/RecyleObj.h"
 

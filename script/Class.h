@@ -99,6 +99,20 @@ decltype(auto) arg(lua_State* L, int i) {
   return Stack<std::remove_cvref_t<P>>::get(L, i);
 }
 
+// The arguments from stack index `first` on, converted left to right (a braced list fixes
+// the order), so an error names the first bad argument.
+template <class... A>
+using Args = std::tuple<decltype(arg<A>(nullptr, 0))...>;
+template <class... A, std::size_t... I>
+Args<A...> takeArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int first,
+                    std::index_sequence<I...>) {
+  return Args<A...>{arg<A>(L, static_cast<int>(I) + first)...};
+}
+template <std::size_t I, class Tuple>
+decltype(auto) pass(Tuple& t) {
+  return std::forward<std::tuple_element_t<I, Tuple>>(std::get<I>(t));
+}
+
 // Runs a binding body: checks the stack balance in debug builds and turns a host
 // exception into a script error once the body's locals are gone.
 template <class Body>
@@ -124,12 +138,13 @@ struct FreeInvoker;
 template <class F, class R, class... A>
 struct FreeInvoker<F, FnSig<R, A...>> {
   template <std::size_t... I>
-  static int run([[maybe_unused]] lua_State* L, F& f, std::index_sequence<I...>) {
+  static int run([[maybe_unused]] lua_State* L, F& f, std::index_sequence<I...> seq) {
+    [[maybe_unused]] auto args = takeArgs<A...>(L, 1, seq);
     if constexpr (std::is_void_v<R>) {
-      f(arg<A>(L, static_cast<int>(I) + 1)...);
+      f(pass<I>(args)...);
       return 0;
     } else {
-      return pushResult<R>(L, f(arg<A>(L, static_cast<int>(I) + 1)...));
+      return pushResult<R>(L, f(pass<I>(args)...));
     }
   }
   static int invoke(lua_State* L, void* p) {
@@ -150,13 +165,14 @@ struct MemberInvoker;
 template <class T, class M, class R, class... A>
 struct MemberInvoker<T, M, FnSig<R, A...>> {
   template <std::size_t... I>
-  static int run(lua_State* L, M pm, std::index_sequence<I...>) {
+  static int run(lua_State* L, M pm, std::index_sequence<I...> seq) {
     T& self = Stack<T>::get(L, 1);
+    [[maybe_unused]] auto args = takeArgs<A...>(L, 2, seq);
     if constexpr (std::is_void_v<R>) {
-      (self.*pm)(arg<A>(L, static_cast<int>(I) + 2)...);
+      (self.*pm)(pass<I>(args)...);
       return 0;
     } else {
-      return pushResult<R>(L, (self.*pm)(arg<A>(L, static_cast<int>(I) + 2)...));
+      return pushResult<R>(L, (self.*pm)(pass<I>(args)...));
     }
   }
   static int invoke(lua_State* L, void* p) {
@@ -176,8 +192,9 @@ struct MemberInvoker<T, M, FnSig<R, A...>> {
 template <class T, class... A>
 struct CtorInvoker {
   template <std::size_t... I>
-  static int run([[maybe_unused]] lua_State* L, std::index_sequence<I...>) {
-    emplaceValue<T>(L, arg<A>(L, static_cast<int>(I) + 1)...);
+  static int run([[maybe_unused]] lua_State* L, std::index_sequence<I...> seq) {
+    [[maybe_unused]] auto args = takeArgs<A...>(L, 1, seq);
+    emplaceValue<T>(L, pass<I>(args)...);
     return 1;
   }
   static int invoke(lua_State* L, void*) {

@@ -226,26 +226,38 @@ TableRef Runtime::newTable() {
   return out;
 }
 
-FunctionRef Runtime::lookupPath(std::string_view dotted) const {
-  if (dotted.empty()) return {};
-  lua_pushglobaltable(L_);
+// Walks the dotted path from the global table with ordinary indexing (metatables included);
+// runs protected, since an __index may raise. Leaves the value found, or nil.
+int Runtime::pathThunk(lua_State* L) {
+  std::size_t n = 0;
+  const char* text = lua_tolstring(L, 1, &n);
+  const std::string_view dotted(text, n);
+  lua_pushglobaltable(L);
   std::size_t start = 0;
   while (true) {
-    std::size_t dot = dotted.find('.', start);
-    std::string_view part =
+    const std::size_t dot = dotted.find('.', start);
+    const std::string_view part =
         dotted.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-    if (!lua_istable(L_, -1) || part.empty()) {
-      lua_pop(L_, 1);
-      return {};
+    const int t = lua_type(L, -1);
+    if (part.empty() || (t != LUA_TTABLE && t != LUA_TUSERDATA)) {
+      lua_pushnil(L);
+      return 1;
     }
-    lua_pushlstring(L_, part.data(), part.size());
-    lua_rawget(L_, -2);
-    lua_remove(L_, -2);
-    if (dot == std::string_view::npos) break;
+    lua_pushlstring(L, part.data(), part.size());
+    lua_gettable(L, -2);
+    lua_remove(L, -2);
+    if (dot == std::string_view::npos) return 1;
     start = dot + 1;
   }
+}
+
+FunctionRef Runtime::lookupPath(std::string_view dotted) const {
+  if (dotted.empty()) return {};
+  lua_pushcfunction(L_, pathThunk);
+  lua_pushlstring(L_, dotted.data(), dotted.size());
   FunctionRef out;
-  if (lua_isfunction(L_, -1)) out = FunctionRef(detail::Ref::make(L_, -1));
+  if (lua_pcall(L_, 1, 1, 0) == LUA_OK && lua_isfunction(L_, -1))
+    out = FunctionRef(detail::Ref::make(L_, -1));
   lua_pop(L_, 1);
   return out;
 }

@@ -72,8 +72,9 @@ class Runtime {
   }
   TableRef newTable();
 
-  // A function reachable from the global table by names separated by "."; empty if
-  // any step is missing or not a table.
+  // A function reachable from the global table by names separated by ".", indexed as a
+  // script would (inherited through metatables too); empty if any step is missing, cannot
+  // be indexed or raises.
   FunctionRef lookupPath(std::string_view dotted) const;
   // The same, as a host callable of a fixed shape (empty when not found).
   template <class Sig>
@@ -94,6 +95,7 @@ class Runtime {
   FunctionRef globalForCall(std::string_view name);
   static int printThunk(lua_State* L);
   static int searcherThunk(lua_State* L);
+  static int pathThunk(lua_State* L);
 
   std::shared_ptr<detail::RuntimeCore> core_;
   lua_State* L_ = nullptr;

@@ -4,7 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "host/EngineBindings.h"
+#include "bind/EngineTypes.h"
 #include "map/MapBindings.h"
 #include "map/MapInfo.h"
 #include "script/Runtime.h"

@@ -1,4 +1,4 @@
-#include "host/EngineBindings.h"
+#include "bind/EngineTypes.h"
 #include "host/LuaEnvSingleton.h"
 #include "resource/EzResourceManager.h"
 #include "resource/ResourceWaperBindings.h"

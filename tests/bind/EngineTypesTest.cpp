@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "bind/ComponentClasses.h"
+#include "bind/EngineTypes.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "host/ComponentClasses.h"
-#include "host/EngineBindings.h"
 #include "script/Runtime.h"
 #include "tests/support/LogCapture.h"
 
