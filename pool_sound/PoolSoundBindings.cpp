@@ -13,6 +13,7 @@ void publishPoolSound(script::Runtime& rt) {
       .method("Reuse", &RecyleInterface::Reuse, {"Calls Reuse on every listed part in order.", {}})
       .method("Recyle", &RecyleInterface::Recyle,
               {"Calls Recyle on every listed part in order.", {}})
-      .property("count",
-                [](const RecyleInterface& r) { return static_cast<int>(r.recyleObjs.size()); });
+      .property(
+          "count", [](const RecyleInterface& r) { return static_cast<int>(r.recyleObjs.size()); },
+          "Number of listed parts.");
 }

@@ -106,9 +106,8 @@ class ListView : public VectorView<T> {
   static void publishMembers(Class<ListView>& c) {
     c.property(
          "Count", [](ListView& v) { return v.size(); }, "Number of elements.")
-        .method(
-            "Add", [](ListView& v, T value) { v.vec().push_back(std::move(value)); },
-            "Appends an element.")
+        .method("Add", [](ListView& v, T value) { v.vec().push_back(std::move(value)); },
+                {"Appends an element.", {"value"}})
         .method(
             "Clear", [](ListView& v) { v.vec().clear(); }, "Removes every element.");
     VectorView<T>::publishCommon(c);

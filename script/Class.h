@@ -33,6 +33,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "script/FunctionRef.h"
 #include "script/Registry.h"
@@ -47,6 +48,8 @@ enum class Op { Add, Sub, Mul, Div, Mod, Unm, Eq, Lt, Le, ToString, Len, Concat 
 namespace detail {
 
 const char* opName(Op op);
+// "a + b" and the like, for the API reference.
+const char* opText(Op op);
 [[noreturn]] void stackUnbalanced(lua_State* L, int expected, int actual);
 
 template <class R, class... A>
@@ -287,8 +290,14 @@ class Class {
     return add<false>(MemberKind::Static, name, std::move(f), std::move(doc));
   }
   // A metamethod; overloads take mixed operands, e.g. (const T&, double) and (double, const T&).
+  // An operator's meaning is the operator's own: its text and operand names are filled in
+  // unless given.
   template <class F>
   Class& op(Op o, F f, Doc doc = {}) {
+    constexpr std::size_t n = std::tuple_size_v<typename Sig<F>::Args>;
+    if (doc.text.empty()) doc.text = detail::opText(o);
+    if (doc.params.empty())
+      doc.params = n == 1 ? std::vector<std::string>{"a"} : std::vector<std::string>{"a", "b"};
     return add<false>(MemberKind::Operator, detail::opName(o), std::move(f), std::move(doc));
   }
 
