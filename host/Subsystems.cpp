@@ -173,5 +173,12 @@ void Subsystems::clear(bool restart) const {
   }
 }
 
+std::vector<std::string> Subsystems::resetOrder(bool restart) const {
+  std::vector<std::string> names;
+  for (const auto& r : resets_)
+    if (restart || !r.step->restartOnly) names.push_back(r.owner->name);
+  return names;
+}
+
 void Subsystems::clearForQuit() const { clear(false); }
 void Subsystems::clearForRestart() const { clear(true); }

@@ -8,8 +8,8 @@
 
 #include "host/SubsystemRecord.h"
 
-// A set of subsystem records, put in order: the publish order follows the needs (a record after
-// every one it needs; otherwise by name), the frame steps and resets follow their ranks.
+// A set of subsystem records, put in order: the publish order follows the needs (records are
+// taken by name, each after every one it needs), the frame steps and resets their ranks.
 // linked() is the set of every record linked into the program, which the boot uses.
 class Subsystems {
  public:
@@ -37,6 +37,8 @@ class Subsystems {
   // The whole-run managers' resets, by rank: on quit, then on restart (which adds its own).
   void clearForQuit() const;
   void clearForRestart() const;
+  // The subsystems whose resets those run, in their order.
+  std::vector<std::string> resetOrder(bool restart) const;
 
  private:
   struct Declared {
