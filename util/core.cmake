@@ -3,6 +3,7 @@ add_library(lh_util STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BitWaper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Crc32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IntegerText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MemoryManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SSecurity.cpp
