@@ -142,6 +142,34 @@ TEST_F(ResourceWaperTest, InitInstantiateAndSceneFromScripts) {
   EXPECT_EQ(r.text().value_or(""), "false") << "three takers still hold it";
 }
 
+// The common pattern: instantiate, then release the bundle at once. arena.ab depends on
+// common.ab, which the first release unloads.
+TEST_F(ResourceWaperTest, TwoInstantiatesInOneFrameBothCallBackWhenTheFirstReleases) {
+  writeSimple("common.ab");
+  writeBundle("arena.ab", {{"Coin", "template", R"({"name":"Coin"})"}});
+  writeManifest("deps.mf", {{"common.ab", {}}, {"arena.ab", {"common.ab"}}});
+  run(R"(
+    coins = {}
+    function onInit() inited = true end
+    function onCoin(obj, arg, ab)
+      coins[#coins + 1] = obj.name .. arg
+      ResourceWaper.UnloadAssetBundle(ab, false)
+    end
+    ResourceWaper.init("android", "deps.mf", "onInit")
+  )");
+  ASSERT_TRUE(pump([&] { return rt->doString("return inited", "=t").text().has_value(); }));
+  run(R"(
+    ResourceWaper.Instantiate("arena.ab", "Coin", "onCoin", 1)
+    ResourceWaper.Instantiate("arena.ab", "Coin", "onCoin", 2)
+  )");
+  auto rm = Core::Resource::ResourcesManager::Instance();
+  ASSERT_TRUE(pump([&] { return rm->mLoadRequests.empty(); }));
+  EXPECT_EQ(rt->doString("return table.concat(coins, ',')", "=t").text().value_or(""),
+            "Coin1,Coin2");
+  ASSERT_TRUE(rm->mLoadedAssetBundles.count("arena.ab"));
+  EXPECT_EQ(rm->mLoadedAssetBundles.at("arena.ab").mReferencedCount, 1) << "-1, then +1 each";
+}
+
 class EzResourceManagerTest : public lhtest::BundleFixture {};
 
 TEST_F(EzResourceManagerTest, PoolsByName) {
