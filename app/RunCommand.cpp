@@ -22,6 +22,7 @@
 #include "hotupdate/UpdateUI.h"
 #include "platform/Activity.h"
 #include "platform/DesktopActivity.h"
+#include "util/IntegerText.h"
 
 namespace fs = std::filesystem;
 
@@ -54,15 +55,10 @@ std::string defaultDataDir(const std::string& appId) {
 }
 
 bool parseCount(const std::string& text, long long min, long long* out) {
-  try {
-    std::size_t used = 0;
-    long long v = std::stoll(text, &used);
-    if (used != text.size() || v < min) return false;
-    *out = v;
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  const auto v = Core::Util::IntegerText::read<std::int64_t>(text);
+  if (!v || *v < min) return false;
+  *out = *v;
+  return true;
 }
 
 // One line, whatever the reason's own layout (script errors come with tabs and newlines).

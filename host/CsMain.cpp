@@ -149,7 +149,7 @@ std::optional<std::string> CsMain::loader(std::string& name) {
 bool CsMain::readConfiguration() {
   std::string country;
   try {
-    country = platform::CallNativeUtil::Instance().getCountryCode();
+    country = platform::CallNativeUtil::Instance()->getCountryCode();
   } catch (const std::exception& e) {
     failBoot(std::string("the country code could not be read: ") + e.what());
     return false;

@@ -3,12 +3,13 @@ add_library(lh_util STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BitWaper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Crc32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IntegerText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MemoryManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SSecurity.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Utils.cpp
 )
-target_link_libraries(lh_util PUBLIC lh_engine glm::glm PRIVATE ZLIB::ZLIB OpenSSL::Crypto)
+target_link_libraries(lh_util PUBLIC lh_engine glm::glm PRIVATE lh_resource ZLIB::ZLIB)
 
 # lh_util_bindings: Core.Util.Random and BitWaper for scripts (kept apart so lh_util does not
 # depend on the script layer).
