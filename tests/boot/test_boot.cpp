@@ -4,7 +4,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "host/XCallbackLuaManager.h"
-#include "tests/host/HostFixture.h"
+#include "tests/boot/HostFixture.h"
 
 namespace hosttest {
 namespace {

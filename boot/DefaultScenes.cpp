@@ -1,7 +1,7 @@
-#include "host/DefaultScenes.h"
+#include "boot/DefaultScenes.h"
 
 #include "engine/SceneManager.h"
-#include "host/CsStart.h"
+#include "boot/CsStart.h"
 
 const std::string& DefaultScenes::updateScene() {
   static const std::string json = R"({

@@ -1,4 +1,4 @@
-#include "host/CsMain.h"
+#include "boot/CsMain.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "HttpPeer.h"
+#include "tests/support/HttpPeer.h"
 
 #include "tests/support/LoopbackPort.h"
 

@@ -1,11 +1,11 @@
-#include "host/CsStart.h"
+#include "boot/CsStart.h"
 
 #include <chrono>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "host/AppConst.h"
-#include "host/CsMain.h"
+#include "boot/CsMain.h"
 
 std::int64_t CsStart::nowTicks() {
   constexpr std::int64_t kTicksTo1970 = 621355968000000000;  // 0001-01-01 to 1970-01-01
