@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/LocalCompletion.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -178,6 +179,7 @@ WebRequest::~WebRequest() {
   std::unique_lock lock(shared_->mutex);
   shared_->owner = nullptr;
   shared_->finishedCv.wait(lock, [this] { return !shared_->started || shared_->finished; });
+  if (local_) local_->cancel();  // a read no worker took never finishes
 }
 
 void WebRequest::send(std::function<void(WebRequest&)> onDone) {
@@ -185,6 +187,7 @@ void WebRequest::send(std::function<void(WebRequest&)> onDone) {
   onDone_ = std::move(onDone);
   shared_ = std::make_shared<Shared>();
   shared_->owner = this;
+  if (!isHttp(url_)) local_ = LocalCompletion::expect();
   Pool::instance().submit(shared_);
 }
 
@@ -294,19 +297,28 @@ void WebRequest::work(std::shared_ptr<Shared> shared, void* handle) {
       error_ = "Request aborted";
     }
   }
-  done_.store(true, std::memory_order_release);
-  Engine::instance().post([shared] {
-    // Runs on the main thread, where the request is also destroyed: no race on `owner`.
+  // Runs on the main thread, where the request is also destroyed: no race on `owner`.
+  auto complete = [shared, local = local_ != nullptr] {
     WebRequest* owner;
     {
       std::lock_guard lock(shared->mutex);
       owner = shared->owner;
     }
-    if (owner && owner->onDone_) {
+    if (!owner) return;
+    if (local) owner->done_.store(true, std::memory_order_release);
+    if (owner->onDone_) {
       auto fn = owner->onDone_;
       fn(*owner);
     }
-  });
+  };
+  // A local read is done only once the main thread takes it, so that a deterministic run sees
+  // it in the same frame every time; a transfer is done as soon as it ends.
+  if (local_) {
+    local_->finish(std::move(complete));
+    return;
+  }
+  done_.store(true, std::memory_order_release);
+  Engine::instance().post(std::move(complete));
 }
 
 std::optional<std::string> readPackagedBlocking(const std::string& pathOrUrl) {

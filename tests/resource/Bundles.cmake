@@ -5,6 +5,7 @@ if(TARGET lh_resource_bundles)
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/BundleArchiveTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/BundleManagerTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/DeterministicLoadTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/ScenesManagerTest.cpp
     LIBS lh_resource_bundles lh_host LABELS threaded)
 endif()
