@@ -325,7 +325,9 @@ std::optional<std::string> readPackagedBlocking(const std::string& pathOrUrl) {
   // Plain system calls: the module loader reads every packaged script through here.
   const std::string path = localPath(pathOrUrl);
   if (path.empty()) return std::nullopt;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe at the path is refused below instead of waiting for a writer;
+  // reads of a regular file are not affected.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

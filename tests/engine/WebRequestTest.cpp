@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -160,6 +161,9 @@ TEST(ReadPackagedBlocking, ReadsFilesAndReportsMissing) {
   EXPECT_EQ(engine::readPackagedBlocking("file://" + dir.root() + "m.lu"), "chunk");
   EXPECT_EQ(engine::readPackagedBlocking(dir.root() + "none.lu"), std::nullopt);
   EXPECT_EQ(engine::readPackagedBlocking(""), std::nullopt);
+  // A pipe without a writer would hold the reader (in deterministic runs, the frame) for good.
+  ASSERT_EQ(::mkfifo((dir.root() + "pipe.ab").c_str(), 0600), 0);
+  EXPECT_EQ(engine::readPackagedBlocking(dir.root() + "pipe.ab"), std::nullopt);
 }
 
 // In a deterministic run a file read arrives a set number of frames after the one it was asked
