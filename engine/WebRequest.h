@@ -14,8 +14,9 @@ namespace engine {
 class LocalCompletion;
 
 // One asynchronous read of a location: http:// and https:// (libcurl), file:/// URLs and bare
-// paths (packaged files are plain files on this host). The transfer runs on a worker of a small
-// pool that keeps its threads and curl handles between requests; the completion callback is
+// paths (packaged files are plain files on this host). The transfer runs on one of the
+// process's transfer workers (TransferWorkers), which keep their curl handles and connections
+// between requests; the completion callback is
 // posted to the main loop. A file read is done (isDone()) only once it reaches the main thread,
 // in deterministic runs at a set frame (see LocalCompletion). Dropping the request aborts the
 // transfer.
@@ -58,7 +59,8 @@ class WebRequest {
  private:
   explicit WebRequest(std::string url) : url_(std::move(url)) {}
   struct Shared;
-  class Pool;
+  // On a worker (see TransferWorkers): runs the request unless it was dropped meanwhile.
+  static void runJob(const std::shared_ptr<Shared>& shared, void* curl);
   void work(std::shared_ptr<Shared> shared, void* curl);
 
   std::string url_;
