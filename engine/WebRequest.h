@@ -16,10 +16,9 @@ class LocalCompletion;
 // One asynchronous read of a location: http:// and https:// (libcurl), file:/// URLs and bare
 // paths (packaged files are plain files on this host). The transfer runs on one of the
 // process's transfer workers (TransferWorkers), which keep their curl handles and connections
-// between requests; the completion callback is
-// posted to the main loop. A file read is done (isDone()) only once it reaches the main thread,
-// in deterministic runs at a set frame (see LocalCompletion). Dropping the request aborts the
-// transfer.
+// between requests; the completion callback is posted to the main loop. A file read is done
+// (isDone()) only once it reaches the main thread, in deterministic runs at a set frame (see
+// LocalCompletion). Dropping the request aborts the transfer.
 //   auto req = WebRequest::get(url);
 //   req->send([](WebRequest& r) { if (r.result() == WebRequest::Result::Success) ...; });
 //   co_await req;   // inside a routine
