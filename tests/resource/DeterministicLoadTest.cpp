@@ -1,9 +1,9 @@
 #include <string>
 
+#include "bind/EngineTypes.h"
 #include "engine/AssetBundle.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
-#include "host/EngineBindings.h"
 #include "host/LuaEnvSingleton.h"
 #include "resource/FileUtil.h"
 #include "resource/ResourceWaperBindings.h"
