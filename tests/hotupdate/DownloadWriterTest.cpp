@@ -7,6 +7,7 @@
 #include "HotUpdateFixture.h"
 #include "hotupdate/DownloadWriter.h"
 #include "resource/Utils.h"
+#include "tests/support/TempDir.h"
 
 namespace hotupdatetest {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(DownloadWriterTest, WritesInOrderAndReportsOnTheMainThread) {
   writer.write("a/two.ab", md5("two"), bytesOf("two"), record("two"));
   writer.replace("a/two.ab", "replaced", record("list"));
   writer.write("../out.ab", md5("x"), bytesOf("x"), record("outside"));
-  ASSERT_TRUE(runUntil([&] { return results.size() == 5; }));
+  ASSERT_TRUE(lhtest::pumpUntil([&] { return results.size() == 5; }));
 
   EXPECT_FALSE(offMain);
   EXPECT_EQ(results, (std::vector<std::pair<std::string, Outcome>>{{"one", Outcome::Written},
@@ -47,9 +48,9 @@ TEST_F(DownloadWriterTest, WritesInOrderAndReportsOnTheMainThread) {
                                                                    {"two", Outcome::Written},
                                                                    {"list", Outcome::Written},
                                                                    {"outside", Outcome::Failed}}));
-  EXPECT_EQ(read(data.path() / "a/one.ab"), "one");
+  EXPECT_EQ(data.read("a/one.ab"), "one");
   EXPECT_FALSE(std::filesystem::exists(data.path() / "a/bad.ab"));
-  EXPECT_EQ(read(data.path() / "a/two.ab"), "replaced");
+  EXPECT_EQ(data.read("a/two.ab"), "replaced");
   EXPECT_FALSE(std::filesystem::exists(data.path().parent_path() / "out.ab"));
 }
 
@@ -63,9 +64,9 @@ TEST_F(DownloadWriterTest, WaitBlocksUntilEverythingIsOnDisk) {
   }
   writer.wait();
   for (int i = 0; i < 50; ++i)
-    EXPECT_EQ(read(data.path() / ("f/" + std::to_string(i))).size(), 64u * 1024) << i;
+    EXPECT_EQ(data.read(("f/" + std::to_string(i))).size(), 64u * 1024) << i;
   EXPECT_EQ(ran, 0);
-  ASSERT_TRUE(runUntil([&] { return ran == 50; }));
+  ASSERT_TRUE(lhtest::pumpUntil([&] { return ran == 50; }));
 }
 
 // A writer going away mid-way drops what waits: no result runs for it, and every file on disk
@@ -88,7 +89,7 @@ TEST_F(DownloadWriterTest, DestroyedWriterDropsWhatWaitsAndLeavesWholeFiles) {
     const auto file = data.path() / ("g/" + std::to_string(i));
     if (!std::filesystem::exists(file)) continue;
     ++onDisk;
-    EXPECT_EQ(read(file), body) << i;
+    EXPECT_EQ(lhtest::readFile(file), body) << i;
   }
   EXPECT_EQ(ran, onDisk);
   EXPECT_LT(onDisk, 40);
