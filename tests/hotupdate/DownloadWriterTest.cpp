@@ -70,29 +70,37 @@ TEST_F(DownloadWriterTest, WaitBlocksUntilEverythingIsOnDisk) {
 }
 
 // A writer going away mid-way drops what waits: no result runs for it, and every file on disk
-// is whole.
+// is whole. Whether files still wait when it goes depends on the pace of the two threads (a
+// sanitizer slows the copies more than the digest), so rounds repeat until one drops some;
+// each round checks what it left.
 TEST_F(DownloadWriterTest, DestroyedWriterDropsWhatWaitsAndLeavesWholeFiles) {
-  int ran = 0;
   const std::string body(256 * 1024, 'z');
   const std::string digest = md5(body);
   // Handing over is a plain copy, far quicker than a digest and a write: most files still wait
   // when the writer goes.
   const std::vector<std::uint8_t> bytes = bytesOf(body);
-  {
-    DownloadWriter writer("_tmp");
-    for (int i = 0; i < 40; ++i)
-      writer.write("g/" + std::to_string(i), digest, bytes, [&](Outcome) { ++ran; });
+  bool dropped = false;
+  for (int round = 0; round < 10 && !dropped; ++round) {
+    SCOPED_TRACE(round);
+    const std::string dir = "g" + std::to_string(round) + "/";
+    int ran = 0;
+    {
+      DownloadWriter writer("_tmp");
+      for (int i = 0; i < 40; ++i)
+        writer.write(dir + std::to_string(i), digest, bytes, [&](Outcome) { ++ran; });
+    }
+    for (int i = 0; i < 5; ++i) engine::Engine::instance().step(1.0 / 30);
+    int onDisk = 0;
+    for (int i = 0; i < 40; ++i) {
+      const auto file = data.path() / (dir + std::to_string(i));
+      if (!std::filesystem::exists(file)) continue;
+      ++onDisk;
+      EXPECT_EQ(lhtest::readFile(file), body) << i;
+    }
+    EXPECT_EQ(ran, onDisk);
+    dropped = onDisk < 40;
   }
-  for (int i = 0; i < 5; ++i) engine::Engine::instance().step(1.0 / 30);
-  int onDisk = 0;
-  for (int i = 0; i < 40; ++i) {
-    const auto file = data.path() / ("g/" + std::to_string(i));
-    if (!std::filesystem::exists(file)) continue;
-    ++onDisk;
-    EXPECT_EQ(lhtest::readFile(file), body) << i;
-  }
-  EXPECT_EQ(ran, onDisk);
-  EXPECT_LT(onDisk, 40);
+  EXPECT_TRUE(dropped) << "in no round did a file still wait when the writer went";
 }
 
 }  // namespace
