@@ -211,7 +211,7 @@ TEST_F(BundleArchiveTest, AsyncLoadCompletesOnTheMainLoop) {
   auto req = engine::AssetBundleCreateRequest::start(bundlePath("s.ab"));
   auto bad = engine::AssetBundleCreateRequest::start(bundlePath("missing.ab"));
   EXPECT_FALSE(req->isDone()) << "completion waits for a frame";
-  ASSERT_TRUE(pump([&] { return req->isDone() && bad->isDone(); }));
+  ASSERT_TRUE(lhtest::pumpUntil([&] { return req->isDone() && bad->isDone(); }));
   ASSERT_NE(req->assetBundle(), nullptr) << req->error();
   EXPECT_EQ(req->assetBundle()->loadAsset("hello")->data(), "hi from s.ab");
   EXPECT_EQ(bad->assetBundle(), nullptr);
