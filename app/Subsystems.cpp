@@ -12,6 +12,7 @@
 #include "host/BuiltinModules.h"
 #include "net/NetBindings.h"
 #include "net/PbModule.h"
+#include "platform/ads/AdsBindings.h"
 #include "resource/ResourceBindings.h"
 #include "util/DecimalBindings.h"
 #include "util/UtilBindings.h"
@@ -35,5 +36,6 @@ void registerSubsystems() {
   ScriptApi::add("resource", publishResource);
   ScriptApi::add("decimal", publishDecimal);
   ScriptApi::add("map", publishMap);
+  ScriptApi::add("ads", publishAds);
   BuiltinModules::add("pb", luaopen_pb);
 }

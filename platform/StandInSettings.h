@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Typed reading of one stand-in's settings object. A missing key keeps the default; a value
+// of the wrong kind is logged ("<owner>: setting <key> is not ..., ignored") and keeps it too.
+class StandInSettings {
+ public:
+  StandInSettings(const nlohmann::json& settings, std::string owner);
+
+  void read(const char* key, std::string& out) const;
+  void read(const char* key, bool& out) const;
+  void read(const char* key, std::int32_t& out) const;
+  // Whole milliseconds, not negative.
+  void read(const char* key, std::chrono::milliseconds& out) const;
+  void read(const char* key, std::vector<std::string>& out) const;
+  // A nested object, or an empty one.
+  StandInSettings child(const char* key) const;
+  const nlohmann::json& json() const { return settings_; }
+  const std::string& owner() const { return owner_; }
+
+ private:
+  void bad(const char* key, const char* wanted) const;
+
+  nlohmann::json settings_;
+  std::string owner_;
+};
+
+}  // namespace platform
