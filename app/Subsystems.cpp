@@ -13,6 +13,7 @@
 #include "net/NetBindings.h"
 #include "net/PbModule.h"
 #include "platform/ads/AdsBindings.h"
+#include "platform/login/LoginBindings.h"
 #include "resource/ResourceBindings.h"
 #include "util/DecimalBindings.h"
 #include "util/UtilBindings.h"
@@ -37,5 +38,6 @@ void registerSubsystems() {
   ScriptApi::add("decimal", publishDecimal);
   ScriptApi::add("map", publishMap);
   ScriptApi::add("ads", publishAds);
+  ScriptApi::add("login", publishLogin);
   BuiltinModules::add("pb", luaopen_pb);
 }
