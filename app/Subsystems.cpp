@@ -14,6 +14,7 @@
 #include "net/PbModule.h"
 #include "platform/ads/AdsBindings.h"
 #include "platform/login/LoginBindings.h"
+#include "platform/store/StoreBindings.h"
 #include "resource/ResourceBindings.h"
 #include "util/DecimalBindings.h"
 #include "util/UtilBindings.h"
@@ -39,5 +40,6 @@ void registerSubsystems() {
   ScriptApi::add("map", publishMap);
   ScriptApi::add("ads", publishAds);
   ScriptApi::add("login", publishLogin);
+  ScriptApi::add("store", publishStore);
   BuiltinModules::add("pb", luaopen_pb);
 }
