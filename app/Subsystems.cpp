@@ -15,6 +15,9 @@
 #include "platform/ads/AdsBindings.h"
 #include "platform/login/LoginBindings.h"
 #include "platform/store/StoreBindings.h"
+#include "platform/gamecenter/GameCenterBindings.h"
+#include "platform/push/PushBindings.h"
+#include "platform/analytics/AnalyticsBindings.h"
 #include "resource/ResourceBindings.h"
 #include "util/DecimalBindings.h"
 #include "util/UtilBindings.h"
@@ -41,5 +44,8 @@ void registerSubsystems() {
   ScriptApi::add("ads", publishAds);
   ScriptApi::add("login", publishLogin);
   ScriptApi::add("store", publishStore);
+  ScriptApi::add("gamecenter", publishGameCenter);
+  ScriptApi::add("push", publishPush);
+  ScriptApi::add("analytics", publishAnalytics);
   BuiltinModules::add("pb", luaopen_pb);
 }
