@@ -12,12 +12,10 @@
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
 #include "host/AppConst.h"
-#include "host/BuiltinModules.h"
 #include "host/LuaEnvSingleton.h"
 #include "host/PublicKeyBlob.h"
-#include "host/ScriptApi.h"
 #include "host/SignatureCheck.h"
-#include "host/XCallbackLuaManager.h"
+#include "host/Subsystems.h"
 #include "host/XDebug.h"
 #include "platform/CallNativeUtil.h"
 #include "resource/FileUtil.h"
@@ -39,11 +37,6 @@ std::optional<std::int32_t> parseWholeNumber(std::string_view text) {
 }
 
 }  // namespace
-
-CsMain::FrameHooks& CsMain::hooks() {
-  static FrameHooks h;
-  return h;
-}
 
 std::string CsMain::pk() { return engine::Application::settings().getString("pk"); }
 
@@ -71,6 +64,12 @@ void CsMain::startGame(const std::shared_ptr<engine::GameObject>& hotUpdateGO) {
   FileUtil::SetReadOnlyDirectory(engine::Application::streamingAssetsPath() + "/");
   FileUtil::SetWriteDirectory(engine::Application::persistentDataPath() + "/");
 
+  auto& subsystems = Subsystems::linked();
+  if (const auto& why = subsystems.start()) {
+    failBoot("the subsystems cannot start: " + *why);
+    return;
+  }
+
   countLaunch();
 
   engine::Application::setTargetFrameRate(30);
@@ -80,8 +79,7 @@ void CsMain::startGame(const std::shared_ptr<engine::GameObject>& hotUpdateGO) {
   LuaEnvSingleton::destroyEnv();
   luaEnv = &LuaEnvSingleton::Instance();
 
-  for (const auto& [name, open] : BuiltinModules::all()) luaEnv->registerBuiltin(name, open);
-  ScriptApi::publishAll(*luaEnv);
+  subsystems.publishAll(*luaEnv);
 
   if (!installLoader()) return;
   if (!readConfiguration()) return;
@@ -151,7 +149,7 @@ std::optional<std::string> CsMain::loader(std::string& name) {
 bool CsMain::readConfiguration() {
   std::string country;
   try {
-    country = platform::CallNativeUtil::Instance().getCountryCode();
+    country = platform::CallNativeUtil::Instance()->getCountryCode();
   } catch (const std::exception& e) {
     failBoot(std::string("the country code could not be read: ") + e.what());
     return false;
@@ -227,18 +225,19 @@ void CsMain::dropHandles() {
 
 void CsMain::update() {
   if (!isStart) return;
-  auto& h = hooks();
-  if (h.socketUpdate) h.socketUpdate();
+  auto& subsystems = Subsystems::linked();
+  if (subsystems.start()) return;
+  subsystems.runFrame(FramePlace::BeforeScripts);
   float dt = static_cast<float>(engine::Time::deltaTime());
   if (updateCall) updateCall.invoke(dt);
-  if (h.adsUpdate && h.adsInited && h.adsInited()) h.adsUpdate();
-  XCallbackLuaManager::Instance()->updateCallbackLua();
+  subsystems.runFrame(FramePlace::AfterScripts);
   if (luaEnv) luaEnv->maintenance();
 }
 
 void CsMain::lateUpdate() {
-  if (isStart && lateUpdateCall)
-    lateUpdateCall.invoke(static_cast<float>(engine::Time::deltaTime()));
+  if (!isStart) return;
+  if (lateUpdateCall) lateUpdateCall.invoke(static_cast<float>(engine::Time::deltaTime()));
+  Subsystems::linked().runFrame(FramePlace::AfterFrame);
 }
 
 void CsMain::onApplicationFocus(bool focus) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,20 +10,12 @@
 #include "script/Runtime.h"
 
 // The host's driver of the scripts for the whole run: the boot proper, entering the game,
-// and the per-frame, after-frame, focus and pause calls into the scripts.
+// and the per-frame, after-frame, focus and pause calls into the scripts. The other
+// subsystems' frame steps and script surface come from their records (host/SubsystemRecord.h).
 class CsMain : public Core::PersistentSingleton<CsMain> {
  public:
   static constexpr const char* kEntryModule =
       "c347e2f1c99fe32d7eb6c7b4735facd2.64fea43893b845d96ac6cb974b3a5d23";
-
-  // Forward hooks of later subsystems, run by the per-frame work at their place: the socket
-  // bridge before "update_lua", the advertising delivery after it (when it is initialised).
-  struct FrameHooks {
-    std::function<void()> socketUpdate;
-    std::function<bool()> adsInited;
-    std::function<void()> adsUpdate;
-  };
-  static FrameHooks& hooks();
 
   // The script-signature key: the app setting "pk".
   static std::string pk();

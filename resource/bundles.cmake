@@ -7,7 +7,10 @@ if("pool_sound" IN_LIST LH_LAYERS)
     ${CMAKE_CURRENT_LIST_DIR}/ResourcesManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResourceWaper.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResourceWaperBindings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ResourceSubsystem.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScenesManager.cpp
   )
-  target_link_libraries(lh_resource_bundles PUBLIC lh_resource lh_host_core lh_script lh_pool_sound)
+  target_link_libraries(lh_resource_bundles PUBLIC lh_resource lh_resource_bindings lh_host_core
+                                                   lh_script lh_pool_sound_bindings)
+  lh_keep_records(lh_resource_bundles)
 endif()

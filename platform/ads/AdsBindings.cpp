@@ -1,20 +1,9 @@
 #include "platform/ads/AdsBindings.h"
 
-#include "host/CsMain.h"
-#include "platform/ads/XToponManager.h"
 #include "platform/ads/XToponWaper.h"
 #include "script/Class.h"
 
 void publishAds(script::Runtime& rt) {
-  auto& hooks = CsMain::hooks();
-  hooks.adsInited = [] {
-    auto m = XToponManager::existing();
-    return m && m->isInitedAds;
-  };
-  hooks.adsUpdate = [] {
-    if (auto m = XToponManager::existing()) m->updateCallback();
-  };
-
   script::Class<XToponWaper>(rt, "XToponWaper",
                              "Rewarded videos, interstitials and banners. Callbacks are dotted "
                              "paths of global functions; the first path given for each kind "

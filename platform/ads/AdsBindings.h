@@ -2,5 +2,5 @@
 
 #include "script/Runtime.h"
 
-// Publishes XToponWaper and puts the ad delivery into the frame, after "update_lua".
+// Publishes XToponWaper.
 void publishAds(script::Runtime& rt);

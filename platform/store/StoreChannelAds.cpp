@@ -8,7 +8,7 @@ StoreChannelAds::StoreChannelAds(bool initiallyReady)
     : inited_(std::make_shared<std::atomic<bool>>(initiallyReady)) {}
 
 void StoreChannelAds::adInit(const std::string& state) {
-  platform::CallNativeUtil::Instance().ovmAdInit(state, [flag = inited_] { *flag = true; });
+  platform::CallNativeUtil::Instance()->ovmAdInit(state, [flag = inited_] { *flag = true; });
 }
 
 void StoreChannelAds::adLoad(const std::string& adTagId, const std::string& userId,
@@ -20,7 +20,7 @@ void StoreChannelAds::adLoad(const std::string& adTagId, const std::string& user
   }
   // Taken here, on the main thread; the native threads only add to it.
   auto queue = XCallbackLuaManager::Instance();
-  platform::CallNativeUtil::Instance().ovmAdLoad(
+  platform::CallNativeUtil::Instance()->ovmAdLoad(
       adTagId, userId,
       [queue, loadedCallback](const std::string& adid) {
         queue->addCallbackLua(loadedCallback, adid);
@@ -37,7 +37,7 @@ void StoreChannelAds::adShow(const std::string& adTagId, const std::string& rewa
     return;
   }
   auto queue = XCallbackLuaManager::Instance();
-  platform::CallNativeUtil::Instance().ovmAdShow(
+  platform::CallNativeUtil::Instance()->ovmAdShow(
       adTagId,
       [queue, rewardCallback](const std::string& adid) {
         queue->addCallbackLua(rewardCallback, adid);
@@ -50,4 +50,4 @@ void StoreChannelAds::adShow(const std::string& adTagId, const std::string& rewa
       });
 }
 
-bool StoreChannelAds::adIsReady() { return platform::CallNativeUtil::Instance().ovmAdIsReady(); }
+bool StoreChannelAds::adIsReady() { return platform::CallNativeUtil::Instance()->ovmAdIsReady(); }

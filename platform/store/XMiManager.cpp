@@ -7,7 +7,7 @@
 
 void XMiManager::miLogin(std::function<void(std::string)> loginCallback) {
   auto queue = XCallbackLuaManager::Instance();
-  platform::CallNativeUtil::Instance().miLogin(
+  platform::CallNativeUtil::Instance()->miLogin(
       [queue, loginCallback = std::move(loginCallback)](const std::string& uid,
                                                         const std::string& /*session*/) {
         queue->addCallbackLua(loginCallback, uid);

@@ -5,13 +5,13 @@
 #include "platform/CallNativeUtil.h"
 #include "platform/store/XMiManager.h"
 
-void XMiWaper::miUserAgreed() { platform::CallNativeUtil::Instance().miUserAgreed(); }
+void XMiWaper::miUserAgreed() { platform::CallNativeUtil::Instance()->miUserAgreed(); }
 
 void XMiWaper::miLogin(std::function<void(std::string)> loginCallback) {
   XMiManager::Instance()->miLogin(std::move(loginCallback));
 }
 
-void XMiWaper::miExit() { platform::CallNativeUtil::Instance().miExit(); }
+void XMiWaper::miExit() { platform::CallNativeUtil::Instance()->miExit(); }
 
 void XMiWaper::miAdInit(const std::string& state) { XMiManager::Instance()->miAdInit(state); }
 
@@ -21,7 +21,7 @@ void XMiWaper::miAdLoad(const std::string& adTagId, const std::string& userId,
 }
 
 bool XMiWaper::miAdIsReady(const std::string& /*adTagId*/) {
-  return platform::CallNativeUtil::Instance().ovmAdIsReady();
+  return platform::CallNativeUtil::Instance()->ovmAdIsReady();
 }
 
 void XMiWaper::miAdShow(const std::string& adTagId, const std::string& rewardCallback,

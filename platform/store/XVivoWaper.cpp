@@ -14,7 +14,7 @@ void XVivoWaper::vivoAdLoad(const std::string& adTagId, const std::string& userI
 }
 
 bool XVivoWaper::vivoAdIsReady(const std::string& /*adTagId*/) {
-  return platform::CallNativeUtil::Instance().ovmAdIsReady();
+  return platform::CallNativeUtil::Instance()->ovmAdIsReady();
 }
 
 void XVivoWaper::vivoAdShow(const std::string& adTagId, const std::string& rewardCallback,

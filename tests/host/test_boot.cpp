@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "host/XCallbackLuaManager.h"
 #include "tests/host/HostFixture.h"
 
 namespace hosttest {
@@ -309,6 +310,19 @@ TEST_F(HostTest, RebootReleasesTheOldRuntime) {
   EXPECT_NE(LuaEnvSingleton::current(), nullptr);
   EXPECT_FALSE(rt().doString("return left_over", "=t").integer());
   (void)first;
+}
+
+// Within a frame: "update_lua", then one queued callback, then (after every component's
+// update) "lateupdate_lua"; a second queued callback waits for the next frame.
+TEST_F(HostTest, QueuedCallbacksRunAfterUpdateLuaOnePerFrame) {
+  standardGame("function queued(a) calls[#calls+1] = 'q' .. a end\n");
+  boot();
+  rt().doString("calls = {}", "=t");
+  XCallbackLuaManager::Instance()->addCallbackLua(std::string("queued"), std::string("1"));
+  XCallbackLuaManager::Instance()->addCallbackLua(std::string("queued"), std::string("2"));
+  frame();
+  frame();
+  EXPECT_EQ(calls(), "u0.0333 q1 l u0.0333 q2 l");
 }
 
 }  // namespace

@@ -320,6 +320,32 @@ TEST_F(UpdateUITest, LargeUpdateShowsTheBarAndTheProgressLine) {
   EXPECT_FLOAT_EQ(ui->bar.lock()->value(), 0);
 }
 
+// "#0.00" rounds a half away from zero; the figures are exact quotients of the byte counts,
+// so a binary midpoint such as 0.125 MiB must not round to even.
+TEST(UpdateUIProgressLine, FiguresRoundHalvesAwayFromZero) {
+  struct Case {
+    std::int64_t bytes;
+    const char* shown;
+  };
+  constexpr std::int64_t MiB = 1048576;
+  const Case cases[] = {
+      {0, "0.00"},
+      {MiB / 8, "0.13"},        // 0.125
+      {MiB * 5 / 8, "0.63"},    // 0.625
+      {MiB * 19 / 8, "2.38"},   // 2.375
+      {MiB / 200, "0.00"},      // 0.004999...
+      {MiB / 200 + 1, "0.01"},  // 0.0050001
+      {MiB * 3 / 2, "1.50"},
+      {MiB - 1, "1.00"},
+      {MiB * 12345 + MiB / 8, "12345.13"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UpdateUI::progressLine("U", c.bytes, 2 * MiB, 1, 2),
+              std::string("U") + c.shown + "M／2.00M (1/2)")
+        << c.bytes;
+  }
+}
+
 TEST_F(UpdateUITest, TheBarAppearsWhenTheFirstByteCountCrossesTheSizeLimit) {
   auto ui = load();
   ASSERT_TRUE(ui);

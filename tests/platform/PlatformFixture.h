@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "host/AppConst.h"
-#include "host/ScriptApi.h"
 #include "platform/PlatformTrace.h"
 #include "tests/host/HostFixture.h"
 

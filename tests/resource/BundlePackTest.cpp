@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/PackCommand.h"
@@ -105,8 +106,20 @@ TEST_F(BundlePackTest, BadTreesAreRefused) {
   } cases[] = {
       {"unknown dependency", "ui/bundle.json", R"({"name":"ui.ab","dependencies":["gone.ab"]})",
        "unknown bundle gone.ab"},
-      {"cycle", "base/bundle.json", R"({"dependencies":["ui.ab"]})", "cycle"},
-      {"bad declaration", "base/bundle.json", "[1]", "not a JSON object"},
+      {"cycle", "base/bundle.json", R"({"dependencies":["ui.ab"]})",
+       "dependency cycle: base.ab -> ui.ab -> shared/common.ab -> base.ab"},
+      {"own dependency", "base/bundle.json", R"({"dependencies":["base.ab"]})",
+       "dependency cycle: base.ab -> base.ab"},
+      {"bad declaration", "base/bundle.json", "[1]", "base/bundle.json: not a JSON object"},
+      {"name a number", "base/bundle.json", R"({"name": 5})", "base/bundle.json: name is not"},
+      {"name null", "base/bundle.json", R"({"name": null})", "base/bundle.json: name is not"},
+      {"name empty", "base/bundle.json", R"({"name": ""})", "base/bundle.json: name \"\" is not"},
+      {"dependencies a text", "ui/bundle.json", R"({"dependencies": "base.ab"})",
+       "ui/bundle.json: dependencies are not a list"},
+      {"dependency a number", "ui/bundle.json", R"({"dependencies": ["base.ab", 7]})",
+       "ui/bundle.json: dependencies[1] is not a bundle name"},
+      {"dependency empty", "ui/bundle.json", R"({"dependencies": [""]})",
+       "ui/bundle.json: dependencies[0] is not a bundle name"},
       {"bad template", "ui/Broken.prefab.json", "{nope", "not JSON"},
       {"record not an object", "common/Bad.audio.json", "[1,2]", "not a JSON object"},
   };
@@ -117,6 +130,76 @@ TEST_F(BundlePackTest, BadTreesAreRefused) {
     EXPECT_NE(stderrText.find(c.message), std::string::npos) << c.what << ": " << stderrText;
     fs::remove(src / c.file);
   }
+}
+
+// A bundle name is a path below --out; one that would lead out of it, or names a folder, is
+// refused before anything is written.
+TEST_F(BundlePackTest, NamesThatLeaveTheOutputFolderAreRefused) {
+  const fs::path out = dir.path() / "deep" / "out";
+  const std::string absolute = (dir.path() / "abs.ab").string();
+  const std::string names[] = {"../escaped.ab",
+                               "../../escaped.ab",
+                               "sub/../../escaped.ab",
+                               absolute,
+                               "sub/./x.ab",
+                               "sub//x.ab",
+                               "sub/",
+                               ".",
+                               ".."};
+  for (const auto& name : names) {
+    SCOPED_TRACE(name);
+    put(src / "base" / "bundle.json", nlohmann::json{{"name", name}}.dump());
+    EXPECT_EQ(pack(out), 1);
+    EXPECT_NE(stderrText.find((src / "base" / "bundle.json").string() + ": name \"" + name),
+              std::string::npos)
+        << stderrText;
+    EXPECT_FALSE(fs::exists(dir.path() / "deep" / "escaped.ab"));
+    EXPECT_FALSE(fs::exists(dir.path() / "escaped.ab"));
+    EXPECT_FALSE(fs::exists(absolute));
+    EXPECT_FALSE(fs::exists(out));
+  }
+  put(src / "base" / "bundle.json", R"({"name": "sub/inner/base.ab"})");
+  put(src / "common" / "bundle.json",
+      R"({"name":"shared/common.ab","dependencies":["sub/inner/base.ab"]})");
+  ASSERT_EQ(pack(out), 0) << stderrText;
+  EXPECT_TRUE(fs::exists(out / "sub" / "inner" / "base.ab"));
+}
+
+// Levels of two bundles, each depending on both of the level below: every path through the
+// ladder reaches the bottom, so a walk that follows each path again never ends. The lists
+// hold each bundle below once, deepest first.
+TEST_F(BundlePackTest, SharedDependenciesAreWalkedOnce) {
+  const fs::path ladder = dir.path() / "ladder";
+  constexpr int kLevels = 40;
+  const auto bundle = [](int level, char side) {
+    return "L" + std::to_string(level) + side + ".ab";
+  };
+  for (int level = 0; level < kLevels; ++level) {
+    for (const char side : {'a', 'b'}) {
+      nlohmann::json decl{{"name", bundle(level, side)}};
+      decl["dependencies"] = nlohmann::json::array();
+      if (level > 0) decl["dependencies"] = {bundle(level - 1, 'a'), bundle(level - 1, 'b')};
+      const fs::path folder = ladder / (std::to_string(level) + side);
+      put(folder / "bundle.json", decl.dump());
+      put(folder / "note.txt", "level " + std::to_string(level));
+    }
+  }
+  src = ladder;
+  ASSERT_EQ(pack(dir.path() / "out"), 0) << stderrText;
+  std::string error;
+  auto mf = engine::AssetBundle::loadFromFile((dir.path() / "out" / "game.mfest").string(), &error);
+  ASSERT_TRUE(mf) << error;
+  auto manifest = std::dynamic_pointer_cast<engine::AssetBundleManifest>(
+      mf->loadAsset(engine::AssetBundleManifest::kAssetName));
+  ASSERT_TRUE(manifest);
+  std::vector<std::string> below;
+  for (int level = 0; level < kLevels - 1; ++level) {
+    below.push_back(bundle(level, 'a'));
+    below.push_back(bundle(level, 'b'));
+  }
+  EXPECT_EQ(manifest->getAllDependencies(bundle(kLevels - 1, 'b')), below);
+  below.resize(4);
+  EXPECT_EQ(manifest->getAllDependencies(bundle(2, 'a')), below);
 }
 
 TEST_F(BundlePackTest, ListPrintsTheIndex) {

@@ -4,6 +4,7 @@ lh_add_gtest(NAME util_core_test
     ${CMAKE_CURRENT_LIST_DIR}/BitWaperTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Crc32Test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DataTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/IntegerTextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MemoryManagerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MultiKeyDictionaryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RandomTest.cpp

@@ -30,7 +30,6 @@ class XToponTest : public platformtest::PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    ScriptApi::add("ads", publishAds);
     settings["toponAppId"] = "a5f0e1d2c3b4a5";
     settings["toponAppKey"] = "0123456789abcdef0123456789abcdef";
   }

@@ -18,11 +18,7 @@ using platform::gamecenter::SocialPlatform;
 
 class GameCenterTest : public platformtest::PlatformTest {
  protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    ScriptApi::add("gamecenter", publishGameCenter);
-    ScriptApi::add("analytics", publishAnalytics);
-  }
+  void SetUp() override { PlatformTest::SetUp(); }
   void TearDown() override {
     if (social) social->drain();
     SocialPlatform::setCurrent(nullptr);

@@ -21,7 +21,6 @@ class XTapTapTest : public platformtest::PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    ScriptApi::add("login", publishLogin);
     settings["tapClientId"] = "abcdefgh0123456789";
   }
   void TearDown() override {

@@ -16,7 +16,6 @@ class XPushWaperTest : public platformtest::PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    ScriptApi::add("push", publishPush);
     notifications = std::make_shared<RecordedNotifications>();
     LocalNotifications::setCurrent(notifications);
   }

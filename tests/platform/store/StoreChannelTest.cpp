@@ -23,10 +23,7 @@ const char* kCallbacks =
 
 class StoreChannelTest : public platformtest::PlatformTest {
  protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    ScriptApi::add("store", publishStore);
-  }
+  void SetUp() override { PlatformTest::SetUp(); }
   void start() {
     bootWith(kCallbacks);
     activity = std::dynamic_pointer_cast<platform::DesktopActivity>(platform::Activity::current());
