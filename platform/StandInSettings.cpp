@@ -25,6 +25,15 @@ void StandInSettings::read(const char* key, std::string& out) const {
   else if (it->is_number_integer())
     out = std::to_string(it->get<long long>());
   else
+    bad(key, "a string or a whole number");
+}
+
+void StandInSettings::readText(const char* key, std::string& out) const {
+  auto it = settings_.find(key);
+  if (it == settings_.end()) return;
+  if (it->is_string())
+    out = it->get<std::string>();
+  else
     bad(key, "a string");
 }
 

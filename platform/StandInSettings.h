@@ -14,7 +14,10 @@ class StandInSettings {
  public:
   StandInSettings(const nlohmann::json& settings, std::string owner);
 
+  // Text, or a whole number written as its decimal text (codes, version numbers).
   void read(const char* key, std::string& out) const;
+  // Text only.
+  void readText(const char* key, std::string& out) const;
   void read(const char* key, bool& out) const;
   void read(const char* key, std::int32_t& out) const;
   // Whole milliseconds, not negative.

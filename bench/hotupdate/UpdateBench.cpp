@@ -25,7 +25,6 @@
 #include <thread>
 #include <vector>
 
-#include "NginxPeer.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "host/AppConst.h"
@@ -36,6 +35,7 @@
 #include "platform/DesktopActivity.h"
 #include "resource/FileUtil.h"
 #include "resource/Utils.h"
+#include "tests/support/NginxPeer.h"
 
 extern char** environ;
 

@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "NginxPeer.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "host/AppConst.h"
@@ -26,6 +25,7 @@
 #include "resource/FileUtil.h"
 #include "resource/Utils.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NginxPeer.h"
 #include "tests/support/TempDir.h"
 
 namespace hotupdatetest {

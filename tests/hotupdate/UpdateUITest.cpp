@@ -10,14 +10,15 @@
 #include <thread>
 #include <vector>
 
+#include "boot/CsMain.h"
+#include "boot/CsStart.h"
+#include "boot/DefaultScenes.h"
+#include "boot/PrivacyMgr.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneBuilder.h"
 #include "engine/SceneManager.h"
 #include "host/AppConst.h"
-#include "host/CsMain.h"
-#include "host/CsStart.h"
-#include "host/DefaultScenes.h"
 #include "host/LuaEnvSingleton.h"
 #include "hotupdate/UpdateTexts.h"
 #include "hotupdate/UpdateUI.h"
@@ -480,6 +481,7 @@ TEST_F(UpdateUITest, CompletionEntersTheGameEvenWithTheDialogShowing) {
 // The built-in update scene wires every reference of the screen, and the boot points at it.
 TEST_F(UpdateUITest, BuiltInUpdateSceneWiresTheScreen) {
   CsStart::registerType();
+  PrivacyMgr::registerType();
   const auto scene = nlohmann::json::parse(DefaultScenes::updateScene());
   lhtest::LogCapture log;
   const auto roots = engine::SceneBuilder::build(scene["objects"], "built-in");

@@ -10,7 +10,7 @@
 #include "net/XSocketManager.h"
 #include "net/XSocketWaper.h"
 #include "script/Bytes.h"
-#include "tests/host/HostFixture.h"
+#include "tests/boot/HostFixture.h"
 #include "tests/support/PeerProcess.h"
 
 namespace {

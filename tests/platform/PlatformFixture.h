@@ -7,7 +7,7 @@
 
 #include "host/AppConst.h"
 #include "platform/PlatformTrace.h"
-#include "tests/host/HostFixture.h"
+#include "tests/boot/HostFixture.h"
 
 namespace platformtest {
 

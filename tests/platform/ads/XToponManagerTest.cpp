@@ -240,9 +240,16 @@ TEST_F(XToponTest, ConcurrentNotificationsAreNeitherLostNorReordered) {
   settle();  // the load itself counts once, as "x"
   lua("total = 0 bad = 0");
   auto n = XToponManager::existing()->notifications();
-  auto fn = XToponManager::existing()->notifications()->copy(
-      &XToponCallbackFields::reward_loaded_callback);
-  constexpr int kThreads = 4, kEach = 500;
+  auto script = n->copy(&XToponCallbackFields::reward_loaded_callback);
+  // Each delivery takes the queue's lock from inside the script call: were the lock held
+  // across the call, this would deadlock (and ThreadSanitizer would name the double lock).
+  std::atomic<int> sizedDuringCall{0};
+  XToponCallback fn = [n, script, &sizedDuringCall](std::string id) {
+    (void)n->size();
+    ++sizedDuringCall;
+    script(std::move(id));
+  };
+  constexpr int kThreads = 4, kEach = 2500;  // 10,000 in all
   std::atomic<int> finished{0};
   std::vector<std::thread> producers;
   for (int t = 0; t < kThreads; ++t)
@@ -265,6 +272,7 @@ TEST_F(XToponTest, ConcurrentNotificationsAreNeitherLostNorReordered) {
   EXPECT_EQ(rt().doString("return total", "=t").integer(), kThreads * kEach);
   EXPECT_EQ(rt().doString("return bad", "=t").integer(), 0);
   EXPECT_GE(frames, kThreads * kEach);  // one per frame
+  EXPECT_EQ(sizedDuringCall.load(), kThreads * kEach);
 }
 
 }  // namespace
