@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "boot/CsMain.h"
 #include "engine/Application.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/UiComponents.h"
 #include "host/AppConst.h"
+#include "boot/CsMain.h"
 #include "hotupdate/UpdateTexts.h"
 #include "hotupdate/WholeNumber.h"
 #include "resource/DirectoryType.h"

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "boot/CsMain.h"
-#include "boot/DefaultScenes.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "host/AppSettings.h"
+#include "boot/CsMain.h"
+#include "boot/DefaultScenes.h"
 #include "host/LuaEnvSingleton.h"
 #include "host/ScriptSigner.h"
 #include "platform/Activity.h"

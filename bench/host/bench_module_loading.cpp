@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "boot/CsMain.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "boot/CsMain.h"
 #include "host/LuaEnvSingleton.h"
 #include "host/PublicKeyBlob.h"
 #include "host/ScriptSigner.h"

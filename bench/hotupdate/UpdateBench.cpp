@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/NginxPeer.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "host/AppConst.h"
@@ -35,7 +36,6 @@
 #include "platform/DesktopActivity.h"
 #include "resource/FileUtil.h"
 #include "resource/Utils.h"
-#include "tests/support/NginxPeer.h"
 
 extern char** environ;
 

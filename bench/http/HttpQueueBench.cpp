@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/HttpPeer.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "http/HttpRequestManager.h"
-#include "tests/support/HttpPeer.h"
 
 namespace {
 

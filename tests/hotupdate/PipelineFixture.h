@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/NginxPeer.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "host/AppConst.h"
@@ -25,7 +26,6 @@
 #include "resource/FileUtil.h"
 #include "resource/Utils.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/NginxPeer.h"
 #include "tests/support/TempDir.h"
 
 namespace hotupdatetest {

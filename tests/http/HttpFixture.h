@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "tests/support/HttpPeer.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "host/AppConst.h"
-#include "tests/support/HttpPeer.h"
 
 namespace httptest {
 
