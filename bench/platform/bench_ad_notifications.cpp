@@ -8,6 +8,8 @@
 // take_ns the main thread's time to take one and call it; handover_ns, their sum, is the cost
 // each notification adds (target: at most 200 ns).
 //
+// BM_AdNotificationAlone is the same work on one thread, with nothing in its way.
+//
 // The two burst benchmarks send all 10,000 at once, every thread fighting for the lock: the
 // peer is a bare mutex-guarded deque of integers, and ratio_to_bare_queue is how much the
 // entries' strings and functions add to it under that contention.
@@ -52,8 +54,8 @@ double burst(Produce produce, Consume consume) {
 
 // A placement id of the usual length, one per thread.
 std::string placementOf(int thread) {
-  std::string id = "b5f8e2a1c";
-  id += std::to_string(thread);
+  std::string id = "b5f8e2a1c0";
+  id.back() = static_cast<char>('0' + thread % 10);
   return id;
 }
 
@@ -170,8 +172,28 @@ void BM_AdNotificationsOverOneSecond(benchmark::State& state) {
   state.counters["handover_ns"] = static_cast<double>(addNs.load() + takeNs) / count;
 }
 
+// The hand-over's own work, with no other thread in the way: one report added and taken and its
+// function called, per iteration.
+void BM_AdNotificationAlone(benchmark::State& state) {
+  XToponNotifications n;
+  long long calls = 0;
+  n.setIfEmpty(&XToponCallbackFields::reward_loaded_callback,
+               XToponCallback([&calls](const std::string& id) { calls += id.size() > 0; }));
+  const std::string id = placementOf(0);
+  for (auto _ : state) {
+    XToponCallbackObj e;
+    e.placementId = id;
+    e.callback = n.copy(&XToponCallbackFields::reward_loaded_callback);
+    n.add(std::move(e), "bench: ");
+    auto got = n.take();
+    got->callback(got->placementId);
+  }
+  benchmark::DoNotOptimize(calls);
+}
+
 }  // namespace
 
+BENCHMARK(BM_AdNotificationAlone);
 BENCHMARK(BM_AdNotificationsOverOneSecond)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareQueueHandOver)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdNotificationHandOver)->UseManualTime()->Unit(benchmark::kMicrosecond);
