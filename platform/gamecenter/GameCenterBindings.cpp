@@ -13,9 +13,9 @@ void publishGameCenter(script::Runtime& rt) {
                  {"type", "id", "num", "call"}})
       .function("authenticateGameCenter", &XGameCenterWaper::authenticateGameCenter,
                 {"Does nothing.", {"on_callback"}})
-      .value("AUTH_SUCCESS", XGameCenterWaper::AUTH_SUCCESS)
-      .value("AUTH_ED", XGameCenterWaper::AUTH_ED)
-      .value("AUTH_FAILED", XGameCenterWaper::AUTH_FAILED)
+      .value("AUTH_SUCCESS", XGameCenterWaper::AUTH_SUCCESS, "Sign-in state: signed in (0).")
+      .value("AUTH_ED", XGameCenterWaper::AUTH_ED, "Sign-in state: already signed in (1).")
+      .value("AUTH_FAILED", XGameCenterWaper::AUTH_FAILED, "Sign-in state: failed (2).")
       .staticField("gameCenterState", &XGameCenterWaper::gameCenterState, "Unused.");
   script::Class<XGoogleGameWaper>(rt, "XGoogleGameWaper", "Another platform's sign-in.")
       .function("authenticateGoogle", &XGoogleGameWaper::authenticateGoogle,
