@@ -56,7 +56,7 @@ class XToponTest : public platformtest::PlatformTest {
 
 TEST_F(XToponTest, LoadedVideoReachesTheScriptAndTheSdkSawTheBuildSettings) {
   lhtest::LogCapture log;
-  start();
+  start({{"loadLatencyMs", 500}});  // still loading when looked at below
   lua("XToponWaper.initXAd('debug') XToponWaper.loadVideo('v1', 'G.loaded', 'G.failed')");
   EXPECT_TRUE(XToponManager::existing()->isLoadingVidio());
   settle();
@@ -97,7 +97,7 @@ TEST_F(XToponTest, InitIsOnceButRepeatsTheDebugSetting) {
 // real functions. Were it looked at, its functions would be called.
 TEST_F(XToponTest, SecondLoadBeforeAnyNotificationIsDroppedWithItsPaths) {
   lhtest::LogCapture log;
-  start();
+  start({{"loadLatencyMs", 500}});  // the second load comes well before the SDK answers
   lua("XToponWaper.initXAd('') XToponWaper.loadVideo('v1', 'Nope.loaded', 'Nope.failed')\n"
       "XToponWaper.loadVideo('v1', 'G.loaded2', 'G.failed2')");
   EXPECT_EQ(traced("loadVideoAd").size(), 1u);
