@@ -14,7 +14,8 @@ TEST(LinkedSubsystems, EveryLinkedLibraryBringsItsRecordAndTheyStart) {
   const auto& why = set.start();
   ASSERT_FALSE(why) << *why;
   for (const char* name :
-       {"host", "http", "hotupdate", "map", "net", "pool_sound", "resource", "script_api", "util"})
+       {"host", "http", "hotupdate", "map", "net", "pool_sound", "resource", "script_api", "util",
+       "platform", "ads", "login", "store", "gamecenter", "push", "analytics"})
     EXPECT_NE(set.find(name), nullptr) << name;
 }
 
@@ -31,10 +32,11 @@ TEST(LinkedSubsystems, TheFrameRunsTheStepsInTheirFixedOrder) {
 TEST(LinkedSubsystems, QuitAndRestartResetTheManagersInTheirFixedOrder) {
   auto& set = Subsystems::linked();
   ASSERT_FALSE(set.start());
-  // Bundles (restart only), callback queue, update manager, socket bridge.
-  EXPECT_EQ(set.resetOrder(false), (std::vector<std::string>{"host", "hotupdate", "net"}));
+  // Bundles (restart only), advertising manager, callback queue, update manager, socket bridge.
+  EXPECT_EQ(set.resetOrder(false),
+            (std::vector<std::string>{"ads", "host", "hotupdate", "net"}));
   EXPECT_EQ(set.resetOrder(true),
-            (std::vector<std::string>{"resource", "host", "hotupdate", "net"}));
+            (std::vector<std::string>{"resource", "ads", "host", "hotupdate", "net"}));
 }
 
 }  // namespace
