@@ -57,7 +57,7 @@ TEST_F(PrivacyTest, FirstLaunchAsksAndAcceptingWritesExactlyOk) {
 
   AppConst::isPrivacy = false;
   ASSERT_TRUE(gate->ok_button.lock()->click());
-  EXPECT_EQ(read(marker()), "ok");
+  EXPECT_EQ(lhtest::readFile(marker()), "ok");
   EXPECT_TRUE(AppConst::isPrivacy);
   EXPECT_FALSE(panelShown());
   EXPECT_FALSE(engine::Engine::instance().quitRequested());
@@ -80,7 +80,7 @@ TEST_F(PrivacyTest, DecliningQuitsWithoutTheMarkerAndTheNextLaunchAsksAgain) {
 }
 
 TEST_F(PrivacyTest, AcceptedBeforeShowsNothingAndEntersTheGame) {
-  write(marker(), "ok");
+  lhtest::writeFile(marker(), "ok");
   lhtest::LogCapture log;
   launch();
   EXPECT_TRUE(log.has("隐私 CustomStart 2"));
