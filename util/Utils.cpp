@@ -12,7 +12,7 @@
 #include <locale>
 #include <sstream>
 
-#include "engine/Camera.h"
+#include "engine/camera/Camera.h"
 #include "engine/Log.h"
 
 namespace Core::Util {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
+#include "engine/camera/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
