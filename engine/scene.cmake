@@ -15,3 +15,15 @@ target_sources(lh_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/render/Texture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render/TrailRenderer.cpp
 )
+
+# Colliders and casts: Bullet's collision world for 3D, Box2D for 2D.
+add_library(lh_engine_physics STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/physics/Collider.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/physics/Collider2D.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/physics/Physics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/physics/Physics2D.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/physics/Physics2DWorld.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/physics/PhysicsComponents.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/physics/PhysicsWorld.cpp
+)
+target_link_libraries(lh_engine_physics PUBLIC lh_engine PRIVATE PkgConfig::BULLET box2d::box2d)

@@ -3,3 +3,7 @@ lh_add_gtest(NAME engine_scene_tests
           ${CMAKE_CURRENT_LIST_DIR}/render/RenderPassTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/render/MaterialTest.cpp
   LIBS lh_engine)
+lh_add_gtest(NAME engine_physics_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/physics/PhysicsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/physics/Physics2DTest.cpp
+  LIBS lh_engine_physics)
