@@ -163,12 +163,25 @@ Vector3 Camera::worldToScreenPoint(const Vector3& world) const {
 
 void Camera::worldToScreenPoints(std::span<const Vector3> in, std::span<Vector3> out) const {
   const Matrix4x4 view = worldToCameraMatrix();
-  const Matrix4x4 viewProj = projectionMatrix() * view;
+  const Matrix4x4 m = projectionMatrix() * view;
   const Rect r = pixelRect();
+  // The viewport mapping folded into the projection: pixel x = (ax . p) / (w . p), and so on.
+  const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+  const float cx = r.x + hw, cy = r.y + hh;
+  const Vector4 ax(m[0][0] * hw + m[0][3] * cx, m[1][0] * hw + m[1][3] * cx,
+                   m[2][0] * hw + m[2][3] * cx, m[3][0] * hw + m[3][3] * cx);
+  const Vector4 ay(m[0][1] * hh + m[0][3] * cy, m[1][1] * hh + m[1][3] * cy,
+                   m[2][1] * hh + m[2][3] * cy, m[3][1] * hh + m[3][3] * cy);
+  const Vector4 aw(m[0][3], m[1][3], m[2][3], m[3][3]);
+  const Vector4 az(-view[0][2], -view[1][2], -view[2][2], -view[3][2]);
   const std::size_t n = std::min(in.size(), out.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const Vector3 v = toViewport(viewProj, view, in[i]);
-    out[i] = {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+    const Vector3& p = in[i];
+    const float w = aw.x * p.x + aw.y * p.y + aw.z * p.z + aw.w;
+    const float inv = 1.0f / (w != 0.0f ? w : 1e-20f);
+    out[i] = {(ax.x * p.x + ax.y * p.y + ax.z * p.z + ax.w) * inv,
+              (ay.x * p.x + ay.y * p.y + ay.z * p.z + ay.w) * inv,
+              az.x * p.x + az.y * p.y + az.z * p.z + az.w};
   }
 }
 

@@ -34,6 +34,8 @@ class Collider : public Component {
   virtual std::unique_ptr<btCollisionShape> makeShape(const Vector3& scale) const = 0;
   // The values the shape is made from, to see when it must be made again.
   virtual std::vector<float> shapeKey() const = 0;
+  // Colliders of one type with equal keys and scale may use one shape.
+  virtual bool sharesShapes() const { return true; }
 
   // The world's record of this collider (owned by the world).
   struct Body;
@@ -81,6 +83,7 @@ class MeshCollider : public ComponentOf<MeshCollider, Collider> {
   const std::vector<int>& triangles() const { return triangles_; }
   std::unique_ptr<btCollisionShape> makeShape(const Vector3& scale) const override;
   std::vector<float> shapeKey() const override;
+  bool sharesShapes() const override { return false; }
 
  private:
   std::vector<Vector3> vertices_;

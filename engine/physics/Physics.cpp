@@ -51,23 +51,33 @@ std::shared_ptr<Collider> owner(const btCollisionObject* o) {
   return std::static_pointer_cast<Collider>(c->shared_from_this());
 }
 
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+// The broadphase fields do the filtering; `strict` also asks the components, for the rare
+// case of a collider left in the world after its object went away.
+template <class Base>
+struct Filtered : Base {
   Filter filter;
-  ClosestRay(const btVector3& from, const btVector3& to, Filter f)
-      : ClosestRayResultCallback(from, to), filter(f) {}
+  bool strict;
+  template <class... A>
+  Filtered(Filter f, bool s, A&&... args) : Base(std::forward<A>(args)...), filter(f), strict(s) {
+    this->m_collisionFilterGroup = f.triggers ? kSolidBit | kTriggerBit : kSolidBit;
+    this->m_collisionFilterMask = f.layerMask;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!Base::needsCollision(proxy)) return false;
+    return !strict || filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
 };
+using ClosestRay = Filtered<btCollisionWorld::ClosestRayResultCallback>;
+using ClosestSweep = Filtered<btCollisionWorld::ClosestConvexResultCallback>;
+
+bool usable(const btCollisionObject* o) {
+  const auto* c = static_cast<const Collider*>(o->getUserPointer());
+  return c && c->isActiveAndEnabled();
+}
 
 // The nearest hit on each collider the ray passes through.
-struct AllRay : btCollisionWorld::RayResultCallback {
-  Filter filter;
+struct AllRayBase : btCollisionWorld::RayResultCallback {
   std::map<const btCollisionObject*, std::pair<btScalar, btVector3>> best;
-  explicit AllRay(Filter f) : filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                            : r.m_collisionObject->getWorldTransform().getBasis() *
@@ -79,29 +89,45 @@ struct AllRay : btCollisionWorld::RayResultCallback {
     return m_closestHitFraction;  // keep looking past this hit
   }
 };
+using AllRay = Filtered<AllRayBase>;
 
-struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
-  Filter filter;
-  ClosestSweep(const btVector3& from, const btVector3& to, Filter f)
-      : ClosestConvexResultCallback(from, to), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-};
+// A cast's outcome; Stale: the nearest hit is a collider whose object went away.
+enum class Cast { Miss, Hit, Stale };
 
-bool sweep(const btConvexShape& shape, const btTransform& from, const Vector3& unit,
-           float maxDistance, const Filter& filter, RaycastHit& hit) {
-  btTransform to = from;
-  to.setOrigin(from.getOrigin() + toBt(unit * maxDistance));
-  ClosestSweep cb(from.getOrigin(), to.getOrigin(), filter);
+Cast sweepOnce(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+               float maxDistance, const Filter& filter, bool strict, RaycastHit& hit) {
+  ClosestSweep cb(filter, strict, from.getOrigin(), to.getOrigin());
   PhysicsWorld::instance().world().convexSweepTest(&shape, from, to, cb);
-  if (!cb.hasHit() || !cb.m_hitCollisionObject) return false;
+  if (!cb.hasHit() || !cb.m_hitCollisionObject) return Cast::Miss;
+  if (!usable(cb.m_hitCollisionObject)) return Cast::Stale;
   hit.collider = owner(cb.m_hitCollisionObject);
   hit.point = fromBt(cb.m_hitPointWorld);
   hit.normal = fromBt(cb.m_hitNormalWorld.length2() > 0 ? cb.m_hitNormalWorld.normalized()
                                                         : cb.m_hitNormalWorld);
   hit.distance = static_cast<float>(cb.m_closestHitFraction) * maxDistance;
-  return true;
+  return Cast::Hit;
+}
+
+bool sweep(const btConvexShape& shape, const btTransform& from, const Vector3& unit,
+           float maxDistance, const Filter& filter, RaycastHit& hit) {
+  btTransform to = from;
+  to.setOrigin(from.getOrigin() + toBt(unit * maxDistance));
+  Cast c = sweepOnce(shape, from, to, maxDistance, filter, false, hit);
+  if (c == Cast::Stale) c = sweepOnce(shape, from, to, maxDistance, filter, true, hit);
+  return c == Cast::Hit;
+}
+
+Cast rayOnce(const btVector3& from, const btVector3& to, float maxDistance, const Filter& filter,
+             bool strict, RaycastHit& hit) {
+  ClosestRay cb(filter, strict, from, to);
+  PhysicsWorld::instance().world().rayTest(from, to, cb);
+  if (!cb.hasHit()) return Cast::Miss;
+  if (!usable(cb.m_collisionObject)) return Cast::Stale;
+  hit.collider = owner(cb.m_collisionObject);
+  hit.point = fromBt(cb.m_hitPointWorld);
+  hit.normal = fromBt(cb.m_hitNormalWorld.normalized());
+  hit.distance = static_cast<float>(cb.m_closestHitFraction) * maxDistance;
+  return Cast::Hit;
 }
 
 }  // namespace
@@ -114,14 +140,11 @@ bool Physics::raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   Vector3 unit;
   if (!prepare(direction, maxDistance, unit)) return false;
   const btVector3 from = toBt(origin), to = toBt(origin + unit * maxDistance);
-  ClosestRay cb(from, to, makeFilter(layerMask, triggers));
-  PhysicsWorld::instance().world().rayTest(from, to, cb);
-  if (!cb.hasHit()) return false;
-  hit.collider = owner(cb.m_collisionObject);
-  hit.point = fromBt(cb.m_hitPointWorld);
-  hit.normal = fromBt(cb.m_hitNormalWorld.normalized());
-  hit.distance = static_cast<float>(cb.m_closestHitFraction) * maxDistance;
-  return true;
+  const Filter filter = makeFilter(layerMask, triggers);
+  // Without asking the components first; a hit on a collider that is gone asks them.
+  Cast c = rayOnce(from, to, maxDistance, filter, false, hit);
+  if (c == Cast::Stale) c = rayOnce(from, to, maxDistance, filter, true, hit);
+  return c == Cast::Hit;
 }
 
 std::vector<RaycastHit> Physics::raycastAll(const Vector3& origin, const Vector3& direction,
@@ -131,7 +154,7 @@ std::vector<RaycastHit> Physics::raycastAll(const Vector3& origin, const Vector3
   Vector3 unit;
   if (!prepare(direction, maxDistance, unit)) return out;
   const btVector3 from = toBt(origin), to = toBt(origin + unit * maxDistance);
-  AllRay cb(makeFilter(layerMask, triggers));
+  AllRay cb(makeFilter(layerMask, triggers), true);
   PhysicsWorld::instance().world().rayTest(from, to, cb);
   for (const auto& [object, result] : cb.best) {
     RaycastHit h;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <glm/common.hpp>
+#include <new>
 
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
@@ -26,12 +28,13 @@ PhysicsWorld::PhysicsWorld()
 
 void PhysicsWorld::add(Collider& c) {
   if (c.body_) return;
-  auto body = std::make_unique<Collider::Body>();
+  Collider::Body* body = newBody();
   body->owner = &c;
   body->object.setUserPointer(&c);
   body->object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-  c.body_ = body.get();
-  bodies_.push_back(std::move(body));
+  c.body_ = body;
+  body->index = bodies_.size();
+  bodies_.push_back(body);
   changed_ = true;
 }
 
@@ -40,14 +43,30 @@ void PhysicsWorld::remove(Collider& c) {
   Collider::Body* b = c.body_;
   if (b->inWorld) world_->removeCollisionObject(&b->object);
   c.body_ = nullptr;
+  std::erase(joining_, b);
   // Swap-remove: the order of bodies does not matter.
-  auto it = std::find_if(bodies_.begin(), bodies_.end(),
-                         [b](const std::unique_ptr<Collider::Body>& p) { return p.get() == b; });
-  if (it != bodies_.end()) {
-    std::swap(*it, bodies_.back());
-    bodies_.pop_back();
-  }
+  const std::size_t i = b->index;
+  std::swap(bodies_[i], bodies_.back());
+  bodies_[i]->index = i;
+  bodies_.pop_back();
+  freeBody(b);
   changed_ = true;
+}
+
+Collider::Body* PhysicsWorld::newBody() {
+  if (freeSlots_.empty()) {
+    chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+    Slot* chunk = chunks_.back().get();
+    for (std::size_t i = kChunk; i-- > 0;) freeSlots_.push_back(chunk + i);  // lowest first out
+  }
+  Slot* slot = freeSlots_.back();
+  freeSlots_.pop_back();
+  return new (slot->raw) Collider::Body();
+}
+
+void PhysicsWorld::freeBody(Collider::Body* b) {
+  b->~Body();
+  freeSlots_.push_back(reinterpret_cast<Slot*>(b));
 }
 
 void PhysicsWorld::sync(Collider::Body& b) {
@@ -59,31 +78,68 @@ void PhysicsWorld::sync(Collider::Body& b) {
   std::vector<float> key = b.owner->shapeKey();
   const bool reshape = b.fresh || scale != b.scale || key != b.key;
   const bool moved = reshape || position != b.position || rotation != b.rotation;
+  const int layer = b.owner->gameObject() ? b.owner->gameObject()->layer() : -1;
+  const bool trigger = b.owner->isTrigger;
+  if (layer != b.layer || trigger != b.trigger) {
+    b.layer = layer;
+    b.trigger = trigger;
+    if (btBroadphaseProxy* proxy = b.object.getBroadphaseHandle()) {
+      proxy->m_collisionFilterGroup = layerGroup(layer);
+      proxy->m_collisionFilterMask = trigger ? kTriggerBit : kSolidBit;
+    }
+  }
   if (!moved) return;
   if (reshape) {
     if (b.inWorld) world_->removeCollisionObject(&b.object);
     b.inWorld = false;
-    b.shape = b.owner->makeShape(scale);
+    b.shape = shapeFor(*b.owner, key, scale);
     b.key = std::move(key);
     b.scale = scale;
     b.fresh = false;
-    if (b.shape) {
-      b.object.setCollisionShape(b.shape.get());
-      world_->addCollisionObject(&b.object, btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter);
-      b.inWorld = true;
-    }
   }
   b.position = position;
   b.rotation = rotation;
-  if (!b.inWorld) return;
+  if (!b.shape) return;
   const Vector3 offset = rotation * (b.owner->center * t->lossyScale());
   b.object.setWorldTransform(btTransform(toBt(rotation), toBt(position + offset)));
-  world_->updateSingleAabb(&b.object);
+  if (b.inWorld) {
+    world_->updateSingleAabb(&b.object);
+  } else {
+    b.object.setCollisionShape(b.shape.get());
+    joining_.push_back(&b);
+  }
+}
+
+void PhysicsWorld::join() {
+  // Added where they are, together: the broadphase tree is built from the real boxes, and its
+  // nodes lie close in memory, which keeps casts through many colliders in cache.
+  for (Collider::Body* b : joining_) {
+    world_->addCollisionObject(&b->object, layerGroup(b->layer),
+                               b->trigger ? kTriggerBit : kSolidBit);
+    b->inWorld = true;
+  }
+  joining_.clear();
+}
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::shapeFor(const Collider& c,
+                                                         const std::vector<float>& key,
+                                                         const Vector3& scale) {
+  if (!c.sharesShapes()) return c.makeShape(scale);
+  std::vector<float> full = key;
+  full.insert(full.end(), {scale.x, scale.y, scale.z});
+  auto& slot = shapes_[{c.typeName(), std::move(full)}];
+  if (auto shape = slot.lock()) return shape;
+  std::shared_ptr<btCollisionShape> shape = c.makeShape(scale);
+  slot = shape;
+  // Forget slots whose shapes are gone, now and then, so the map stays as big as what is used.
+  if (shapes_.size() > 2 * bodies_.size() + 64)
+    std::erase_if(shapes_, [](const auto& e) { return e.second.expired(); });
+  return shape;
 }
 
 void PhysicsWorld::syncAll() {
-  for (auto& b : bodies_) sync(*b);
+  for (Collider::Body* b : bodies_) sync(*b);
+  join();
   syncedFrame_ = Time::frameCount();
   changed_ = false;
 }

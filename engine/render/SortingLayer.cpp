@@ -29,8 +29,12 @@ std::vector<SortingLayer::Entry> SortingLayer::layers() {
   }
   bool hasDefault = false;
   for (const auto& e : out) hasDefault = hasDefault || e.name == "Default";
-  if (!hasDefault) out.insert(out.begin(), Entry{"Default", 0});
-  return out;
+  if (hasDefault) return out;
+  std::vector<Entry> all;
+  all.reserve(out.size() + 1);
+  all.push_back({std::string("Default"), 0});
+  for (auto& e : out) all.push_back(std::move(e));
+  return all;
 }
 
 int SortingLayer::nameToID(std::string_view name) {
