@@ -1,11 +1,12 @@
 #include "app/RunCommand.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/Subsystems.h"
@@ -13,12 +14,13 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
+#include "engine/audio/AudioMixer.h"
 #include "host/AppSettings.h"
-#include "host/CsStart.h"
-#include "hotupdate/UpdateUI.h"
 #include "host/CsMain.h"
+#include "host/CsStart.h"
 #include "host/DefaultScenes.h"
 #include "host/LuaEnvSingleton.h"
+#include "hotupdate/UpdateUI.h"
 #include "platform/Activity.h"
 #include "platform/DesktopActivity.h"
 
@@ -26,7 +28,7 @@ namespace fs = std::filesystem;
 
 const char* const kRunHelp =
     "usage: luahost run APP_DIR [--data DIR] [--frames N] [--fps N] [--deterministic]\n"
-    "                           [--set KEY=VALUE]... [--no-update]\n"
+    "                           [--set KEY=VALUE]... [--no-update] [--audio-out FILE.wav]\n"
     "  Boots the app in APP_DIR (settings in APP_DIR/luahost.json, signed modules beside\n"
     "  it) and runs it until N frames have passed or SIGINT/SIGTERM arrives; either way the\n"
     "  scripts are stopped and the runtime released before exiting 0. Exits 1 with a\n"
@@ -36,6 +38,7 @@ const char* const kRunHelp =
     "  --fps N           frame rate after the boot (the boot itself sets 30)\n"
     "  --deterministic   step each frame by exactly 1/fps seconds without sleeping\n"
     "  --set KEY=VALUE   override a setting (VALUE is JSON if it parses, else text)\n"
+    "  --audio-out FILE  mix what the audio sources played into a WAV file\n"
     "  --no-update       development option: skip the update screen and enter the game at\n"
     "                    once on the content already installed (nothing is downloaded)\n"
     "  The update screen is drawn live when standard output is a terminal (Enter presses\n"
@@ -84,7 +87,8 @@ int fail(const std::string& reason) {
 }  // namespace
 
 int runRun(const std::vector<std::string>& args) {
-  CommandLine cl({"data", "frames", "fps", "set"}, {"deterministic", "help", "no-update"});
+  CommandLine cl({"data", "frames", "fps", "set", "audio-out"},
+                 {"deterministic", "help", "no-update"});
   std::string error;
   if (!cl.parse(args, &error) || cl.has("help") || cl.positionals().size() != 1) {
     if (!error.empty()) std::cerr << "luahost run: " << error << "\n";
@@ -128,15 +132,18 @@ int runRun(const std::vector<std::string>& args) {
   CsStart::skipUpdateScreen = cl.has("no-update");
   std::optional<UpdatePresenter> presenter;
   if (!CsStart::skipUpdateScreen)
-    presenter.emplace(isatty(STDOUT_FILENO) ? UpdatePresenter::Mode::Terminal
-                                            : UpdatePresenter::Mode::Lines,
-                      std::cout, STDIN_FILENO);
+    presenter.emplace(
+        isatty(STDOUT_FILENO) ? UpdatePresenter::Mode::Terminal : UpdatePresenter::Mode::Lines,
+        std::cout, STDIN_FILENO);
   engine::SceneManager::setBuildList(
       {(appDir / "scenes/Launcher.json").string(), (appDir / "scenes/Update.json").string()});
   if (!engine::SceneManager::loadScene(1)) return fail("the update scene could not be loaded");
 
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
+
+  const std::optional<std::string> audioOut = cl.value("audio-out");
+  if (audioOut) engine::AudioMixer::startRecording();
 
   // The boot runs in the first frame; stop at once if it could not go on.
   long long ran = frames == 0 ? 0 : engine.run(1);
@@ -156,6 +163,11 @@ int runRun(const std::vector<std::string>& args) {
     engine.run(frames < 0 ? std::nullopt : std::optional<long long>(frames - ran));
   }
 
+  if (audioOut) {
+    engine::AudioMixer::stopRecording();
+    if (std::string why; !engine::AudioMixer::writeWav(*audioOut, &why) && status == 0)
+      status = fail("--audio-out: " + why);
+  }
   presenter.reset();
   // The entry module runs later when an update screen comes first: report its failure too.
   if (status == 0 && !main) main = CsMain::existing();

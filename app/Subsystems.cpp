@@ -1,27 +1,33 @@
 #include "app/Subsystems.h"
 
+#include "engine/audio/AudioComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "host/BuiltinModules.h"
 #include "host/EngineBindings.h"
+#include "host/ScriptApi.h"
 #include "http/HttpBindings.h"
 #include "map/MapBindings.h"
 #include "map/MapComponents.h"
-#include "pool_sound/PoolComponents.h"
-#include "pool_sound/PoolSoundBindings.h"
-#include "resource/ResourceWaperBindings.h"
-#include "util/ComputeTest.h"
-#include "host/ScriptApi.h"
-#include "host/BuiltinModules.h"
 #include "net/NetBindings.h"
 #include "net/PbModule.h"
+#include "pool_sound/PoolComponents.h"
+#include "pool_sound/PoolSoundBindings.h"
 #include "resource/ResourceBindings.h"
+#include "resource/ResourceWaperBindings.h"
+#include "script_api/ScriptApiBindings.h"
+#include "util/ComputeTest.h"
 #include "util/DecimalBindings.h"
 #include "util/UtilBindings.h"
-#include "script_api/ScriptApiBindings.h"
 
 void registerSubsystems() {
   static bool done = false;
   if (done) return;
   done = true;
   // Component types that scene and template files may name.
+  engine::registerRenderComponents();
+  engine::registerPhysicsComponents();
+  engine::registerAudioComponents();
   Map::registerComponents();
   ComputeTest::registerType();
   registerPoolComponents();

@@ -27,3 +27,12 @@ add_library(lh_engine_physics STATIC
   ${CMAKE_CURRENT_LIST_DIR}/physics/PhysicsWorld.cpp
 )
 target_link_libraries(lh_engine_physics PUBLIC lh_engine PRIVATE PkgConfig::BULLET box2d::box2d)
+
+# Audio clips read through libsndfile, sources on the frame clock and the run's mix.
+add_library(lh_engine_audio STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/audio/AudioClip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/audio/AudioComponents.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/audio/AudioMixer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/audio/AudioSource.cpp
+)
+target_link_libraries(lh_engine_audio PUBLIC lh_engine PRIVATE PkgConfig::SNDFILE)

@@ -7,3 +7,6 @@ lh_add_gtest(NAME engine_physics_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/physics/PhysicsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/physics/Physics2DTest.cpp
   LIBS lh_engine_physics)
+lh_add_gtest(NAME engine_audio_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/audio/AudioTest.cpp
+  LIBS lh_engine_audio PkgConfig::SNDFILE)
