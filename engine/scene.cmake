@@ -36,3 +36,12 @@ add_library(lh_engine_audio STATIC
   ${CMAKE_CURRENT_LIST_DIR}/audio/AudioSource.cpp
 )
 target_link_libraries(lh_engine_audio PUBLIC lh_engine PRIVATE PkgConfig::SNDFILE)
+
+# Behaviour trees: composites, leaves and the tree component that ticks them.
+add_library(lh_engine_behaviour STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/behaviour/BehaviorTree.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/behaviour/Task.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/behaviour/TaskRegistry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/behaviour/Wait.cpp
+)
+target_link_libraries(lh_engine_behaviour PUBLIC lh_engine)

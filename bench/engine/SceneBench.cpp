@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -9,6 +11,9 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraListener.h"
 #include "engine/physics/Collider.h"
@@ -177,6 +182,45 @@ void BM_RenderPass10Cameras3Effects(benchmark::State& state) {
   engine::Engine::reset();
 }
 BENCHMARK(BM_RenderPass10Cameras3Effects)->Unit(benchmark::kMicrosecond);
+
+void BM_Mix64SourcesToWav(benchmark::State& state) {
+  engine::Engine::reset();
+  engine::Engine::instance().setDeterministic(true);
+  engine::AudioMixer::reset();
+  auto clip = engine::AudioClip::create("tone", 44100 * 2, 2, 44100);
+  std::vector<float> samples(static_cast<std::size_t>(clip->samples()) * 2);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = 0.01f * static_cast<float>(i % 100) / 100.0f;
+  clip->setData(samples, 0);
+  std::vector<std::shared_ptr<engine::GameObject>> objects;
+  for (int i = 0; i < 64; ++i) {
+    auto go = engine::GameObject::create("src");
+    auto s = go->addComponent<engine::AudioSource>();
+    s->clip = clip;
+    s->loop = true;
+    s->setPitch(0.5f + static_cast<float>(i) / 64.0f);
+    s->play();
+    objects.push_back(go);
+  }
+  const std::string path = "/tmp/lh_bench_mix_" + std::to_string(::getpid()) + ".wav";
+  constexpr double kSeconds = 10;
+  double wall = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    engine::AudioMixer::startRecording();
+    for (int f = 0; f < static_cast<int>(kSeconds * 30); ++f) engine::AudioMixer::advance(1.0 / 30);
+    engine::AudioMixer::stopRecording();
+    std::string error;
+    if (!engine::AudioMixer::writeWav(path, &error)) state.SkipWithError(error.c_str());
+    wall += since(t0);
+  }
+  std::remove(path.c_str());
+  state.counters["times_real_time"] = kSeconds * static_cast<double>(state.iterations()) / wall;
+  objects.clear();
+  engine::AudioMixer::reset();
+  engine::Engine::reset();
+}
+BENCHMARK(BM_Mix64SourcesToWav)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
