@@ -1,0 +1,5 @@
+#include "effects/EffectsBindings.h"
+
+#include "script/Runtime.h"
+
+void publishEffects(script::Runtime& /*rt*/) {}
