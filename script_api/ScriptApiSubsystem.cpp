@@ -4,7 +4,7 @@
 
 LH_SUBSYSTEM(script_api) {
   SubsystemRecord r;
-  r.needs = {"host"};
+  r.needs = {"host", "effects"};
   r.publish = publishScriptUtilities;
   return r;
 }
