@@ -12,6 +12,7 @@
 #include "map/AIInterface.h"
 #include "map/AIUtils.h"
 #include "map/CommonNodes.h"
+#include "map/MapBindings.h"
 #include "map/MapComponents.h"
 #include "map/TriggerHandler.h"
 #include "script/Runtime.h"
@@ -30,6 +31,7 @@ class BehaviourHelpersTest : public ::testing::Test {
     Map::registerComponents();
     LuaEnvSingleton::destroyEnv();
     publishEngineTypes(rt());
+    publishMap(rt());
     AI::CommonAction::CommonActionCount = 0;
     AI::CommonCondition::CommonConditionCount = 0;
   }
@@ -113,6 +115,14 @@ TEST_F(BehaviourHelpersTest, NodesPassTheirNameAndTheUnitAndCountTheirTicks) {
   EXPECT_EQ(AI::CommonAction::CommonActionCount, 2);
   EXPECT_EQ(AI::CommonCondition::CommonConditionCount, 2);
   EXPECT_EQ(action->executionStatus(), TaskStatus::Running);
+  // Scripts read and reset the counters, and map numbers themselves.
+  EXPECT_EQ(
+      eval("local n = AI.CommonAction.CommonActionCount AI.CommonAction.CommonActionCount = 0 "
+           "return n .. AI.CommonAction.CommonActionCount"),
+      "20");
+  EXPECT_EQ(eval("return tostring(AI.AIUtils.getTaskStatusById(7) == AI.TaskStatus.Failure and "
+                 "AI.AIUtils.getTaskStatusById(3) == AI.TaskStatus.Running)"),
+            "true");
 }
 
 TEST_F(BehaviourHelpersTest, FailuresStayInTheTree) {
