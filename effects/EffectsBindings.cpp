@@ -2,12 +2,18 @@
 
 #include <memory>
 
+#include "effects/BloomEffect.h"
 #include "effects/CameraController.h"
 #include "effects/CameraFacingBillboard.h"
 #include "effects/CameraFollow.h"
 #include "effects/CameraViewCheck.h"
+#include "effects/FastShadow.h"
 #include "effects/MirrorCamera.h"
+#include "effects/MoblieBloom.h"
 #include "effects/SceneTypeBindings.h"
+#include "effects/ShadowMapCaster.h"
+#include "effects/ShowFPS.h"
+#include "effects/SimpleBloom.h"
 #include "engine/Transform.h"
 #include "engine/camera/Camera.h"
 #include "host/ComponentClasses.h"
@@ -101,9 +107,58 @@ void publishCameraRigs(script::Runtime& rt) {
       .field("camera", &MirrorCamera::camera, "The camera on the same object.");
 }
 
+void publishImageEffects(script::Runtime& rt) {
+  ComponentClasses::publish<BloomEffect>(rt, "BloomEffect",
+                                         "Glow of chosen layers through a second camera.")
+      .field("DownSample", &BloomEffect::DownSample,
+             "The glow texture is the screen divided by this.")
+      .field("BloomAmount", &BloomEffect::BloomAmount, "Strength of the glow.")
+      .field("BlurAmount", &BloomEffect::BlurAmount, "Blur width; half of it goes to the shader.")
+      .field("FadeAmount", &BloomEffect::FadeAmount, "Fade of the glow.")
+      .field("renderLayer", &BloomEffect::renderLayer, "Layers that glow.");
+  ComponentClasses::publish<SimpleBloom>(rt, "SimpleBloom", "Blurs the whole picture into it.")
+      .field("DownSample", &SimpleBloom::DownSample, "The blur works at the screen over this.")
+      .field("BloomAmount", &SimpleBloom::BloomAmount, "Strength of the glow.")
+      .field("BlurAmount", &SimpleBloom::BlurAmount, "Blur width; half of it goes to the shader.")
+      .field("FadeAmount", &SimpleBloom::FadeAmount, "Fade of the glow.");
+  ComponentClasses::publish<MoblieBloom>(rt, "MoblieBloom", "Thresholded bloom for phones.")
+      .field("BloomShader", &MoblieBloom::BloomShader,
+             "The shader; \"Custom/MobileBloom\" when unset.")
+      .field("colorMix", &MoblieBloom::colorMix, "Tint of the glow.")
+      .field("threshold", &MoblieBloom::threshold, "Brightness that starts to glow; 0: off.")
+      .field("intensity", &MoblieBloom::intensity, "Strength of the glow; 0: off.")
+      .field("BlurSize", &MoblieBloom::BlurSize, "Blur width.");
+  ComponentClasses::publish<ShadowMapCaster>(rt, "ShadowMapCaster",
+                                             "Depth shadow map for every shader.")
+      .field("targetSize", &ShadowMapCaster::targetSize, "Side of the depth texture (at least 16).")
+      .field("shadowBias", &ShadowMapCaster::shadowBias, "Given to shaders as \"_ShadowBias\".")
+      .method("OnValidate", &ShadowMapCaster::OnValidate,
+              "Applies edited settings: a new texture when the size changed.");
+  ComponentClasses::publish<FastShadow::FastShadow>(rt, "FastShadow.FastShadow",
+                                                    "Projector shadow set-up.")
+      .field("Size", &FastShadow::FastShadow::Size, "Orthographic size of camera and projector.")
+      .field("Depth", &FastShadow::FastShadow::Depth, "Far plane of camera and projector.")
+      .field("CameraLayerMask", &FastShadow::FastShadow::CameraLayerMask, "Layers that cast.")
+      .field("ProjectorLayerMask", &FastShadow::FastShadow::ProjectorLayerMask,
+             "Layers that receive.")
+      .field("ShadowColor", &FastShadow::FastShadow::ShadowColor, "Colour of the shadow.")
+      .field("orthographic", &FastShadow::FastShadow::orthographic, "Orthographic projection.")
+      .method("SetPara", &FastShadow::FastShadow::SetPara,
+              "Configures the camera and projector from the settings.");
+  ComponentClasses::publish<FastShadow::ShowFPS>(rt, "FastShadow.ShowFPS", "Frame-rate display.")
+      .field("f_UpdateInterval", &FastShadow::ShowFPS::f_UpdateInterval,
+             "Seconds between refreshes.")
+      .field("f_Fps", &FastShadow::ShowFPS::f_Fps, "The last rate measured.")
+      .field("isShow", &FastShadow::ShowFPS::isShow, "Draw the label.")
+      .property(
+          "label", [](FastShadow::ShowFPS& f) { return f.label(); },
+          "The text drawn, \"FPS:\" and the rate with one decimal.");
+}
+
 }  // namespace
 
 void publishEffects(script::Runtime& rt) {
   publishSceneTypes(rt);
   publishCameraRigs(rt);
+  publishImageEffects(rt);
 }

@@ -1,17 +1,25 @@
 #include "effects/EffectsComponents.h"
 
+#include "effects/BloomEffect.h"
 #include "effects/CameraController.h"
 #include "effects/CameraFacingBillboard.h"
 #include "effects/CameraFollow.h"
 #include "effects/CameraViewCheck.h"
+#include "effects/FastShadow.h"
 #include "effects/MirrorCamera.h"
+#include "effects/MoblieBloom.h"
+#include "effects/ShadowMapCaster.h"
+#include "effects/ShowFPS.h"
+#include "effects/SimpleBloom.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/behaviour/BehaviorTree.h"
 #include "engine/camera/Camera.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/Shader.h"
 
 void registerEffectsComponents() {
   engine::registerRenderComponents();
@@ -49,4 +57,45 @@ void registerEffectsComponents() {
       .field("_targetSize_height", &CameraViewCheck::_targetSize_height)
       .field("_targetSize_depth", &CameraViewCheck::_targetSize_depth);
   reg.add<MirrorCamera>();
+
+  reg.add<BloomEffect>()
+      .field("DownSample", &BloomEffect::DownSample)
+      .field("BloomAmount", &BloomEffect::BloomAmount)
+      .field("BlurAmount", &BloomEffect::BlurAmount)
+      .field("FadeAmount", &BloomEffect::FadeAmount)
+      .field("renderLayer", &BloomEffect::renderLayer)
+      .setter<std::string>("material", [](BloomEffect& b, std::string shader) {
+        if (auto s = engine::Shader::find(shader))
+          b.material = std::make_shared<engine::Material>(s);
+      });
+  reg.add<SimpleBloom>()
+      .field("DownSample", &SimpleBloom::DownSample)
+      .field("BloomAmount", &SimpleBloom::BloomAmount)
+      .field("BlurAmount", &SimpleBloom::BlurAmount)
+      .field("FadeAmount", &SimpleBloom::FadeAmount)
+      .setter<std::string>("material", [](SimpleBloom& b, std::string shader) {
+        if (auto s = engine::Shader::find(shader))
+          b.material = std::make_shared<engine::Material>(s);
+      });
+  reg.add<MoblieBloom>()
+      .field("colorMix", &MoblieBloom::colorMix)
+      .field("threshold", &MoblieBloom::threshold)
+      .field("intensity", &MoblieBloom::intensity)
+      .field("BlurSize", &MoblieBloom::BlurSize)
+      .setter<std::string>("BloomShader", [](MoblieBloom& b, std::string shader) {
+        b.BloomShader = engine::Shader::find(shader);
+      });
+  reg.add<ShadowMapCaster>()
+      .field("targetSize", &ShadowMapCaster::targetSize)
+      .field("shadowBias", &ShadowMapCaster::shadowBias);
+  reg.add<FastShadow::FastShadow>()
+      .field("Size", &FastShadow::FastShadow::Size)
+      .field("Depth", &FastShadow::FastShadow::Depth)
+      .field("CameraLayerMask", &FastShadow::FastShadow::CameraLayerMask)
+      .field("ProjectorLayerMask", &FastShadow::FastShadow::ProjectorLayerMask)
+      .field("ShadowColor", &FastShadow::FastShadow::ShadowColor)
+      .field("orthographic", &FastShadow::FastShadow::orthographic);
+  reg.add<FastShadow::ShowFPS>()
+      .field("f_UpdateInterval", &FastShadow::ShowFPS::f_UpdateInterval)
+      .field("isShow", &FastShadow::ShowFPS::isShow);
 }
