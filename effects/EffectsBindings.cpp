@@ -2,18 +2,28 @@
 
 #include <memory>
 
+#include "effects/BlockAnimation.h"
 #include "effects/BloomEffect.h"
 #include "effects/CameraController.h"
 #include "effects/CameraFacingBillboard.h"
 #include "effects/CameraFollow.h"
 #include "effects/CameraViewCheck.h"
 #include "effects/FastShadow.h"
+#include "effects/Ghost.h"
 #include "effects/MirrorCamera.h"
 #include "effects/MoblieBloom.h"
+#include "effects/ParallaxOffset.h"
+#include "effects/PlainRotators.h"
+#include "effects/RendererHandle.h"
+#include "effects/Rotator.h"
 #include "effects/SceneTypeBindings.h"
 #include "effects/ShadowMapCaster.h"
 #include "effects/ShowFPS.h"
 #include "effects/SimpleBloom.h"
+#include "effects/SpriteAnimation.h"
+#include "effects/SwingBone.h"
+#include "effects/TrailHandler.h"
+#include "effects/UVAnimation.h"
 #include "engine/Transform.h"
 #include "engine/camera/Camera.h"
 #include "host/ComponentClasses.h"
@@ -155,10 +165,55 @@ void publishImageEffects(script::Runtime& rt) {
           "The text drawn, \"FPS:\" and the rate with one decimal.");
 }
 
+void publishSceneComponents(script::Runtime& rt) {
+  ComponentClasses::publish<SwingBone>(rt, "SwingBone", "A bone chain that lags behind.")
+      .field("IsRoot", &SwingBone::IsRoot, "This bone runs the chain's update.")
+      .field("drag", &SwingBone::drag, "Pull toward the last direction, per second.")
+      .field("angelDrag", &SwingBone::angelDrag, "Pull toward the last rotation, per second.")
+      .field("affectChild", &SwingBone::affectChild, "Hand drags down the chain.");
+  ComponentClasses::publish<Ghost>(rt, "Ghost", "Past positions for a trail shader.")
+      .field("offsetNames", &Ghost::offsetNames, "Shader vectors fed, oldest first.")
+      .field("updateFrame", &Ghost::updateFrame, "Frames between samples.");
+  ComponentClasses::publish<UVAnimation>(rt, "UVAnimation", "Scrolls a texture.")
+      .field("pauseTimer", &UVAnimation::pauseTimer, "Follow the scaled clock.")
+      .field("uvDefaultTiling", &UVAnimation::uvDefaultTiling, "Tiling at start.")
+      .field("uvDefaultOffset", &UVAnimation::uvDefaultOffset, "Offset at start.")
+      .field("uvOffsetSpeed", &UVAnimation::uvOffsetSpeed, "Offset change per second.")
+      .field("matDefaultColor", &UVAnimation::matDefaultColor, "Tint set when made.");
+  ComponentClasses::publish<BlockAnimation>(rt, "BlockAnimation",
+                                            "Drops its object into place after a delay.")
+      .field("delayRange", &BlockAnimation::delayRange, "Bounds of the random delay.")
+      .field("duration", &BlockAnimation::duration, "Seconds of the drop.")
+      .field("offsetPosition", &BlockAnimation::offsetPosition, "Where it starts from.");
+  ComponentClasses::publish<Orl::SpriteAnimation>(rt, "Orl.SpriteAnimation", "A flip-book.")
+      .field("frameTime", &Orl::SpriteAnimation::frameTime, "Seconds per sprite.")
+      .field("loop", &Orl::SpriteAnimation::loop, "Cycle rather than stop on the last.");
+  ComponentClasses::publish<Orl::ParallaxOffset>(rt, "Orl.ParallaxOffset",
+                                                 "Scrolls a texture sideways.")
+      .field("Speed", &Orl::ParallaxOffset::Speed, "300 is one texture width per second.");
+  ComponentClasses::publish<Orl::RendererHandle>(rt, "Orl.RendererHandle",
+                                                 "Sorting layer and order of a renderer.")
+      .field("order", &Orl::RendererHandle::order, "Sorting order.")
+      .field("layerName", &Orl::RendererHandle::layerName, "Sorting layer.")
+      .method("setLayer", &Orl::RendererHandle::setLayer,
+              {"Moves the renderer to that order and layer.", {"order", "layerName"}});
+  ComponentClasses::publish<Orl::Rotator>(rt, "Orl.Rotator", "Turns, swinging back at times.")
+      .field("direction", &Orl::Rotator::direction, "Degrees per second per unit of speed.")
+      .field("speed", &Orl::Rotator::speed, "Speed factor.")
+      .field("reverseTime", &Orl::Rotator::reverseTime, "Seconds between swings; 0: never.");
+  ComponentClasses::publish<Orl::TrailHandler>(rt, "Orl.TrailHandler",
+                                               "Clears a trail on switching.")
+      .field("trail", &Orl::TrailHandler::trail, "The trail cleared.");
+  ComponentClasses::publish<AutoRotate>(rt, "AutoRotate", "Spins on chosen axes.")
+      .field("Speed", &AutoRotate::Speed, "Degrees per second per axis.")
+      .field("RotAxis", &AutoRotate::RotAxis, "Axes that turn (not 0).");
+}
+
 }  // namespace
 
 void publishEffects(script::Runtime& rt) {
   publishSceneTypes(rt);
   publishCameraRigs(rt);
   publishImageEffects(rt);
+  publishSceneComponents(rt);
 }

@@ -1,16 +1,26 @@
 #include "effects/EffectsComponents.h"
 
+#include "effects/BlockAnimation.h"
 #include "effects/BloomEffect.h"
 #include "effects/CameraController.h"
 #include "effects/CameraFacingBillboard.h"
 #include "effects/CameraFollow.h"
 #include "effects/CameraViewCheck.h"
 #include "effects/FastShadow.h"
+#include "effects/Ghost.h"
 #include "effects/MirrorCamera.h"
 #include "effects/MoblieBloom.h"
+#include "effects/ParallaxOffset.h"
+#include "effects/PlainRotators.h"
+#include "effects/RendererHandle.h"
+#include "effects/Rotator.h"
 #include "effects/ShadowMapCaster.h"
 #include "effects/ShowFPS.h"
 #include "effects/SimpleBloom.h"
+#include "effects/SpriteAnimation.h"
+#include "effects/SwingBone.h"
+#include "effects/TrailHandler.h"
+#include "effects/UVAnimation.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioComponents.h"
@@ -18,8 +28,11 @@
 #include "engine/camera/Camera.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
 
 void registerEffectsComponents() {
   engine::registerRenderComponents();
@@ -98,4 +111,39 @@ void registerEffectsComponents() {
   reg.add<FastShadow::ShowFPS>()
       .field("f_UpdateInterval", &FastShadow::ShowFPS::f_UpdateInterval)
       .field("isShow", &FastShadow::ShowFPS::isShow);
+
+  reg.add<SwingBone>()
+      .field("drag", &SwingBone::drag)
+      .field("angelDrag", &SwingBone::angelDrag)
+      .field("affectChild", &SwingBone::affectChild);
+  reg.add<Ghost>()
+      .field("renders", &Ghost::renders)
+      .field("offsetNames", &Ghost::offsetNames)
+      .field("updateFrame", &Ghost::updateFrame);
+  reg.add<UVAnimation>()
+      .field("pauseTimer", &UVAnimation::pauseTimer)
+      .field("uvDefaultTiling", &UVAnimation::uvDefaultTiling)
+      .field("uvDefaultOffset", &UVAnimation::uvDefaultOffset)
+      .field("uvOffsetSpeed", &UVAnimation::uvOffsetSpeed)
+      .field("matDefaultColor", &UVAnimation::matDefaultColor);
+  reg.add<BlockAnimation>()
+      .field("delayRange", &BlockAnimation::delayRange)
+      .field("duration", &BlockAnimation::duration)
+      .field("offsetPosition", &BlockAnimation::offsetPosition);
+  reg.add<Orl::SpriteAnimation>()
+      .field("frameTime", &Orl::SpriteAnimation::frameTime)
+      .field("loop", &Orl::SpriteAnimation::loop)
+      .field("spriteRender", &Orl::SpriteAnimation::spriteRender);
+  reg.add<Orl::ParallaxOffset>().field("Speed", &Orl::ParallaxOffset::Speed);
+  reg.add<Orl::RendererHandle>()
+      .field("order", &Orl::RendererHandle::order)
+      .field("layerName", &Orl::RendererHandle::layerName);
+  reg.add<Orl::Rotator>()
+      .field("direction", &Orl::Rotator::direction)
+      .field("speed", &Orl::Rotator::speed)
+      .field("reverseTime", &Orl::Rotator::reverseTime);
+  reg.add<Orl::TrailHandler>().field("trail", &Orl::TrailHandler::trail);
+  reg.add<Rotate>();
+  reg.add<AutoRotate>().field("Speed", &AutoRotate::Speed).field("RotAxis", &AutoRotate::RotAxis);
+  reg.add<XuanZhuan>();
 }
