@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "bind/ComponentClasses.h"
 #include "effects/BlockAnimation.h"
 #include "effects/BloomEffect.h"
 #include "effects/CameraController.h"
@@ -16,7 +17,6 @@
 #include "effects/PlainRotators.h"
 #include "effects/RendererHandle.h"
 #include "effects/Rotator.h"
-#include "effects/SceneTypeBindings.h"
 #include "effects/ShadowMapCaster.h"
 #include "effects/ShowFPS.h"
 #include "effects/SimpleBloom.h"
@@ -26,7 +26,6 @@
 #include "effects/UVAnimation.h"
 #include "engine/Transform.h"
 #include "engine/camera/Camera.h"
-#include "host/ComponentClasses.h"
 #include "script/Class.h"
 
 namespace {
@@ -212,7 +211,6 @@ void publishSceneComponents(script::Runtime& rt) {
 }  // namespace
 
 void publishEffects(script::Runtime& rt) {
-  publishSceneTypes(rt);
   publishCameraRigs(rt);
   publishImageEffects(rt);
   publishSceneComponents(rt);

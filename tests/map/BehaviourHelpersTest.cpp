@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "bind/EngineTypes.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/behaviour/BehaviorTree.h"
 #include "engine/physics/Collider2D.h"
-#include "host/EngineBindings.h"
 #include "host/LuaEnvSingleton.h"
 #include "map/AIInterface.h"
 #include "map/AIUtils.h"

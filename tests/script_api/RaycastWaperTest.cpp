@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bind/EngineTypes.h"
 #include "effects/CameraFollow.h"
 #include "effects/EffectsBindings.h"
 #include "effects/MirrorCamera.h"
@@ -11,7 +12,6 @@
 #include "engine/Transform.h"
 #include "engine/camera/Camera.h"
 #include "engine/physics/Collider.h"
-#include "host/EngineBindings.h"
 #include "script/Runtime.h"
 #include "script_api/ScriptApiBindings.h"
 
