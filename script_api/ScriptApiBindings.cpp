@@ -3,13 +3,20 @@
 #include <cstdint>
 #include <optional>
 
+#include "bind/ComponentClasses.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/camera/Camera.h"
 #include "script/ArrayView.h"
 #include "script/Class.h"
+#include "script_api/AnimationInterface.h"
+#include "script_api/AudioWaper.h"
 #include "script_api/CameraWaper.h"
+#include "script_api/EnableBrokenInterface.h"
+#include "script_api/QualityManager.h"
 #include "script_api/RaycastWaper.h"
+#include "script_api/SelectableInterface.h"
 #include "script_api/UtilsWaper.h"
 
 void publishRaycastsAndCameras(script::Runtime& rt);
@@ -99,9 +106,66 @@ void publishCameraWaper(script::Runtime& rt) {
                 {"Mirrors the camera's picture left to right.", {"camera"}});
 }
 
+void publishWrapers(script::Runtime& rt) {
+  using namespace Wraper;
+  ComponentClasses::publish<AnimationInterface>(rt, "Wraper.AnimationInterface",
+                                                "Animation events to the scripts, and the look-at.")
+      .field("animator", &AnimationInterface::animator, "The animator fed.")
+      .field("useLookAt", &AnimationInterface::useLookAt, "Set the look-at in the IK pass.")
+      .field("lookAtPosition", &AnimationInterface::lookAtPosition, "Where to look.")
+      .field("lookAtWeight", &AnimationInterface::lookAtWeight,
+             "Weights: x body, y head, z eyes, w overall and clamp.")
+      .method("OnAnimationEvent", &AnimationInterface::OnAnimationEvent,
+              {"Calls OnAnimationEvent_CsharpCall with the name and the object's instance id.",
+               {"eventName"}});
+  ComponentClasses::publish<AudioWaper>(rt, "Wraper.AudioWaper",
+                                        "Plays its source through the sound manager.")
+      .field("source", &AudioWaper::source, "The source played.")
+      .method("Play", &AudioWaper::Play,
+              {"Plays the source at the position, removed after its clip.", {"position", "picth"}});
+  ComponentClasses::publish<AudiosWaper>(rt, "Wraper.AudiosWaper",
+                                         "Plays one of its sources through the sound manager.")
+      .field("source", &AudiosWaper::source, "The sources.")
+      .method("Play", &AudiosWaper::Play,
+              {"Plays a copy of the source at the index (the first for an index outside the "
+               "list) at the position.",
+               {"index", "position", "picth"}});
+  ComponentClasses::publish<EnableBrokenInterface>(rt, "Wraper.EnableBrokenInterface",
+                                                   "Birth and death animation data.")
+      .field("animator", &EnableBrokenInterface::animator,
+             "The animator, its object's own unless set.")
+      .field("BirthTrigger", &EnableBrokenInterface::BirthTrigger, "Trigger of the birth.")
+      .field("DeadTrigger", &EnableBrokenInterface::DeadTrigger, "Trigger of the death.")
+      .field("Params", &EnableBrokenInterface::Params, "Parameters for the scripts.")
+      .field("gridAnchors", &EnableBrokenInterface::gridAnchors, "Anchor points.");
+  ComponentClasses::publish<QualityManager>(rt, "Wraper.QualityManager",
+                                            "Quality level and resolution.")
+      .staticProperty(
+          "Instance", [] { return std::weak_ptr<QualityManager>(QualityManager::Instance()); },
+          "The one manager, made on first use.")
+      .field("targetFrameRate", &QualityManager::targetFrameRate, "Frame rate SetQuality sets.")
+      .field("DefaultScreenWidth", &QualityManager::DefaultScreenWidth, "Screen width at start.")
+      .field("DefaultScreenHeight", &QualityManager::DefaultScreenHeight, "Screen height at start.")
+      .field("DesignWidth", &QualityManager::DesignWidth, "Width the UI is designed for.")
+      .field("DesignHeight", &QualityManager::DesignHeight, "Height the UI is designed for.")
+      .method("SetQuality", &QualityManager::SetQuality,
+              {"The frame rate, then quality level 3 for index 0 and 2 otherwise.", {"index"}})
+      .method("SetDefaultResolution", &QualityManager::SetDefaultResolution,
+              "Asks for the current screen size, keeping the full-screen mode.");
+  ComponentClasses::publish<SelectableInterface>(rt, "Wraper.SelectableInterface",
+                                                 "Callables run on selection.")
+      .method("SetSelectAction", &SelectableInterface::SetSelectAction,
+              {"Runs on selection.", {"selectAction"}})
+      .method("SetDeselectAction", &SelectableInterface::SetDeselectAction,
+              {"Runs on deselection.", {"deselectAction"}})
+      .method("OnSelect", &SelectableInterface::OnSelect, {"Selected by a finger.", {"finger"}})
+      .method("OnDeselect", &SelectableInterface::OnDeselect, "Deselected.");
+}
+
 }  // namespace
 
 void publishRaycastsAndCameras(script::Runtime& rt) {
   publishRaycasts(rt);
   publishCameraWaper(rt);
+  publishWrapers(rt);
 }
