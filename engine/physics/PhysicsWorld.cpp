@@ -118,6 +118,11 @@ void PhysicsWorld::join() {
                                b->trigger ? kTriggerBit : kSolidBit);
     b->inWorld = true;
   }
+  // Inserting leaf by leaf leaves a lopsided tree that casts wander through; after a batch as
+  // big as a scene's load the tree is rebuilt top-down. Small batches (an object spawned now and
+  // then) are not worth a rebuild.
+  if (!joining_.empty() && (joining_.size() >= 256 || 4 * joining_.size() >= bodies_.size()))
+    static_cast<btDbvtBroadphase*>(broadphase_.get())->optimize();
   joining_.clear();
 }
 
