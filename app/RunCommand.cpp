@@ -17,6 +17,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
+#include "engine/audio/AudioMixer.h"
 #include "host/AppSettings.h"
 #include "host/LuaEnvSingleton.h"
 #include "host/Subsystems.h"
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 
 const char* const kRunHelp =
     "usage: luahost run APP_DIR [--data DIR] [--frames N] [--fps N] [--deterministic]\n"
-    "                           [--set KEY=VALUE]... [--no-update]\n"
+    "                           [--set KEY=VALUE]... [--no-update] [--audio-out FILE.wav]\n"
     "  Boots the app in APP_DIR (settings in APP_DIR/luahost.json, signed modules beside\n"
     "  it) and runs it until N frames have passed or SIGINT/SIGTERM arrives; either way the\n"
     "  scripts are stopped and the runtime released before exiting 0. Exits 1 with a\n"
@@ -39,6 +40,7 @@ const char* const kRunHelp =
     "  --fps N           frame rate after the boot (the boot itself sets 30)\n"
     "  --deterministic   step each frame by exactly 1/fps seconds without sleeping\n"
     "  --set KEY=VALUE   override a setting (VALUE is JSON if it parses, else text)\n"
+    "  --audio-out FILE  mix what the audio sources played into a WAV file\n"
     "  --no-update       development option: skip the update screen and enter the game at\n"
     "                    once on the content already installed (nothing is downloaded)\n"
     "  The update screen is drawn live when standard output is a terminal (Enter presses\n"
@@ -82,7 +84,8 @@ int fail(const std::string& reason) {
 }  // namespace
 
 int runRun(const std::vector<std::string>& args) {
-  CommandLine cl({"data", "frames", "fps", "set"}, {"deterministic", "help", "no-update"});
+  CommandLine cl({"data", "frames", "fps", "set", "audio-out"},
+                 {"deterministic", "help", "no-update"});
   std::string error;
   if (!cl.parse(args, &error) || cl.has("help") || cl.positionals().size() != 1) {
     if (!error.empty()) std::cerr << "luahost run: " << error << "\n";
@@ -138,6 +141,9 @@ int runRun(const std::vector<std::string>& args) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
+  const std::optional<std::string> audioOut = cl.value("audio-out");
+  if (audioOut) engine::AudioMixer::startRecording();
+
   // The launcher's frame loads the update scene, whose boot runs in the second frame; stop at
   // once if it could not go on.
   constexpr long long kBootFrames = 2;
@@ -159,6 +165,11 @@ int runRun(const std::vector<std::string>& args) {
     engine.run(frames < 0 ? std::nullopt : std::optional<long long>(frames - ran));
   }
 
+  if (audioOut) {
+    engine::AudioMixer::stopRecording();
+    if (std::string why; !engine::AudioMixer::writeWav(*audioOut, &why) && status == 0)
+      status = fail("--audio-out: " + why);
+  }
   presenter.reset();
   // The entry module runs later when an update screen comes first: report its failure too.
   if (status == 0 && !main) main = CsMain::existing();

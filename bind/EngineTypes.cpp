@@ -19,7 +19,9 @@
   X(SystemEnums)           \
   X(Time)                  \
   X(Application)           \
-  X(Screen)
+  X(Screen)                \
+  X(Camera)                \
+  X(Audio)
 
 namespace bind {
 #define LH_DECLARE(T) void publish##T(script::Runtime& rt);

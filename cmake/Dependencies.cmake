@@ -14,6 +14,11 @@ add_library(lh::lua ALIAS PkgConfig::LUA)
 
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
+# The engine's 3D collision queries, 2D rays and triggers, and audio files.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+find_package(box2d REQUIRED)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+
 pkg_check_modules(GMP REQUIRED IMPORTED_TARGET gmp gmpxx)
 add_library(lh::gmp ALIAS PkgConfig::GMP)
 

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/QualitySettings.h"
 #include "engine/Screen.h"
 
 namespace engine {
@@ -67,6 +68,7 @@ void Application::configure(const nlohmann::json& settingsJson, const AppPaths& 
     s.reachability = NetworkReachability::ReachableViaCarrierDataNetwork;
   s.targetFrameRate = static_cast<int>(cfg.getInt("targetFrameRate", s.targetFrameRate));
   Screen::configure(cfg);
+  QualitySettings::configure(cfg);
 }
 
 const Settings& Application::settings() { return state().settings; }

@@ -161,6 +161,11 @@ bool read(const nlohmann::json& j, const ReferenceResolver& r, std::weak_ptr<Gam
   return true;
 }
 
+bool read(const nlohmann::json& j, const ReferenceResolver&, nlohmann::json& out) {
+  out = j;
+  return true;
+}
+
 }  // namespace field
 
 ComponentRegistry& ComponentRegistry::instance() {

@@ -58,6 +58,8 @@ bool read(const nlohmann::json& j, const ReferenceResolver&, Vector4& out);
 bool read(const nlohmann::json& j, const ReferenceResolver&, Quaternion& out);
 bool read(const nlohmann::json& j, const ReferenceResolver&, Color& out);
 bool read(const nlohmann::json& j, const ReferenceResolver&, std::weak_ptr<GameObject>& out);
+// The value as it stands, for fields that read a structure of their own.
+bool read(const nlohmann::json& j, const ReferenceResolver&, nlohmann::json& out);
 // The referenced object, and on it the component named by "component" (if given).
 bool readReference(const nlohmann::json& j, const ReferenceResolver& r,
                    std::shared_ptr<GameObject>& object, std::shared_ptr<Component>& component);

@@ -294,6 +294,11 @@ void Engine::removeHook(Handle handle) {
   if (!inFrame_) std::erase_if(hooks_, [](const HookEntry& h) { return !h.fn; });
 }
 
+bool Engine::hasHook(Handle handle) const {
+  return std::any_of(hooks_.begin(), hooks_.end(),
+                     [handle](const HookEntry& h) { return h.id == handle && h.fn; });
+}
+
 void Engine::runFixed(double scaledDelta, double unscaledDelta) {
   // A tiny tolerance so that thirty steps of 1/30 s make exactly fifty 0.02 s ticks.
   constexpr double kEps = 1e-9;

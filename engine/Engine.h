@@ -66,6 +66,8 @@ class Engine {
   // A per-frame hook at `phase`; hooks of one phase run in the order added.
   Handle addHook(FramePhase phase, std::function<void()> fn);
   void removeHook(Handle handle);
+  // The hook is still there (reset() drops every hook).
+  bool hasHook(Handle handle) const;
   Handle onFrameStart(std::function<void()> fn) {
     return addHook(FramePhase::FrameStart, std::move(fn));
   }

@@ -1,5 +1,6 @@
 #include "engine/Screen.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -14,6 +15,7 @@ struct State {
   Rect safeArea{0, 0, 1334, 750};
   int sleepTimeout = Screen::kSystemSetting;
   ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+  bool fullScreen = true;
 };
 
 State& state() {
@@ -32,6 +34,15 @@ float Screen::dpi() { return state().dpi; }
 Rect Screen::safeArea() { return state().safeArea; }
 int Screen::sleepTimeout() { return state().sleepTimeout; }
 void Screen::setSleepTimeout(int value) { state().sleepTimeout = value; }
+void Screen::setResolution(int width, int height, bool fullScreen) {
+  State& s = state();
+  s.width = std::clamp(width, 1, 16384);
+  s.height = std::clamp(height, 1, 16384);
+  s.fullScreen = fullScreen;
+  s.safeArea = {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+}
+bool Screen::fullScreen() { return state().fullScreen; }
+
 ScreenOrientation Screen::orientation() { return state().orientation; }
 void Screen::setOrientation(ScreenOrientation o) { state().orientation = o; }
 
@@ -41,6 +52,7 @@ void Screen::configure(const Settings& settings) {
   s.width = static_cast<int>(settings.getInt("screen.width", s.width));
   s.height = static_cast<int>(settings.getInt("screen.height", s.height));
   s.dpi = static_cast<float>(settings.getDouble("screen.dpi", s.dpi));
+  s.fullScreen = settings.getBool("screen.fullScreen", s.fullScreen);
   s.safeArea = {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
   const nlohmann::json area = settings.get("screen.safeArea");
   if (area.is_array() && area.size() == 4) {

@@ -27,6 +27,9 @@ class Screen {
   static Rect safeArea();
   static int sleepTimeout();
   static void setSleepTimeout(int value);
+  // The display's resolution request: width and height (kept in 1..16384) and full-screen mode.
+  static void setResolution(int width, int height, bool fullScreen);
+  static bool fullScreen();
   static ScreenOrientation orientation();
   static void setOrientation(ScreenOrientation o);
 

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "bind/ComponentClasses.h"
+#include "engine/GameObject.h"
 #include "engine/Values.h"
+#include "map/AIInterface.h"
+#include "map/AIUtils.h"
+#include "map/CommonNodes.h"
 #include "map/MapGridType.h"
 #include "map/MapGridType2D.h"
 #include "map/MapInfo.h"
@@ -16,6 +20,7 @@
 #include "map/PathFiner.h"
 #include "map/PathManager.h"
 #include "map/SimplePathFinder.h"
+#include "map/TriggerHandler.h"
 #include "script/Class.h"
 
 using Map2D::MapInfo2D;
@@ -291,7 +296,46 @@ void publishPathFinding(script::Runtime& rt) {
 
 }  // namespace
 
+void publishBehaviourHelpers(script::Runtime& rt) {
+  using AI::AIInterface;
+  ComponentClasses::publish<AIInterface>(rt, "AI.AIInterface",
+                                         "A unit's identity for its tree's script nodes.")
+      .field("idx", &AIInterface::idx, "The unit's id for scripts.")
+      .field("target_idx", &AIInterface::target_idx, "The current target's id.")
+      .field("sight", &AIInterface::sight, "How far the unit sees.")
+      .field("TargetConditionFrame", &AIInterface::TargetConditionFrame,
+             "Frames between target checks.");
+  script::Class<engine::TaskStatus>(rt, "AI.TaskStatus", "States of behaviour-tree nodes.")
+      .value("Inactive", engine::TaskStatus::Inactive, "Not run yet.")
+      .value("Failure", engine::TaskStatus::Failure, "Done, failed.")
+      .value("Success", engine::TaskStatus::Success, "Done, succeeded.")
+      .value("Running", engine::TaskStatus::Running, "Still at work; ticked again.");
+  script::Class<AI::AIUtils>(rt, "AI.AIUtils", "Task states for scripts.")
+      .function("getTaskStatusById", &AI::AIUtils::getTaskStatusById,
+                {"The state with that number (0 to 3), Failure for any other.", {"id"}});
+  script::Class<AI::CommonAction>(rt, "AI.CommonAction",
+                                  "Tree action whose result the scripts give.")
+      .staticField("CommonActionCount", &AI::CommonAction::CommonActionCount,
+                   "Ticks of every such node so far; scripts may reset it.");
+  script::Class<AI::CommonCondition>(rt, "AI.CommonCondition",
+                                     "Tree condition whose result the scripts give.")
+      .staticField("CommonConditionCount", &AI::CommonCondition::CommonConditionCount,
+                   "Ticks of every such node so far; scripts may reset it.");
+  using vesk::ExComponent::TriggerHandler;
+  ComponentClasses::publish<TriggerHandler>(
+      rt, "vesk.ExComponent.TriggerHandler",
+      "Calls global script functions on 2D trigger contacts with objects of one tag.")
+      .field("onTriggerEnter2D", &TriggerHandler::onTriggerEnter2D,
+             "Global function called when a contact begins; empty for none.")
+      .field("onTriggerStay2D", &TriggerHandler::onTriggerStay2D,
+             "Global function called each frame a contact lasts.")
+      .field("onTriggerExit2D", &TriggerHandler::onTriggerExit2D,
+             "Global function called when a contact ends.")
+      .field("targetTag", &TriggerHandler::targetTag, "Only objects with this tag count.");
+}
+
 void publishMap(script::Runtime& rt) {
+  publishBehaviourHelpers(rt);
   publishMapInfo(rt);
   publishMapInfo2D(rt);
   publishPathFinding(rt);

@@ -2,6 +2,8 @@
 
 #include "engine/Animator.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/audio/AudioSource.h"
+#include "pool_sound/AudioInterface.h"
 #include "pool_sound/PoolObject.h"
 #include "pool_sound/RecyleAnimator.h"
 #include "pool_sound/RecyleInterface.h"
@@ -20,6 +22,8 @@ void registerPoolComponents() {
   reg.add<RecyleAnimator>().field("animator", &RecyleAnimator::animator);
   reg.add<RecyleParticle>().field("particle", &RecyleParticle::particle);
   reg.add<RecyleInterface>().field("recyleObjs", &RecyleInterface::recyleObjs);
+  reg.add<AudioInterface>().field("audio", &AudioInterface::audio);
+  reg.add<AudiosInterface>().field("audios", &AudiosInterface::audios);
   reg.add<Orl::TimedAutoRecycle>().field("TimeBeforeRecycle",
                                          &Orl::TimedAutoRecycle::TimeBeforeRecycle);
 }

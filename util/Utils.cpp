@@ -9,8 +9,10 @@
 #include <locale>
 #include <sstream>
 
-#include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/camera/Camera.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "resource/Md5Digest.h"
 
 namespace Core::Util {
@@ -190,6 +192,12 @@ bool Utils::WeakFindPathCheck(const engine::Transform* node,
     node = node->parent();
   }
   return i == 0;
+}
+
+float Utils::GetTerrainHeight(float x, float z) {
+  engine::RaycastHit hit;
+  if (engine::Physics::raycast({x, 100, z}, {0, -1, 0}, hit, 1000, 1024)) return hit.point.y;
+  return 20;
 }
 
 std::shared_ptr<engine::Camera> Utils::FindCameraForName(std::string_view name) {

@@ -69,6 +69,9 @@ class Utils {
   static std::shared_ptr<T> Find(const engine::GameObject& root, std::string_view path);
   // The camera of the object of that name; null when there is no such object or camera.
   static std::shared_ptr<engine::Camera> FindCameraForName(std::string_view name);
+  // The ground height at (x, z): a ray from (x, 100, z) straight down, at most 1000 long, on
+  // layer 10 only; 20 when it meets nothing.
+  static float GetTerrainHeight(float x, float z);
   // Names from the top-level ancestor down to the object, joined with "/".
   static std::string GetAbsulotePath(const engine::GameObject& go);
 

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/camera/Camera.h"
+#include "engine/physics/Collider.h"
 #include "util/Utils.h"
 
 namespace {
@@ -97,6 +98,25 @@ TEST_F(UtilsSceneTest, CameraByObjectName) {
   EXPECT_EQ(Utils::FindCameraForName("MainCamera"), cam);
   EXPECT_EQ(Utils::FindCameraForName("Root"), nullptr);  // an object without a camera
   EXPECT_EQ(Utils::FindCameraForName("NoSuchObject"), nullptr);
+}
+
+TEST_F(UtilsSceneTest, TerrainHeightComesFromLayerTenOnly) {
+  auto ground = engine::GameObject::create("Terrain");
+  ground->setLayer(10);
+  ground->transform().setPosition({0, 2, 0});
+  ground->addComponent<engine::BoxCollider>()->size = {20, 2, 20};  // top at y = 3
+  auto roof = engine::GameObject::create("Roof");
+  roof->transform().setPosition({0, 50, 0});
+  roof->addComponent<engine::BoxCollider>()->size = {4, 1, 4};  // layer 0: not seen
+  struct Case {
+    float x, z, height;
+  };
+  for (const Case c : {Case{0, 0, 3}, Case{9, -9, 3}, Case{30, 0, 20}})
+    EXPECT_NEAR(Utils::GetTerrainHeight(c.x, c.z), c.height, 1e-4f) << c.x << "," << c.z;
+  // A ground above the ray's start is not found either.
+  ground->transform().setPosition({0, 150, 0});
+  engine::Engine::instance().step(0.1);  // colliders follow their transforms from the next frame
+  EXPECT_NEAR(Utils::GetTerrainHeight(0, 0), 20, 1e-4f);
 }
 
 }  // namespace

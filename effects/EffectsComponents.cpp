@@ -1,0 +1,149 @@
+#include "effects/EffectsComponents.h"
+
+#include "effects/BlockAnimation.h"
+#include "effects/BloomEffect.h"
+#include "effects/CameraController.h"
+#include "effects/CameraFacingBillboard.h"
+#include "effects/CameraFollow.h"
+#include "effects/CameraViewCheck.h"
+#include "effects/FastShadow.h"
+#include "effects/Ghost.h"
+#include "effects/MirrorCamera.h"
+#include "effects/MoblieBloom.h"
+#include "effects/ParallaxOffset.h"
+#include "effects/PlainRotators.h"
+#include "effects/RendererHandle.h"
+#include "effects/Rotator.h"
+#include "effects/ShadowMapCaster.h"
+#include "effects/ShowFPS.h"
+#include "effects/SimpleBloom.h"
+#include "effects/SpriteAnimation.h"
+#include "effects/SwingBone.h"
+#include "effects/TrailHandler.h"
+#include "effects/UVAnimation.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Transform.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/behaviour/BehaviorTree.h"
+#include "engine/camera/Camera.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+
+void registerEffectsComponents() {
+  engine::registerRenderComponents();
+  engine::registerPhysicsComponents();
+  engine::registerAudioComponents();
+  engine::registerBehaviourComponents();
+
+  auto& reg = engine::ComponentRegistry::instance();
+  reg.add<CameraFollow>()
+      .field("target", &CameraFollow::target)
+      .field("smoothing", &CameraFollow::smoothing)
+      .field("offset", &CameraFollow::offset)
+      .field("leftX", &CameraFollow::leftX)
+      .field("rightX", &CameraFollow::rightX)
+      .field("upperZ", &CameraFollow::upperZ)
+      .field("lowerZ", &CameraFollow::lowerZ);
+  reg.add<CameraController>()
+      .field("ZoomMinimum", &CameraController::ZoomMinimum)
+      .field("ZoomMaximum", &CameraController::ZoomMaximum)
+      .field("MoveMinimumPos", &CameraController::MoveMinimumPos)
+      .field("MoveMaxmumPos", &CameraController::MoveMaxmumPos)
+      .field("ZoomMiniMiniPos", &CameraController::ZoomMiniMiniPos)
+      .field("ZoomMiniMaxPos", &CameraController::ZoomMiniMaxPos)
+      .field("MoveDistance", &CameraController::MoveDistance)
+      .field("camera", &CameraController::camera)
+      .field("isCamp", &CameraController::isCamp)
+      .field("isController", &CameraController::isController)
+      .field("pinchOrthographicSpeed", &CameraController::pinchOrthographicSpeed)
+      .field("pinchOrthographic", &CameraController::pinchOrthographic)
+      .field("pinchOrthographicTime", &CameraController::pinchOrthographicTime)
+      .field("startPinchOrthographicTime", &CameraController::startPinchOrthographicTime);
+  reg.add<CameraFacingBillboard>();
+  reg.add<CameraViewCheck>()
+      .field("_targetSize_width", &CameraViewCheck::_targetSize_width)
+      .field("_targetSize_height", &CameraViewCheck::_targetSize_height)
+      .field("_targetSize_depth", &CameraViewCheck::_targetSize_depth);
+  reg.add<MirrorCamera>();
+
+  reg.add<BloomEffect>()
+      .field("DownSample", &BloomEffect::DownSample)
+      .field("BloomAmount", &BloomEffect::BloomAmount)
+      .field("BlurAmount", &BloomEffect::BlurAmount)
+      .field("FadeAmount", &BloomEffect::FadeAmount)
+      .field("renderLayer", &BloomEffect::renderLayer)
+      .setter<std::string>("material", [](BloomEffect& b, std::string shader) {
+        if (auto s = engine::Shader::find(shader))
+          b.material = std::make_shared<engine::Material>(s);
+      });
+  reg.add<SimpleBloom>()
+      .field("DownSample", &SimpleBloom::DownSample)
+      .field("BloomAmount", &SimpleBloom::BloomAmount)
+      .field("BlurAmount", &SimpleBloom::BlurAmount)
+      .field("FadeAmount", &SimpleBloom::FadeAmount)
+      .setter<std::string>("material", [](SimpleBloom& b, std::string shader) {
+        if (auto s = engine::Shader::find(shader))
+          b.material = std::make_shared<engine::Material>(s);
+      });
+  reg.add<MoblieBloom>()
+      .field("colorMix", &MoblieBloom::colorMix)
+      .field("threshold", &MoblieBloom::threshold)
+      .field("intensity", &MoblieBloom::intensity)
+      .field("BlurSize", &MoblieBloom::BlurSize)
+      .setter<std::string>("BloomShader", [](MoblieBloom& b, std::string shader) {
+        b.BloomShader = engine::Shader::find(shader);
+      });
+  reg.add<ShadowMapCaster>()
+      .field("targetSize", &ShadowMapCaster::targetSize)
+      .field("shadowBias", &ShadowMapCaster::shadowBias);
+  reg.add<FastShadow::FastShadow>()
+      .field("Size", &FastShadow::FastShadow::Size)
+      .field("Depth", &FastShadow::FastShadow::Depth)
+      .field("CameraLayerMask", &FastShadow::FastShadow::CameraLayerMask)
+      .field("ProjectorLayerMask", &FastShadow::FastShadow::ProjectorLayerMask)
+      .field("ShadowColor", &FastShadow::FastShadow::ShadowColor)
+      .field("orthographic", &FastShadow::FastShadow::orthographic);
+  reg.add<FastShadow::ShowFPS>()
+      .field("f_UpdateInterval", &FastShadow::ShowFPS::f_UpdateInterval)
+      .field("isShow", &FastShadow::ShowFPS::isShow);
+
+  reg.add<SwingBone>()
+      .field("drag", &SwingBone::drag)
+      .field("angelDrag", &SwingBone::angelDrag)
+      .field("affectChild", &SwingBone::affectChild);
+  reg.add<Ghost>()
+      .field("renders", &Ghost::renders)
+      .field("offsetNames", &Ghost::offsetNames)
+      .field("updateFrame", &Ghost::updateFrame);
+  reg.add<UVAnimation>()
+      .field("pauseTimer", &UVAnimation::pauseTimer)
+      .field("uvDefaultTiling", &UVAnimation::uvDefaultTiling)
+      .field("uvDefaultOffset", &UVAnimation::uvDefaultOffset)
+      .field("uvOffsetSpeed", &UVAnimation::uvOffsetSpeed)
+      .field("matDefaultColor", &UVAnimation::matDefaultColor);
+  reg.add<BlockAnimation>()
+      .field("delayRange", &BlockAnimation::delayRange)
+      .field("duration", &BlockAnimation::duration)
+      .field("offsetPosition", &BlockAnimation::offsetPosition);
+  reg.add<Orl::SpriteAnimation>()
+      .field("frameTime", &Orl::SpriteAnimation::frameTime)
+      .field("loop", &Orl::SpriteAnimation::loop)
+      .field("spriteRender", &Orl::SpriteAnimation::spriteRender);
+  reg.add<Orl::ParallaxOffset>().field("Speed", &Orl::ParallaxOffset::Speed);
+  reg.add<Orl::RendererHandle>()
+      .field("order", &Orl::RendererHandle::order)
+      .field("layerName", &Orl::RendererHandle::layerName);
+  reg.add<Orl::Rotator>()
+      .field("direction", &Orl::Rotator::direction)
+      .field("speed", &Orl::Rotator::speed)
+      .field("reverseTime", &Orl::Rotator::reverseTime);
+  reg.add<Orl::TrailHandler>().field("trail", &Orl::TrailHandler::trail);
+  reg.add<Rotate>();
+  reg.add<AutoRotate>().field("Speed", &AutoRotate::Speed).field("RotAxis", &AutoRotate::RotAxis);
+  reg.add<XuanZhuan>();
+}

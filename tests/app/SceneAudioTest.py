@@ -1,0 +1,164 @@
+"""A small game: a scene with colliders, a follow-camera rig and sounds, driven by a script that
+casts rays and plays effects through the sound manager, recorded with --audio-out."""
+
+import json
+import math
+import os
+import struct
+import subprocess
+import tempfile
+import unittest
+import wave
+from pathlib import Path
+
+LUAHOST = os.environ.get("LUAHOST")
+ENTRY = "c347e2f1c99fe32d7eb6c7b4735facd2/64fea43893b845d96ac6cb974b3a5d23.lua"
+RATE = 22050
+
+
+def run(*args, timeout=60):
+    return subprocess.run([LUAHOST, *args], capture_output=True, text=True, timeout=timeout)
+
+
+def write_tone(path, seconds, level, rate=RATE):
+    """A mono 16-bit WAV of a constant level (easy to find again in the mix)."""
+    frames = int(round(seconds * rate))
+    with wave.open(str(path), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(struct.pack("<%dh" % frames, *([int(level * 32767)] * frames)))
+
+
+def read_left(path):
+    with wave.open(str(path), "rb") as w:
+        channels, rate, n = w.getnchannels(), w.getframerate(), w.getnframes()
+        data = struct.unpack("<%dh" % (n * channels), w.readframes(n))
+    return channels, rate, [data[i] / 32767 for i in range(0, len(data), channels)]
+
+
+SCENE = {
+    "name": "Update",
+    "objects": [
+        {"name": "StartCanvas", "layer": 5},
+        {"name": "UpdateScreen", "layer": 5, "active": False},
+        {"name": "CsStart", "components": [
+            {"type": "CsStart", "fields": {"startCanvas": {"$ref": "StartCanvas"},
+                                           "updateGO": {"$ref": "UpdateScreen"}}}]},
+        {"name": "Main Camera", "tag": "MainCamera",
+         "transform": {"position": [0, 10, -10], "rotation": [45, 0, 0]},
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "depth": -1}},
+                        {"type": "CameraFollow", "fields": {"smoothing": 5}}]},
+        {"name": "Player", "transform": {"position": [2, 3, 0]}, "components": [
+            {"type": "CapsuleCollider", "fields": {"radius": 0.5, "height": 2}}]},
+        {"name": "Ground", "layer": 8, "components": [
+            {"type": "BoxCollider", "fields": {"size": [50, 1, 50]}},
+            {"type": "MeshRenderer", "fields": {"materials": [{"shader": "Standard"}]}}]},
+        {"name": "Pickup", "transform": {"position": [2, 1, 0]}, "components": [
+            {"type": "SphereCollider", "fields": {"radius": 0.5, "isTrigger": True}},
+            {"type": "BoxCollider2D", "fields": {"isTrigger": True}}]},
+        {"name": "Music", "components": [
+            {"type": "AudioSource", "fields": {"clip": "sounds/music.wav", "volume": 0.5}}]},
+        {"name": "Blip", "components": [
+            {"type": "AudioSource", "fields": {"clip": "sounds/blip.wav", "playOnAwake": False}}]},
+    ],
+}
+
+
+# On its first frame the game puts the camera rig on the player, finds the ground under the
+# player with a ray (the ray looks along minus the direction given) and plays the blip there
+# through the sound manager; later it reports where the rig has brought the camera.
+GAME = """
+local frame = 0
+function update_lua(dt)
+  frame = frame + 1
+  local V = Engine.Vector3
+  if frame == 1 then
+    local player = Engine.GameObject.Find("Player")
+    XCamera.CameraWaper.SetCameraClamp(-5, 5, 5, -5)
+    XCamera.CameraWaper.SetFollowTargetAndOffset(player.transform, V(0, 10, -10))
+    local hit = RaycastWaper.Raycast(player.transform.position, V(0, 1, 0), 20, 256)
+    print("hit " .. tostring(hit and hit[0].name) .. " " .. string.format("%.2f", hit[2].y))
+    local blip = Engine.GameObject.Find("Blip"):GetComponent(Engine.AudioSource)
+    local copy = Orl.SoundManager.Instance:PlaySound2(blip, hit[2], 1)
+    print("copy " .. copy.gameObject.name)
+  elseif frame == 60 then
+    local p = Engine.Camera.main.transform.position
+    print(string.format("camera %.2f %.2f %.2f", p.x, p.y, p.z))
+    print("copies " .. tostring(Engine.GameObject.Find("Blip(Clone)")))
+  end
+end
+"""
+
+
+class SceneAudio(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.dir = Path(self.tmp.name)
+        key = self.dir / "key.pem"
+        r = run("keygen", "--out", str(key))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        pk = r.stdout.strip()
+        src = self.dir / "src"
+        (src / ENTRY).parent.mkdir(parents=True)
+        (src / "HotConfig.lua").write_text("_h_c_ = {h='h', h_m='m', d='d'} _t_s_ = {isDebug=false}")
+        (src / ENTRY).write_text(GAME)
+        self.app = self.dir / "app"
+        r = run("sign", "--key", str(key), str(src), str(self.app))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        (self.app / "luahost.json").write_text(json.dumps(
+            {"pk": pk, "deviceId": "scene-device",
+             "countryCode": "US", "layers": {"8": "Ground"}}))
+        (self.app / "scenes").mkdir()
+        (self.app / "scenes/Update.json").write_text(json.dumps(SCENE))
+        (self.app / "sounds").mkdir()
+        write_tone(self.app / "sounds/music.wav", 1.5, 0.4)
+        write_tone(self.app / "sounds/blip.wav", 0.25, 0.2)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def test_the_recording_holds_each_clip_for_its_length(self):
+        out = self.dir / "run.wav"
+        r = run("run", str(self.app), "--no-update", "--data", str(self.dir / "data"),
+                "--frames", "90", "--deterministic", "--audio-out", str(out))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertNotIn("has the wrong type", r.stderr)
+        self.assertNotIn("unknown", r.stderr.lower())
+        out_text = r.stdout + r.stderr
+        self.assertIn("hit Ground 0.50", out_text)
+        self.assertIn("copy Blip(Clone)", out_text)
+        # x and z held by the clamp, y eased from 13 down to the offset's 10.
+        self.assertIn("camera 2.00 10.00 -5.00", out_text)
+        self.assertIn("copies nil", out_text)  # the effect's copy went after its clip
+        channels, rate, left = read_left(out)
+        self.assertEqual(channels, 2)
+        self.assertEqual(rate, 44100)
+        # 90 frames at 30 per second; playback starts after the first frame's late update.
+        self.assertAlmostEqual(len(left) / rate, 3.0, delta=2 / 30)
+
+        def at(seconds):
+            return left[int(seconds * rate)]
+
+        loud = [i for i, v in enumerate(left) if abs(v) > 0.01]
+        self.assertTrue(loud, "nothing was recorded")
+        start = loud[0] / rate
+        self.assertAlmostEqual(at(start + 0.5), 0.4 * 0.5, delta=0.01)         # music alone
+        self.assertAlmostEqual((loud[-1] + 1) / rate - start, 1.5, delta=2 / rate)  # its length
+        self.assertLess(abs(at(start + 2.0)), 0.001)
+        # The blip (level 0.2 at the sound manager's effect volume 1) over the music: one run of
+        # its clip's length.
+        both = [i for i, v in enumerate(left) if abs(v - (0.2 + 0.4 * 0.5)) < 0.01]
+        self.assertTrue(both, "the blip was not heard")
+        self.assertEqual(len(both), both[-1] - both[0] + 1)
+        self.assertAlmostEqual(len(both) / rate, 0.25, delta=2 / rate)
+
+    def test_an_unwritable_audio_out_fails_the_run(self):
+        r = run("run", str(self.app), "--no-update", "--data", str(self.dir / "data"),
+                "--frames", "3", "--deterministic", "--audio-out", str(self.dir / "no/such/x.wav"))
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("--audio-out", r.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bind/EngineTypes.h"
+#include "engine/Animator.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/QualitySettings.h"
+#include "engine/SceneBuilder.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "host/LuaEnvSingleton.h"
+#include "script/Runtime.h"
+#include "script_api/AnimationInterface.h"
+#include "script_api/AudioWaper.h"
+#include "script_api/QualityManager.h"
+#include "script_api/ScriptApiBindings.h"
+#include "script_api/SelectableInterface.h"
+#include "script_api/ShadowInterface.h"
+
+namespace {
+
+class WrapersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::reset();
+    engine::Engine::instance().setDeterministic(true);
+    engine::Application::configure({{"screen", {{"width", 1280}, {"height", 720}}}});
+    engine::registerAnimationComponents();
+    LuaEnvSingleton::destroyEnv();
+    publishEngineTypes(LuaEnvSingleton::Instance());
+    publishScriptUtilities(LuaEnvSingleton::Instance());
+  }
+  void TearDown() override {
+    engine::Engine::reset();
+    LuaEnvSingleton::destroyEnv();
+  }
+  static std::string eval(const std::string& code) {
+    auto r = LuaEnvSingleton::Instance().doString(code, "=test");
+    EXPECT_TRUE(r.ok) << r.error;
+    return r.text().value_or("<nil>");
+  }
+  static void frame(double dt = 0.1) { engine::Engine::instance().step(dt); }
+  static std::size_t copies(const std::string& name) {
+    std::size_t n = 0;
+    for (auto& s : engine::findObjectsOfType<engine::AudioSource>())
+      if (s->gameObject()->name() == name + "(Clone)") ++n;
+    return n;
+  }
+};
+
+TEST_F(WrapersTest, AudiosWaperFallsBackToTheFirstSource) {
+  auto clip = engine::AudioClip::create("hit", 800, 1, 8000);
+  auto player = engine::GameObject::create("Player")->addComponent<Wraper::AudiosWaper>();
+  for (const char* name : {"S0", "S1", "S2"}) {
+    auto s = engine::GameObject::create(name)->addComponent<engine::AudioSource>();
+    s->playOnAwake = false;
+    s->clip = clip;
+    player->source.push_back(s);
+  }
+  player->Play(-1, {0, 0, 0}, 1);
+  player->Play(3, {0, 0, 0}, 1);
+  player->Play(2, {0, 0, 0}, 1);
+  frame();
+  EXPECT_EQ(copies("S0"), 2u);
+  EXPECT_EQ(copies("S2"), 1u);
+  EXPECT_EQ(copies("S1"), 0u);
+
+  auto empty = engine::GameObject::create("Empty")->addComponent<Wraper::AudiosWaper>();
+  empty->Play(0, {0, 0, 0}, 1);  // no sources: nothing, no crash
+
+  // AudioWaper plays the source itself, which goes after its clip.
+  auto own = engine::GameObject::create("Own")->addComponent<engine::AudioSource>();
+  own->playOnAwake = false;
+  own->clip = clip;
+  auto single = engine::GameObject::create("Single")->addComponent<Wraper::AudioWaper>();
+  single->source = own;
+  single->Play({1, 2, 3}, 1);
+  EXPECT_TRUE(own->isPlaying());
+  EXPECT_EQ(own->transform()->position(), engine::Vector3(1, 2, 3));
+}
+
+TEST_F(WrapersTest, QualityManagerSelectsLevelsAndResolution) {
+  engine::Application::setTargetFrameRate(60);
+  struct Case {
+    int index, level;
+  };
+  for (const Case c : {Case{0, 3}, Case{1, 2}, Case{5, 2}}) {
+    engine::QualitySettings::setQualityLevel(0);
+    eval("Wraper.QualityManager.Instance:SetQuality(" + std::to_string(c.index) + ")");
+    EXPECT_EQ(engine::QualitySettings::level(), c.level) << c.index;
+    EXPECT_EQ(engine::Application::targetFrameRate(), 30);
+  }
+  frame();
+  EXPECT_EQ(eval("local q = Wraper.QualityManager.Instance return q.DefaultScreenWidth .. 'x' .. "
+                 "q.DefaultScreenHeight .. ' ' .. q.DesignWidth"),
+            "1280x720 960");
+  engine::Screen::setResolution(800, 600, false);
+  eval("Wraper.QualityManager.Instance:SetDefaultResolution()");
+  EXPECT_EQ(engine::Screen::width(), 800);
+  EXPECT_FALSE(engine::Screen::fullScreen());
+  EXPECT_EQ(eval("return Wraper.QualityManager.Instance.DefaultScreenWidth"), "800");
+}
+
+TEST_F(WrapersTest, ShadowInterfaceFeedsEachRenderersOwnMaterial) {
+  auto go = engine::GameObject::create("Hero");
+  go->transform().setPosition({1, 2, 3});
+  auto skin = go->addComponent<engine::SkinnedMeshRenderer>();
+  auto shared = std::make_shared<engine::Material>(engine::Shader::find("Standard"));
+  skin->setSharedMaterial(shared);
+  auto shadow = go->addComponent<Wraper::ShadowInterface>();
+  shadow->renders = {skin};
+  frame();
+  // The default direction, normalised.
+  EXPECT_NEAR(glm::length(shadow->lightDir), 1.0f, 1e-6f);
+  auto own = skin->material();
+  EXPECT_NE(own, shared);
+  EXPECT_EQ(own->getVector("_WorldPos"), engine::Vector4(1, 2, 3, 0));
+  EXPECT_EQ(own->getVector("_ShadowPlane"), engine::Vector4(0, 1, 0, 0.1f));
+  EXPECT_EQ(own->getVector("_ShadowFadeParams"), engine::Vector4(0, 1.5f, 0.7f, 0));
+  EXPECT_FLOAT_EQ(own->getFloat("_ShadowFalloff"), 1.35f);
+  EXPECT_FALSE(shared->hasProperty("_WorldPos"));
+
+  // No light and a zero direction stay zero; a light gives its forward.
+  auto flat = engine::GameObject::create("Flat")->addComponent<Wraper::ShadowInterface>();
+  flat->lightDir = {0, 0, 0};
+  auto lit = engine::GameObject::create("Lit")->addComponent<Wraper::ShadowInterface>();
+  auto sun = engine::GameObject::create("Sun");
+  sun->transform().setEulerAngles({90, 0, 0});
+  lit->light = std::static_pointer_cast<engine::Transform>(sun->transform().shared_from_this());
+  frame();
+  EXPECT_EQ(flat->lightDir, engine::Vector3(0, 0, 0));
+  EXPECT_NEAR(lit->lightDir.y, -1, 1e-5f);
+}
+
+TEST_F(WrapersTest, AnimationEventsReachTheScriptsAndTheLookAtIsFed) {
+  eval(
+      "heard = {} function OnAnimationEvent_CsharpCall(name, id) heard[#heard + 1] = name .. "
+      "':' .. id end");
+  auto knight = engine::instantiate(std::string_view(R"(
+    {"name": "Knight", "components": [{"type": "Animator", "fields": {
+      "defaultState": "Base Layer.Attack", "states": [
+        {"name": "Base Layer.Attack", "length": 1, "loop": false, "events": [
+          {"time": 0.25, "functionName": "OnAnimationEvent", "stringParameter": "swing"},
+          {"time": 0.5, "functionName": "Other", "stringParameter": "ignored"}]}]}}]}
+  )"));
+  auto animator = knight->getComponent<engine::Animator>();
+  animator->ikPass = true;
+  auto anim = knight->addComponent<Wraper::AnimationInterface>();
+  anim->animator = animator;
+  anim->useLookAt = true;
+  anim->lookAtPosition = {0, 1, 5};
+  anim->lookAtWeight = {0.2f, 0.4f, 0.6f, 0.8f};
+  frame(0.1);
+  frame(0.3);
+  frame(0.3);
+  EXPECT_EQ(eval("return table.concat(heard, ' ')"),
+            "swing:" + std::to_string(knight->instanceId()));
+  EXPECT_EQ(animator->lookAtWeights(), (std::vector<float>{0.8f, 0.2f, 0.4f, 0.6f, 0.8f}));
+  EXPECT_EQ(animator->lookAtPosition(), engine::Vector3(0, 1, 5));
+
+  // Selection callables from the scripts.
+  eval("picked = 0");
+  auto pick = knight->addComponent<Wraper::SelectableInterface>();
+  eval(
+      "sel = Engine.GameObject.Find('Knight'):GetComponent(Wraper.SelectableInterface) "
+      "sel:SetSelectAction(function() picked = picked + 1 end)");
+  pick->OnSelect(0);
+  pick->OnDeselect();  // none set: nothing
+  EXPECT_EQ(eval("return picked"), "1");
+}
+
+}  // namespace
