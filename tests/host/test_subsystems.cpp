@@ -160,8 +160,9 @@ TEST_F(SubsystemsTest, ComponentsThenStandInsAreRegisteredOnceInPublishOrder) {
   for (auto [name, needs] :
        {std::pair<std::string, std::vector<std::string>>{"b", {"a"}}, {"a", {}}}) {
     auto r = record(name, needs);
-    r.components = [name] { trail.push_back("components " + name); };
-    r.standIns = [name] { trail.push_back("stand-ins " + name); };
+    // Captured by copy under a new name: clang refuses to capture a structured binding.
+    r.components = [n = name] { trail.push_back("components " + n); };
+    r.standIns = [n = name] { trail.push_back("stand-ins " + n); };
     set.add(r);
   }
   ASSERT_FALSE(set.start());
