@@ -157,8 +157,9 @@ TEST_F(SubsystemsTest, ResetsRunByRankAndQuitLeavesOutTheRestartOnlyOnes) {
 
 TEST_F(SubsystemsTest, ComponentsThenStandInsAreRegisteredOnceInPublishOrder) {
   Subsystems set;
-  for (auto [name, needs] :
+  for (const auto& [key, needs] :
        {std::pair<std::string, std::vector<std::string>>{"b", {"a"}}, {"a", {}}}) {
+    const std::string name = key;  // clang 14 cannot capture a structured binding
     auto r = record(name, needs);
     // Captured by copy under a new name: clang refuses to capture a structured binding.
     r.components = [n = name] { trail.push_back("components " + n); };
