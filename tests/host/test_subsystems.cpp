@@ -161,9 +161,8 @@ TEST_F(SubsystemsTest, ComponentsThenStandInsAreRegisteredOnceInPublishOrder) {
        {std::pair<std::string, std::vector<std::string>>{"b", {"a"}}, {"a", {}}}) {
     const std::string name = key;  // clang 14 cannot capture a structured binding
     auto r = record(name, needs);
-    // Captured by copy under a new name: clang refuses to capture a structured binding.
-    r.components = [n = name] { trail.push_back("components " + n); };
-    r.standIns = [n = name] { trail.push_back("stand-ins " + n); };
+    r.components = [name] { trail.push_back("components " + name); };
+    r.standIns = [name] { trail.push_back("stand-ins " + name); };
     set.add(r);
   }
   ASSERT_FALSE(set.start());
