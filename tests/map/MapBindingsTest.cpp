@@ -144,6 +144,31 @@ TEST_F(MapBindingsTest, LayoutsSheltersAndWatersFromScripts) {
   });
 }
 
+// A layout over the cell limit is an error for the script and leaves the map usable: the next
+// Reload of a valid layout loads, on either kind of map.
+TEST_F(MapBindingsTest, ARefusedLayoutLeavesTheMapForTheNextReload) {
+  eval(R"(
+    layout = function(x, y) return '{"mapGridX": "' .. x .. '", "mapGridY": "' .. y ..
+      '", "mapGridSize": "1", "mapGridSizeX": "1", "mapGridSizeY": "1", "mapOffsetX": "0",' ..
+      ' "mapOffsetY": "0", "unableGrids": ["1"]}' end
+    m = Engine.GameObject("Ground"):AddComponent(MapInfo)
+    p = Engine.GameObject("Plane"):AddComponent(Map2D.MapInfo2D)
+  )");
+  for (const char* map : {"m", "p"}) {
+    SCOPED_TRACE(map);
+    const std::string v(map);
+    eval(v + ":Reload(layout(4, 3))");
+    expectErrors({{v + ":Reload(layout(5000, 5000))", "too large"},
+                  {v + ":LoadByCfg(layout(5000, 5000))", "too large"}});
+    expectAll(
+        {{"return " + v + ".gridX .. 'x' .. " + v + ".gridY .. ' ' .. " + v + ":getGridInfo(0, 1)",
+          v == "m" ? "4x3 2" : "4x3 1"},
+         {v + ":Reload(layout(2, 5)) return " + v + ".gridX .. 'x' .. " + v + ".gridY .. ' ' .. " +
+              v + ".gridInfo.Length",
+          "2x5 5"}});
+  }
+}
+
 TEST_F(MapBindingsTest, PlaneMapCornersCentresAndStrictSetter) {
   eval(R"(
     go = Engine.GameObject("Plane")
