@@ -233,8 +233,8 @@ std::optional<VersionList> UpdateMgr::readRemoteList(std::string_view body,
   ParseError error = ParseError::None;
   const auto payload = binToString(body, &error);
   if (!payload) {
-    engine::Log::error(error == ParseError::Overflow ? "vjbin溢出OverflowException"
-                                                     : "vjbin格式化错误Unable to parse ");
+    engine::Log::info(error == ParseError::Overflow ? "vjbin溢出OverflowException"
+                                                    : "vjbin格式化错误Unable to parse ");
     return std::nullopt;
   }
   return VersionList::fromJson(*payload, refused);
@@ -586,35 +586,25 @@ void UpdateMgr::http_down(std::uint64_t run, std::size_t index,
   info.url = info.uri + item.n + item.m;
   info.md5 = item.m;
   info.contentSize = item.s;
+  // The body goes to its scratch file as it arrives and is never gathered in memory; the
+  // success handler then only waits for the writer to catch up, check the digest and put the
+  // file in place, so each file is done before the next is handed out.
+  auto stream = writer().open(item.localName(), item.m);
   auto self = std::weak_ptr<UpdateMgr>(std::static_pointer_cast<UpdateMgr>(shared_from_this()));
   auto rs = XHttp::HttpRequestManager::Instance()->Get(
       info.uri + urlPath(item.n + item.m) + getUrlTimeVersion(),
-      [self, run, index, chain](XHttp::RequestState& req) {
+      [self, run, index, chain, stream](XHttp::RequestState&) {
         auto me = self.lock();
         if (!me || !me->current(run)) return;
-        const VersionItem& entry = (*me->updateList)[index];
-        // The body is held once: taken from the record, which keeps nothing. It is checked and
-        // written while the next file downloads; the file counts as done once it is on disk.
-        // The channel goes on to its next file at once unless the writer is that far behind.
-        std::vector<std::uint8_t> body = std::move(req.bytes);
-        req.bytes = {};
-        const bool goOn = me->writer().pendingBytes() + body.size() <= kWriteAheadBytes;
-        me->writer().write(
-            entry.n, entry.m, std::move(body),
-            [self, run, index, later = goOn ? nullptr : chain](DownloadWriter::Outcome outcome) {
-              auto again = self.lock();
-              if (!again || !again->current(run)) return;
-              if (outcome == DownloadWriter::Outcome::Corrupt)
-                engine::Log::error("下载文件被破坏:" + (*again->updateList)[index].n);
-              again->fileDone(run, index, outcome == DownloadWriter::Outcome::Written, later);
-            });
-        if (goOn) me->next_down(run, chain);
+        const DownloadWriter::Outcome outcome = me->writer().finish(stream);
+        if (outcome == DownloadWriter::Outcome::Corrupt)
+          engine::Log::info("下载文件被破坏:" + (*me->updateList)[index].n);
+        me->fileDone(run, index, outcome == DownloadWriter::Outcome::Written, chain);
       },
-      [self, run, index, chain](XHttp::RequestState& req) {
+      [self, run, index, chain](XHttp::RequestState&) {
         auto me = self.lock();
         if (!me || !me->current(run)) return;
-        engine::Log::error("下载失败:" + (*me->updateList)[index].n + " (" +
-                           std::to_string(req.status) + ")");
+        engine::Log::info("下载失败:" + (*me->updateList)[index].n);
         me->fileDone(run, index, false, chain);
       },
       [self, run, index](XHttp::RequestState& req, std::int32_t, std::int64_t, std::int64_t) {
@@ -632,7 +622,7 @@ void UpdateMgr::http_down(std::uint64_t run, std::size_t index,
         me->report(PROGRESS_TAG::UpdatePregress,
                    std::array<std::int64_t, 2>{me->cur_file_size, me->total_file_size});
       },
-      info);
+      info, [stream](std::string_view bytes) { return stream->append(bytes); });
   if (!rs) fileDone(run, index, false, chain);
 }
 
@@ -642,14 +632,15 @@ void UpdateMgr::fileDone(std::uint64_t run, std::size_t index, bool ok,
   if (!ok) {
     // Not retried in this run; the list keeps naming only what is on disk.
     ++failed_file_num;
-    if (chain) next_down(run, chain);
+    next_down(run, chain);
     XDebug::LogError("更新文件失败：" + entry.n);
     if (cur_file_num + failed_file_num == total_file_num) finishRun(run);
     return;
   }
   newVersionList.set(entry);
   ++cur_file_num;
-  report(PROGRESS_TAG::UpdateListing, std::array<std::int64_t, 2>{cur_file_num, total_file_num});
+  *chain = {cur_file_num, total_file_num};
+  report(PROGRESS_TAG::UpdateListing, *chain);
   if (cur_file_num == total_file_num) XDebug::Log("全部资源更新完成！");
   if (cur_file_num + failed_file_num == total_file_num) {
     finishRun(run);
@@ -666,7 +657,7 @@ void UpdateMgr::fileDone(std::uint64_t run, std::size_t index, bool ok,
     record_last_file_size = cur_file_size;
     checkpoint();
   }
-  if (chain) next_down(run, std::move(chain));
+  next_down(run, std::move(chain));
 }
 
 void UpdateMgr::checkpoint() {

@@ -23,7 +23,7 @@ namespace HotUpdate {
 
 // The update manager: one hot update run from the installation check to the new manifest,
 // reporting to the update screen. Whole-run state; reset by clearInfo. Main thread only
-// (downloaded files are checked and written on a DownloadWriter's thread).
+// (downloaded files are streamed to disk and checked on a DownloadWriter's thread).
 //
 //   UpdateMgr::Instance()->startUpdate(
 //       [](PROGRESS_TAG tag, UpdateMgr::ProgressPayload payload) { ... },
@@ -40,8 +40,6 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   // Where a file is written before it is renamed into place.
   static constexpr std::string_view kPartialDir = "_updating_tmp";
   static constexpr double kDefaultManifestRetryDelay = 1.0;  // seconds
-  // Downloaded bytes that may wait for the disk before the channels stop fetching ahead.
-  static constexpr std::size_t kWriteAheadBytes = std::size_t{32} << 20;
 
   // [files done, files total] or [bytes received, bytes total]; nothing for the bare tags.
   using ProgressPayload = std::optional<std::array<std::int64_t, 2>>;
@@ -149,7 +147,6 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
                 std::function<void(std::int32_t)> onError);
   void http_down(std::uint64_t run, std::size_t index,
                  std::shared_ptr<std::array<std::int64_t, 2>> chain);
-  // `chain`: the channel to go on with, or null when it already went on.
   void fileDone(std::uint64_t run, std::size_t index, bool ok,
                 std::shared_ptr<std::array<std::int64_t, 2>> chain);
   void checkpoint();
