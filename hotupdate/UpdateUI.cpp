@@ -10,7 +10,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/UiComponents.h"
 #include "host/AppConst.h"
-#include "host/CsMain.h"
+#include "boot/CsMain.h"
 #include "hotupdate/UpdateTexts.h"
 #include "hotupdate/WholeNumber.h"
 #include "resource/DirectoryType.h"
