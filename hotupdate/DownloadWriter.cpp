@@ -1,12 +1,9 @@
 #include "hotupdate/DownloadWriter.h"
 
-#include <openssl/evp.h>
-
 #include <array>
 #include <condition_variable>
 #include <deque>
 #include <exception>
-#include <future>
 #include <mutex>
 #include <optional>
 #include <variant>
@@ -14,45 +11,15 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "hotupdate/AtomicFile.h"
+#include "resource/Md5Digest.h"
 
 namespace HotUpdate {
-
-namespace {
-
-// MD5 over bytes that come in pieces; lower-case hex at the end. Empty when the library failed.
-class Md5Accumulator {
- public:
-  Md5Accumulator() : ctx_(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
-    ok_ = ctx_ && EVP_DigestInit_ex(ctx_.get(), EVP_md5(), nullptr) == 1;
-  }
-  void update(std::string_view bytes) {
-    ok_ = ok_ && EVP_DigestUpdate(ctx_.get(), bytes.data(), bytes.size()) == 1;
-  }
-  std::string hex() {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int size = 0;
-    if (!ok_ || EVP_DigestFinal_ex(ctx_.get(), digest.data(), &size) != 1) return {};
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < size; ++i) {
-      out.push_back(kDigits[digest[i] >> 4]);
-      out.push_back(kDigits[digest[i] & 0x0F]);
-    }
-    return out;
-  }
-
- private:
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx_;
-  bool ok_ = false;
-};
-
-}  // namespace
 
 struct DownloadWriter::Stream::File {
   std::string name;
   std::string md5;
   std::optional<AtomicFile> file;  // started with the first bytes
-  Md5Accumulator digest;
+  Core::Resource::Md5Digest digest;
 };
 
 struct DownloadWriter::Job {
@@ -62,8 +29,7 @@ struct DownloadWriter::Job {
   };
   struct Finish {
     std::shared_ptr<Stream> stream;
-    Done done;                                      // posted to the main thread, or
-    std::shared_ptr<std::promise<Outcome>> waiter;  // handed to a waiting finish()
+    Done done;  // posted to the main thread
   };
   struct Replace {
     std::string name;
@@ -97,9 +63,7 @@ namespace {
 
 using Outcome = DownloadWriter::Outcome;
 
-void deliver(DownloadWriter::Done done, std::shared_ptr<std::promise<Outcome>> waiter,
-             Outcome outcome) {
-  if (waiter) waiter->set_value(outcome);
+void deliver(DownloadWriter::Done done, Outcome outcome) {
   if (done) engine::Engine::instance().post([done = std::move(done), outcome] { done(outcome); });
 }
 
@@ -127,6 +91,7 @@ bool DownloadWriter::Stream::append(std::string_view bytes) {
     });
     if (s.stopping) return false;
     s.pendingBytes += bytes.size();
+    ++queued_;
     s.jobs.push_back(std::move(job));
   }
   s.arrived.notify_one();
@@ -161,18 +126,24 @@ std::shared_ptr<DownloadWriter::Stream> DownloadWriter::open(std::string name, s
 }
 
 DownloadWriter::Outcome DownloadWriter::finish(const std::shared_ptr<Stream>& stream) {
-  auto waiter = std::make_shared<std::promise<Outcome>>();
-  auto result = waiter->get_future();
-  add({Job::Finish{stream, {}, std::move(waiter)}});
+  {
+    std::unique_lock lock(state_->mutex);
+    state_->room.wait(lock, [&] { return state_->stopping || stream->queued_ == 0; });
+    if (state_->stopping) return Outcome::Failed;
+  }
+  // Nothing of this stream is queued or being written and no piece comes any more: it is this
+  // thread's now. Files and replacements handed over before may still be on their way, which
+  // changes nothing for this file; what is handed over after lands after it.
   try {
-    return result.get();
-  } catch (const std::future_error&) {
-    return Outcome::Failed;  // dropped: the writer is going
+    return complete(*state_, *stream);
+  } catch (const std::exception& e) {
+    engine::Log::error(std::string("cannot write a downloaded file: ") + e.what());
+    return Outcome::Failed;
   }
 }
 
 void DownloadWriter::finish(const std::shared_ptr<Stream>& stream, Done done) {
-  add({Job::Finish{stream, std::move(done), nullptr}});
+  add({Job::Finish{stream, std::move(done)}});
 }
 
 void DownloadWriter::write(std::string name, std::string md5, std::vector<std::uint8_t> bytes,
@@ -218,25 +189,26 @@ DownloadWriter::Outcome DownloadWriter::perform(State& state, Job& job) {
     if (!f.file->write(bytes)) stream.failed_.store(true, std::memory_order_relaxed);
     return Outcome::Written;
   }
-  if (auto* fin = std::get_if<Job::Finish>(&job.what)) {
-    Stream& stream = *fin->stream;
-    Stream::File& f = *stream.file_;
-    if (!f.file) f.file.emplace(f.name, state.scratchDir);  // an empty file
-    if (stream.failed_.load(std::memory_order_relaxed) || !f.file->ok()) {
-      stream.failed_.store(true, std::memory_order_relaxed);
-      f.file.reset();
-      return Outcome::Failed;
-    }
-    if (!f.md5.empty() && f.digest.hex() != f.md5) {
-      f.file.reset();  // the scratch file goes with it
-      return Outcome::Corrupt;
-    }
-    const bool committed = f.file->commit();
-    f.file.reset();
-    return committed ? Outcome::Written : Outcome::Failed;
-  }
+  if (auto* fin = std::get_if<Job::Finish>(&job.what)) return complete(state, *fin->stream);
   auto& r = std::get<Job::Replace>(job.what);
   return AtomicFile::replace(r.name, r.text, state.scratchDir) ? Outcome::Written : Outcome::Failed;
+}
+
+DownloadWriter::Outcome DownloadWriter::complete(State& state, Stream& stream) {
+  Stream::File& f = *stream.file_;
+  if (!f.file) f.file.emplace(f.name, state.scratchDir);  // an empty file
+  if (stream.failed_.load(std::memory_order_relaxed) || !f.file->ok()) {
+    stream.failed_.store(true, std::memory_order_relaxed);
+    f.file.reset();
+    return Outcome::Failed;
+  }
+  if (!f.md5.empty() && f.digest.hex() != f.md5) {
+    f.file.reset();  // the scratch file goes with it
+    return Outcome::Corrupt;
+  }
+  const bool committed = f.file->commit();
+  f.file.reset();
+  return committed ? Outcome::Written : Outcome::Failed;
 }
 
 void DownloadWriter::run(State& state) {
@@ -257,11 +229,16 @@ void DownloadWriter::run(State& state) {
         b->stream->failed_.store(true, std::memory_order_relaxed);
     }
     const std::size_t size = job.size();
+    Stream* piece = nullptr;
+    if (auto* b = std::get_if<Job::Bytes>(&job.what)) piece = b->stream.get();
     if (auto* fin = std::get_if<Job::Finish>(&job.what))
-      deliver(std::move(fin->done), std::move(fin->waiter), outcome);
+      deliver(std::move(fin->done), outcome);
     else if (auto* r = std::get_if<Job::Replace>(&job.what))
-      deliver(std::move(r->done), nullptr, outcome);
-    job = Job{Job::Replace{}};  // the bytes and the stream are not held while the lock is
+      deliver(std::move(r->done), outcome);
+    lock.lock();
+    if (piece && piece->queued_ > 0) --piece->queued_;
+    lock.unlock();
+    job = Job{Job::Replace{}};  // not destroyed under the lock: a stream may go with it
     lock.lock();
     state.pendingBytes -= std::min(size, state.pendingBytes);
     state.busy = false;

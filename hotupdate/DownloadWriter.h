@@ -44,8 +44,9 @@ class DownloadWriter {
   // only when its MD5 (lower-case hex) is `md5`. A stream let go without finish() leaves
   // nothing behind.
   std::shared_ptr<Stream> open(std::string name, std::string md5);
-  // Main thread. Waits until the stream's bytes are written and checked and the file is in
-  // place (or not), after everything handed over before.
+  // Main thread, once the stream's last piece was handed over. Waits until its pieces are
+  // written, then checks the digest and puts the file in place (or not) on this thread: the
+  // frame does not wait for a turn of the writer.
   Outcome finish(const std::shared_ptr<Stream>& stream);
   // Main thread. The same without waiting: `done` runs on the main thread.
   void finish(const std::shared_ptr<Stream>& stream, Done done);
@@ -66,6 +67,7 @@ class DownloadWriter {
   void startThread();
   static void run(State& state);
   static Outcome perform(State& state, Job& job);
+  static Outcome complete(State& state, Stream& stream);
 
   std::shared_ptr<State> state_;  // shared with the streams, which may outlive the writer
   std::thread thread_;            // started with the first file
@@ -90,6 +92,7 @@ class DownloadWriter::Stream : public std::enable_shared_from_this<Stream> {
   std::shared_ptr<State> state_;
   std::unique_ptr<File> file_;       // the writer thread's side
   std::atomic<bool> failed_{false};  // set by the writer thread, read by the transfer's
+  std::size_t queued_ = 0;           // pieces handed over and not yet written (writer's lock)
 };
 
 }  // namespace HotUpdate
