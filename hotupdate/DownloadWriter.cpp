@@ -146,6 +146,11 @@ void DownloadWriter::finish(const std::shared_ptr<Stream>& stream, Done done) {
   add({Job::Finish{stream, std::move(done)}});
 }
 
+void DownloadWriter::abandon(const std::shared_ptr<Stream>& stream, Done done) {
+  stream->failed_.store(true, std::memory_order_relaxed);
+  add({Job::Finish{stream, std::move(done)}});
+}
+
 void DownloadWriter::write(std::string name, std::string md5, std::vector<std::uint8_t> bytes,
                            Done done) {
   auto stream = open(std::move(name), std::move(md5));

@@ -48,8 +48,12 @@ class DownloadWriter {
   // written, then checks the digest and puts the file in place (or not) on this thread: the
   // frame does not wait for a turn of the writer.
   Outcome finish(const std::shared_ptr<Stream>& stream);
-  // Main thread. The same without waiting: `done` runs on the main thread.
+  // Main thread. The same without waiting: `done` runs on the main thread, after the `done` of
+  // everything handed over before.
   void finish(const std::shared_ptr<Stream>& stream, Done done);
+  // Main thread. The stream's transfer failed: nothing is put in place, and `done` runs with
+  // Failed in turn, as finish(stream, done) would.
+  void abandon(const std::shared_ptr<Stream>& stream, Done done);
   // Main thread. A whole file at once: open, append, finish(done).
   void write(std::string name, std::string md5, std::vector<std::uint8_t> bytes, Done done);
   // Main thread. Replaces `name` with `text`, after everything handed over before.

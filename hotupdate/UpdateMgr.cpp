@@ -299,6 +299,8 @@ std::string UpdateMgr::getUrlTimeVersion() {
 }
 
 void UpdateMgr::resetRunCounters() {
+  awaiting_.clear();
+  heldProgress_.clear();
   total_file_num = 0;
   cur_file_num = 0;
   failed_file_num = 0;
@@ -586,44 +588,73 @@ void UpdateMgr::http_down(std::uint64_t run, std::size_t index,
   info.url = info.uri + item.n + item.m;
   info.md5 = item.m;
   info.contentSize = item.s;
-  // The body goes to its scratch file as it arrives and is never gathered in memory; the
-  // success handler then only waits for the writer to catch up, check the digest and put the
-  // file in place, so each file is done before the next is handed out.
+  // The body goes to its scratch file as it arrives and is never gathered in memory. When the
+  // transfer ends the queue goes on with the next request at once, while the writer checks and
+  // places this file; the outcome comes back in file order and only then does the run see it,
+  // so what it reports and logs is what it would be with each file done before the next.
   auto stream = writer().open(item.localName(), item.m);
   auto self = std::weak_ptr<UpdateMgr>(std::static_pointer_cast<UpdateMgr>(shared_from_this()));
+  const auto onOutcome = [self, run, index, chain](bool transferred) {
+    return [self, run, index, chain, transferred](DownloadWriter::Outcome outcome) {
+      auto me = self.lock();
+      if (!me || !me->current(run)) return;
+      if (!me->awaiting_.empty()) me->awaiting_.pop_front();
+      const std::string& name = (*me->updateList)[index].n;
+      if (!transferred)
+        engine::Log::info("下载失败:" + name);
+      else if (outcome == DownloadWriter::Outcome::Corrupt)
+        engine::Log::info("下载文件被破坏:" + name);
+      me->fileDone(run, index, outcome == DownloadWriter::Outcome::Written, chain);
+      me->releaseProgress(run);
+    };
+  };
   auto rs = XHttp::HttpRequestManager::Instance()->Get(
       info.uri + urlPath(item.n + item.m) + getUrlTimeVersion(),
-      [self, run, index, chain, stream](XHttp::RequestState&) {
+      [self, run, index, stream, onOutcome](XHttp::RequestState&) {
         auto me = self.lock();
         if (!me || !me->current(run)) return;
-        const DownloadWriter::Outcome outcome = me->writer().finish(stream);
-        if (outcome == DownloadWriter::Outcome::Corrupt)
-          engine::Log::info("下载文件被破坏:" + (*me->updateList)[index].n);
-        me->fileDone(run, index, outcome == DownloadWriter::Outcome::Written, chain);
+        me->awaiting_.push_back(index);
+        me->writer().finish(stream, onOutcome(true));
       },
-      [self, run, index, chain](XHttp::RequestState&) {
+      [self, run, index, stream, onOutcome](XHttp::RequestState&) {
         auto me = self.lock();
         if (!me || !me->current(run)) return;
-        engine::Log::info("下载失败:" + (*me->updateList)[index].n);
-        me->fileDone(run, index, false, chain);
+        me->awaiting_.push_back(index);
+        me->writer().abandon(stream, onOutcome(false));
       },
       [self, run, index](XHttp::RequestState& req, std::int32_t, std::int64_t, std::int64_t) {
         auto me = self.lock();
         if (!me || !me->current(run) || !req.wwwResponse) return;
-        const VersionItem& entry = (*me->updateList)[index];
-        const std::int64_t size = std::max<std::int64_t>(0, entry.s);
+        const std::int64_t size = std::max<std::int64_t>(0, (*me->updateList)[index].s);
         const double fraction = std::clamp<double>(req.wwwResponse->progress(), 0.0, 1.0);
         const std::int64_t received =
             std::min(size, static_cast<std::int64_t>(fraction * static_cast<double>(size)));
-        // A running total: summing the map at every report grows with the files done.
-        std::int64_t& slot = me->updateSizeMap[entry.n];
-        me->cur_file_size += received - slot;
-        slot = received;
-        me->report(PROGRESS_TAG::UpdatePregress,
-                   std::array<std::int64_t, 2>{me->cur_file_size, me->total_file_size});
+        // Bytes of a file whose predecessor is not done yet are told after it is.
+        if (!me->awaiting_.empty() && me->awaiting_.front() < index) {
+          me->heldProgress_[index] = received;
+          return;
+        }
+        me->progressOf(index, received);
       },
       info, [stream](std::string_view bytes) { return stream->append(bytes); });
   if (!rs) fileDone(run, index, false, chain);
+}
+
+void UpdateMgr::progressOf(std::size_t index, std::int64_t received) {
+  // A running total: summing the map at every report grows with the files done.
+  std::int64_t& slot = updateSizeMap[(*updateList)[index].n];
+  cur_file_size += received - slot;
+  slot = received;
+  report(PROGRESS_TAG::UpdatePregress, std::array<std::int64_t, 2>{cur_file_size, total_file_size});
+}
+
+void UpdateMgr::releaseProgress(std::uint64_t run) {
+  while (current(run) && !heldProgress_.empty() &&
+         (awaiting_.empty() || awaiting_.front() >= heldProgress_.begin()->first)) {
+    const auto [index, received] = *heldProgress_.begin();
+    heldProgress_.erase(heldProgress_.begin());
+    progressOf(index, received);
+  }
 }
 
 void UpdateMgr::fileDone(std::uint64_t run, std::size_t index, bool ok,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -149,6 +150,8 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
                  std::shared_ptr<std::array<std::int64_t, 2>> chain);
   void fileDone(std::uint64_t run, std::size_t index, bool ok,
                 std::shared_ptr<std::array<std::int64_t, 2>> chain);
+  void progressOf(std::size_t index, std::int64_t received);
+  void releaseProgress(std::uint64_t run);
   void checkpoint();
   DownloadWriter& writer();
   void finishRun(std::uint64_t run);
@@ -158,6 +161,10 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   bool current(std::uint64_t run) const { return run == run_ && running_; }
 
   VersionList localList_;  // the local list while the remote one is fetched
+  // Entries whose transfer ended and whose outcome has not come back from the writer, in file
+  // order; and the latest byte counts of later entries, told once those before them are done.
+  std::deque<std::size_t> awaiting_;
+  std::map<std::size_t, std::int64_t> heldProgress_;
   std::unique_ptr<DownloadWriter> writer_;
   std::uint64_t run_ = 0;
   bool running_ = false;

@@ -217,13 +217,22 @@ TEST_F(PipelineTest, ReportsAndLogLinesFollowTheFilesInOrder) {
     EXPECT_EQ(counts, c.counts);
     ASSERT_GE(r.progress.size(), 2u);
     EXPECT_EQ(r.progress[1], std::make_pair(PROGRESS_TAG::UpdateListing, Payload{}));
-    // Bytes before the first count of a file belong to no file yet.
+    // The byte counts only grow, and while k files are done they hold no byte of a file after
+    // the next one: a file's bytes are told only once the one before it is done.
+    std::vector<std::int64_t> upTo;  // sizes of the first i + 1 files
+    for (int i = 0; i < c.files; ++i)
+      upTo.push_back((upTo.empty() ? 0 : upTo.back()) + 40000 + 1000 * i);
     std::int64_t bytes = 0;
-    for (const auto& [tag, p] : r.progress)
-      if (tag == PROGRESS_TAG::UpdatePregress) {
-        EXPECT_GE((*p)[0], bytes);
-        bytes = (*p)[0];
+    std::int64_t filesDone = 0;
+    for (const auto& [tag, p] : r.progress) {
+      if (tag == PROGRESS_TAG::UpdateListing && p) filesDone = std::max(filesDone, (*p)[0]);
+      if (tag != PROGRESS_TAG::UpdatePregress) continue;
+      EXPECT_GE((*p)[0], bytes);
+      bytes = (*p)[0];
+      if (filesDone < c.files) {
+        EXPECT_LE(bytes, upTo[static_cast<std::size_t>(filesDone)]) << filesDone << " done";
       }
+    }
     const auto lines = log.lines();
     std::vector<std::size_t> ends;
     for (std::size_t i = 0; i < lines.size(); ++i)
