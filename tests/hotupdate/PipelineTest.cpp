@@ -295,19 +295,21 @@ TEST_F(PipelineTest, AFileIsWrittenWhileItDownloads) {
   const std::string big = sized(std::size_t{6} << 20, 'b');
   publish(2, {{"slow/big.ab", big}});
   const auto scratch = data.path() / UpdateMgr::kPartialDir;
-  std::uintmax_t partial = 0;  // the largest scratch file seen before the transfer ended
+  // Scratch sizes seen while the transfer was under way; the body's end may reach the disk
+  // before the transfer counts as done, so only a size between none and all proves the point.
+  bool sawPart = false;
   Reports r;
   r.onProgress = [&](PROGRESS_TAG tag, const Payload& p) {
     if (tag != PROGRESS_TAG::UpdatePregress || (*p)[0] >= (*p)[1]) return;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(scratch, ec))
-      if (entry.is_regular_file()) partial = std::max(partial, entry.file_size());
+      if (entry.is_regular_file() && entry.file_size() > 0 && entry.file_size() < big.size())
+        sawPart = true;
   };
   start(r);
   ASSERT_TRUE(finish(60));
   EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
-  EXPECT_GT(partial, 0u);
-  EXPECT_LT(partial, big.size());
+  EXPECT_TRUE(sawPart);
   EXPECT_TRUE(read(data.path() / "slow/big.ab") == big);
   std::error_code ec;
   EXPECT_TRUE(std::filesystem::is_empty(scratch, ec) || !std::filesystem::exists(scratch));
