@@ -18,8 +18,8 @@ namespace HotUpdate {
 // over waits.
 //
 //   auto file = writer.open("res/a.ab", md5);
-//   file->append(chunk);              // on the transfer's thread, as the bytes arrive
-//   auto outcome = writer.finish(file);  // main thread: in place, or why not
+//   file->append(chunk);  // on the transfer's thread, as the bytes arrive
+//   writer.finish(file, [](DownloadWriter::Outcome o) { ... });  // in place, or why not
 class DownloadWriter {
  public:
   enum class Outcome {
