@@ -299,6 +299,8 @@ std::string UpdateMgr::getUrlTimeVersion() {
 }
 
 void UpdateMgr::resetRunCounters() {
+  chainOf_.clear();
+  requested_ = 0;
   awaiting_.clear();
   heldProgress_.clear();
   total_file_num = 0;
@@ -561,6 +563,7 @@ void UpdateMgr::update_list(std::uint64_t run) {
   for (const auto& item : *updateList) total_file_size += std::max<std::int64_t>(0, item.s);
   XDebug::Log("需要更新，数量:" + std::to_string(total_file_num) + "  ，大小：" +
               std::to_string(total_file_size));
+  chainOf_.assign(updateList->size(), nullptr);
   for (std::int32_t i = 0; i < DOWN_CHANEL_MAX; ++i) {
     next_down(run, std::make_shared<std::array<std::int64_t, 2>>());
   }
@@ -576,11 +579,24 @@ void UpdateMgr::next_down(std::uint64_t run, std::shared_ptr<std::array<std::int
   }
   *chain = {cur_file_num, total_file_num};
   report(PROGRESS_TAG::UpdateListing, *chain);
-  http_down(run, static_cast<std::size_t>(down_index), std::move(chain));
+  const auto index = static_cast<std::size_t>(down_index);
+  chainOf_[index] = chain;
+  // Already on its way when it was fetched ahead.
+  if (index >= requested_ && !http_down(run, index)) fileDone(run, index, false, chain);
 }
 
-void UpdateMgr::http_down(std::uint64_t run, std::size_t index,
-                          std::shared_ptr<std::array<std::int64_t, 2>> chain) {
+void UpdateMgr::fetchAhead(std::uint64_t run) {
+  const auto handedOut = static_cast<std::size_t>(down_index + 1);
+  if (!current(run) || requested_ >= static_cast<std::size_t>(total_file_num) ||
+      requested_ >= handedOut + kFetchAhead)
+    return;
+  // Not told to anyone yet: next_down tells it when the entry's turn comes.
+  const std::size_t index = requested_;
+  if (!http_down(run, index)) requested_ = index;  // next_down tries again and reports it
+}
+
+bool UpdateMgr::http_down(std::uint64_t run, std::size_t index) {
+  requested_ = std::max(requested_, index + 1);
   const VersionItem item = (*updateList)[index];
   XHttp::DownloadInfo info;
   info.uri = AppConst::UpdateResUrl;
@@ -594,11 +610,14 @@ void UpdateMgr::http_down(std::uint64_t run, std::size_t index,
   // so what it reports and logs is what it would be with each file done before the next.
   auto stream = writer().open(item.localName(), item.m);
   auto self = std::weak_ptr<UpdateMgr>(std::static_pointer_cast<UpdateMgr>(shared_from_this()));
-  const auto onOutcome = [self, run, index, chain](bool transferred) {
-    return [self, run, index, chain, transferred](DownloadWriter::Outcome outcome) {
+  const auto onOutcome = [self, run, index](bool transferred) {
+    return [self, run, index, transferred](DownloadWriter::Outcome outcome) {
       auto me = self.lock();
       if (!me || !me->current(run)) return;
       if (!me->awaiting_.empty()) me->awaiting_.pop_front();
+      // Handed out by now: outcomes come in file order, after the one whose end handed it out.
+      auto chain = me->chainOf_[index];
+      if (!chain) chain = std::make_shared<std::array<std::int64_t, 2>>();
       const std::string& name = (*me->updateList)[index].n;
       if (!transferred)
         engine::Log::info("下载失败:" + name);
@@ -615,12 +634,14 @@ void UpdateMgr::http_down(std::uint64_t run, std::size_t index,
         if (!me || !me->current(run)) return;
         me->awaiting_.push_back(index);
         me->writer().finish(stream, onOutcome(true));
+        me->fetchAhead(run);
       },
       [self, run, index, stream, onOutcome](XHttp::RequestState&) {
         auto me = self.lock();
         if (!me || !me->current(run)) return;
         me->awaiting_.push_back(index);
         me->writer().abandon(stream, onOutcome(false));
+        me->fetchAhead(run);
       },
       [self, run, index](XHttp::RequestState& req, std::int32_t, std::int64_t, std::int64_t) {
         auto me = self.lock();
@@ -637,7 +658,7 @@ void UpdateMgr::http_down(std::uint64_t run, std::size_t index,
         me->progressOf(index, received);
       },
       info, [stream](std::string_view bytes) { return stream->append(bytes); });
-  if (!rs) fileDone(run, index, false, chain);
+  return rs != nullptr;
 }
 
 void UpdateMgr::progressOf(std::size_t index, std::int64_t received) {

@@ -146,8 +146,9 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   void http_get(std::uint64_t run, const std::string& base, const std::string& name,
                 std::function<void(const std::string&)> onText,
                 std::function<void(std::int32_t)> onError);
-  void http_down(std::uint64_t run, std::size_t index,
-                 std::shared_ptr<std::array<std::int64_t, 2>> chain);
+  // Starts the entry's transfer; false when its address was refused.
+  bool http_down(std::uint64_t run, std::size_t index);
+  void fetchAhead(std::uint64_t run);
   void fileDone(std::uint64_t run, std::size_t index, bool ok,
                 std::shared_ptr<std::array<std::int64_t, 2>> chain);
   void progressOf(std::size_t index, std::int64_t received);
@@ -164,6 +165,11 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   // Entries whose transfer ended and whose outcome has not come back from the writer, in file
   // order; and the latest byte counts of later entries, told once those before them are done.
   std::deque<std::size_t> awaiting_;
+  // The queue is given the next entries while the writer finishes a file, at most this many
+  // beyond those handed out; each entry's chain once it is handed out.
+  static constexpr std::size_t kFetchAhead = 2;
+  std::size_t requested_ = 0;
+  std::vector<std::shared_ptr<std::array<std::int64_t, 2>>> chainOf_;
   std::map<std::size_t, std::int64_t> heldProgress_;
   std::unique_ptr<DownloadWriter> writer_;
   std::uint64_t run_ = 0;
