@@ -8,6 +8,8 @@
 #include "PipelineFixture.h"
 #include "hotupdate/VersionList.h"
 #include "hotupdate/VersionManifest.h"
+#include "tests/support/LoopbackPort.h"
+#include "tests/support/TempDir.h"
 
 namespace hotupdatetest {
 namespace {
@@ -25,8 +27,8 @@ std::string sized(std::size_t n, char seed) {
 TEST_F(PipelineTest, SameVersionEndsWithoutFetchingTheList) {
   publish(1, {{"lua/a.lu", "a1"}}, "1.0.0.0", /*ship=*/true);
   // With six fields the manifest also sets the progress-bar thresholds.
-  const auto shipped = *UpdateMgr::binToString(read(server_ / "v4/m_v_d"));
-  write(server_ / "v4/m_v_d", UpdateMgr::stringTobin(shipped + "|2|30"));
+  const auto shipped = *UpdateMgr::binToString(lhtest::readFile(server_ / "v4/m_v_d"));
+  lhtest::writeFile(server_ / "v4/m_v_d", UpdateMgr::stringTobin(shipped + "|2|30"));
   lhtest::LogCapture log;
   Reports r;
   start(r);
@@ -47,7 +49,7 @@ TEST_F(PipelineTest, SameVersionEndsWithoutFetchingTheList) {
 TEST_F(PipelineTest, UpdateFetchesChangedAndNewFilesKeepsRemovedOnesAndRecordsTheManifest) {
   publish(1, {{"lua/a.lu", "a1"}, {"lua/b.lu", "b1"}, {"lua/c.lu", "c1"}}, "1.0.0.0", true);
   publish(2, {{"lua/a.lu", "a2-longer"}, {"lua/b.lu", "b1"}, {"d/e.ab", sized(3000, 'e')}});
-  write(data.path() / "lua/c.lu", "c1");  // what an earlier update left on disk
+  data.write("lua/c.lu", "c1");  // what an earlier update left on disk
 
   Reports r;
   bool tagDuringRun = false;
@@ -64,9 +66,9 @@ TEST_F(PipelineTest, UpdateFetchesChangedAndNewFilesKeepsRemovedOnesAndRecordsTh
   EXPECT_EQ(fetched, (std::set<std::string>{"lua/a.lu" + md5("a2-longer"),
                                             "d/e.ab" + md5(sized(3000, 'e'))}));
   EXPECT_EQ(fileRequests().size(), 2u);
-  EXPECT_EQ(read(data.path() / "lua/a.lu"), "a2-longer");
-  EXPECT_EQ(read(data.path() / "d/e.ab"), sized(3000, 'e'));
-  EXPECT_EQ(read(data.path() / "lua/c.lu"), "c1");
+  EXPECT_EQ(data.read("lua/a.lu"), "a2-longer");
+  EXPECT_EQ(data.read("d/e.ab"), sized(3000, 'e'));
+  EXPECT_EQ(data.read("lua/c.lu"), "c1");
 
   // The shipped entries in their order (a replaced in place, c kept), then the new one.
   const auto list = localList();
@@ -117,14 +119,14 @@ TEST_F(PipelineTest, NamesWithSpacesAndQueryCharactersAreFetched) {
   const std::string name = "sp ace/a#1?b%20c.lu";
   VersionList remote;
   remote.version_list = {{name, md5("odd"), 3}};
-  write(server_ / (name + md5("odd")), "odd");
-  write(server_ / "info/vjbinS1", UpdateMgr::stringTobin(remote.toJson()));
-  write(server_ / "v4/m_v_d", UpdateMgr::stringTobin("1.0.0.0|2|S1|velto"));
+  lhtest::writeFile(server_ / (name + md5("odd")), "odd");
+  lhtest::writeFile(server_ / "info/vjbinS1", UpdateMgr::stringTobin(remote.toJson()));
+  lhtest::writeFile(server_ / "v4/m_v_d", UpdateMgr::stringTobin("1.0.0.0|2|S1|velto"));
   Reports r;
   start(r);
   ASSERT_TRUE(finish());
   EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
-  EXPECT_EQ(read(data.path() / name), "odd");
+  EXPECT_EQ(data.read(name), "odd");
   bool listed = false;
   for (const auto& item : localList().version_list) listed = listed || item.n == name;
   EXPECT_TRUE(listed);
@@ -148,9 +150,9 @@ TEST_F(PipelineTest, ANameHoldingItsDigestIsWrittenWithTheDigestRemoved) {
   EXPECT_EQ(std::set<std::string>(fetched.begin(), fetched.end()),
             (std::set<std::string>{nameOnce + md5(once), nameTwice + md5(twice),
                                    "plain.txt" + md5("p")}));
-  EXPECT_EQ(read(data.path() / "res/pic_.png"), once);
-  EXPECT_EQ(read(data.path() / "ab/x"), twice);
-  EXPECT_EQ(read(data.path() / "plain.txt"), "p");
+  EXPECT_EQ(lhtest::readFile(data.path() / "res/pic_.png"), once);
+  EXPECT_EQ(lhtest::readFile(data.path() / "ab/x"), twice);
+  EXPECT_EQ(lhtest::readFile(data.path() / "plain.txt"), "p");
   EXPECT_FALSE(exists(nameOnce));
   EXPECT_FALSE(exists(nameTwice));
   // Every listed entry is present: its written name holds its digest.
@@ -158,7 +160,7 @@ TEST_F(PipelineTest, ANameHoldingItsDigestIsWrittenWithTheDigestRemoved) {
   for (const auto& item : localList().version_list) {
     listed.insert(item.n);
     if (item.n == "keep") continue;
-    EXPECT_EQ(md5(read(data.path() / item.localName())), item.m) << item.n;
+    EXPECT_EQ(md5(lhtest::readFile(data.path() / item.localName())), item.m) << item.n;
   }
   EXPECT_EQ(listed, (std::set<std::string>{"keep", nameOnce, nameTwice, "plain.txt"}));
 
@@ -172,7 +174,7 @@ TEST_F(PipelineTest, ANameHoldingItsDigestIsWrittenWithTheDigestRemoved) {
   const auto all = fileRequests();
   ASSERT_EQ(all.size(), 4u);
   EXPECT_EQ(all.back(), "plain.txt" + md5("p3"));
-  EXPECT_EQ(read(data.path() / "plain.txt"), "p3");
+  EXPECT_EQ(lhtest::readFile(data.path() / "plain.txt"), "p3");
 }
 
 // The reports and log lines follow the files one by one, as if each file were checked and
@@ -257,7 +259,7 @@ TEST_F(PipelineTest, FailedFilesAreLoggedByNameAtThePlainLevel) {
   publish(1, {{"keep", "k"}}, "1.0.0.0", true);
   publish(2, {{"data/nf", "missing on the server"}, {"data/bad", "expected"}, {"z", "z"}});
   std::filesystem::remove(server_ / ("data/nf" + md5("missing on the server")));
-  write(server_ / ("data/bad" + md5("expected")), "served");
+  lhtest::writeFile(server_ / ("data/bad" + md5("expected")), "served");
   lhtest::LogCapture log;
   Reports r;
   start(r);
@@ -285,7 +287,7 @@ TEST_F(PipelineTest, FailedFilesAreLoggedByNameAtThePlainLevel) {
       log.contains("下载失败:data/bad"));  // a digest that does not match is no transport error
   EXPECT_FALSE(log.contains("(404)"));
   EXPECT_FALSE(log.contains("(403)"));
-  EXPECT_EQ(read(data.path() / "z"), "z");
+  EXPECT_EQ(lhtest::readFile(data.path() / "z"), "z");
 }
 
 // A large file reaches the disk while it is still downloading: its bytes are not gathered in
@@ -310,7 +312,7 @@ TEST_F(PipelineTest, AFileIsWrittenWhileItDownloads) {
   ASSERT_TRUE(finish(60));
   EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
   EXPECT_TRUE(sawPart);
-  EXPECT_TRUE(read(data.path() / "slow/big.ab") == big);
+  EXPECT_TRUE(lhtest::readFile(data.path() / "slow/big.ab") == big);
   std::error_code ec;
   EXPECT_TRUE(std::filesystem::is_empty(scratch, ec) || !std::filesystem::exists(scratch));
 }
@@ -371,8 +373,8 @@ TEST_F(PipelineTest, UnreachableManifestIsRetriedPacedUntilTheBound) {
     engine::Application::configure(
         {{"version", "1.0.0"}, {"hotupdate", {{"manifestRetryDelay", 1.5}}}});
     AppConst::UpdateResUrl_mvd =
-        "http://127.0.0.1:" + std::to_string(NginxPeer::closedPort()) + "/";
-    if (c.updatePending) write(data.path() / "_updating_tag", "updating");
+        "http://127.0.0.1:" + std::to_string(lhtest::freeLoopbackPort()) + "/";
+    if (c.updatePending) data.write("_updating_tag", "updating");
     mgr->MAX_REQUEST_MVD_TIMES = 3;
     lhtest::LogCapture log;
     Reports r;
@@ -408,7 +410,8 @@ TEST_F(PipelineTest, UnreachableManifestIsRetriedPacedUntilTheBound) {
 TEST_F(PipelineTest, ARetryDelayBelowASecondIsRaisedToOne) {
   engine::Application::configure(
       {{"version", "1.0.0"}, {"hotupdate", {{"manifestRetryDelay", 0.01}}}});
-  AppConst::UpdateResUrl_mvd = "http://127.0.0.1:" + std::to_string(NginxPeer::closedPort()) + "/";
+  AppConst::UpdateResUrl_mvd =
+      "http://127.0.0.1:" + std::to_string(lhtest::freeLoopbackPort()) + "/";
   mgr->MAX_REQUEST_MVD_TIMES = 3;
   Reports r;
   start(r);
@@ -422,7 +425,7 @@ TEST_F(PipelineTest, ARetryDelayBelowASecondIsRaisedToOne) {
 TEST_F(PipelineTest, RejectedManifestReportsNotNetworkThenRecovers) {
   publish(1, {{"a", "a1"}}, "1.0.0.0", true);
   publish(2, {{"a", "a2"}});
-  const std::string good = read(server_ / "v4/m_v_d");
+  const std::string good = lhtest::readFile(server_ / "v4/m_v_d");
   const auto payload = UpdateMgr::binToString(good);
   ASSERT_TRUE(payload);
   std::string wrongGame = *payload;
@@ -436,17 +439,17 @@ TEST_F(PipelineTest, RejectedManifestReportsNotNetworkThenRecovers) {
   };
   for (const auto& body : bad) {
     SCOPED_TRACE(body.substr(0, 40));
-    write(server_ / "v4/m_v_d", body);
+    lhtest::writeFile(server_ / "v4/m_v_d", body);
     fresh("1.0.0");
     Reports r;
     start(r);
     ASSERT_TRUE(pumpUntil([&] { return r.count(PROGRESS_TAG::NotNetwork) >= 2; }));
     EXPECT_TRUE(mgr->running());
     EXPECT_TRUE(r.completions.empty());
-    write(server_ / "v4/m_v_d", good);
+    lhtest::writeFile(server_ / "v4/m_v_d", good);
     ASSERT_TRUE(finish());
     EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
-    EXPECT_EQ(read(data.path() / "a"), "a2");
+    EXPECT_EQ(data.read("a"), "a2");
     std::filesystem::remove(data.path() / "v4/m_v_d");
     std::filesystem::remove(data.path() / "info/vjbin");
     std::filesystem::remove(data.path() / "a");
@@ -456,10 +459,10 @@ TEST_F(PipelineTest, RejectedManifestReportsNotNetworkThenRecovers) {
 TEST_F(PipelineTest, UnreachableOrUnreadableListReportsNotNetwork) {
   publish(1, {{"a", "a1"}}, "1.0.0.0", true);
   publish(2, {{"a", "a2"}});
-  const auto payload = *UpdateMgr::binToString(read(server_ / "v4/m_v_d"));
+  const auto payload = *UpdateMgr::binToString(lhtest::readFile(server_ / "v4/m_v_d"));
   const std::string digest = std::string(HotUpdate::VersionManifest::fields(payload)[2]);
   const auto listFile = server_ / ("info/vjbin" + digest);
-  const std::string list = read(listFile);
+  const std::string list = lhtest::readFile(listFile);
   struct Case {
     std::string body;
     const char* logged;  // the decoding error, at the plain level
@@ -471,7 +474,7 @@ TEST_F(PipelineTest, UnreachableOrUnreadableListReportsNotNetwork) {
     if (c.body.empty())
       std::filesystem::remove(listFile);
     else
-      write(listFile, c.body);
+      lhtest::writeFile(listFile, c.body);
     fresh("1.0.0");
     lhtest::LogCapture log;
     Reports r;
@@ -486,7 +489,7 @@ TEST_F(PipelineTest, UnreachableOrUnreadableListReportsNotNetwork) {
     }
   }
   // The reload after the server is fixed goes on.
-  write(listFile, list);
+  lhtest::writeFile(listFile, list);
   fresh("1.0.0");
   Reports r;
   start(r);
@@ -503,7 +506,7 @@ TEST_F(PipelineTest, CorruptFileEndsWithNotNetworkAndTheReloadResumes) {
   publish(2, files);
   const std::string broken = "f/3";
   const auto brokenFile = server_ / (broken + md5(files[broken]));
-  write(brokenFile, "not what the list says");
+  lhtest::writeFile(brokenFile, "not what the list says");
 
   lhtest::LogCapture log;
   Reports r;
@@ -521,12 +524,12 @@ TEST_F(PipelineTest, CorruptFileEndsWithNotNetworkAndTheReloadResumes) {
   EXPECT_FALSE(listed.count(broken));
   for (const auto& item : list.version_list)
     if (item.n != "keep") {
-      EXPECT_EQ(md5(read(data.path() / item.n)), item.m) << item.n;
+      EXPECT_EQ(md5(data.read(item.n)), item.m) << item.n;
     }
   EXPECT_FALSE(exists("v4/m_v_d"));  // still the shipped version
   EXPECT_TRUE(exists("_updating_tag"));
 
-  write(brokenFile, files[broken]);
+  lhtest::writeFile(brokenFile, files[broken]);
   fresh("1.0.0");
   Reports again;
   start(again);
@@ -535,7 +538,7 @@ TEST_F(PipelineTest, CorruptFileEndsWithNotNetworkAndTheReloadResumes) {
   const auto all = fileRequests();
   ASSERT_EQ(all.size(), 9u);
   EXPECT_EQ(all.back(), broken + md5(files[broken]));
-  EXPECT_EQ(read(data.path() / broken), files[broken]);
+  EXPECT_EQ(data.read(broken), files[broken]);
   EXPECT_FALSE(exists("_updating_tag"));
 }
 
@@ -549,15 +552,15 @@ TEST_F(PipelineTest, HostileNamesAreNeverFetchedNorListed) {
                          {"dir\\win", md5("x"), 1},
                          {"lua/../../up", md5("x"), 1},
                          {"good", md5("good"), 4}};
-  write(server_ / ("good" + md5("good")), "good");
-  write(server_ / "info/vjbinX1", UpdateMgr::stringTobin(remote.toJson()));
-  write(server_ / "v4/m_v_d", UpdateMgr::stringTobin("1.0.0.0|2|X1|velto"));
+  lhtest::writeFile(server_ / ("good" + md5("good")), "good");
+  lhtest::writeFile(server_ / "info/vjbinX1", UpdateMgr::stringTobin(remote.toJson()));
+  lhtest::writeFile(server_ / "v4/m_v_d", UpdateMgr::stringTobin("1.0.0.0|2|X1|velto"));
   lhtest::LogCapture log;
   Reports r;
   start(r);
   ASSERT_TRUE(finish());
   EXPECT_EQ(fileRequests(), std::vector<std::string>{"good" + md5("good")});
-  EXPECT_EQ(read(data.path() / "good"), "good");
+  EXPECT_EQ(data.read("good"), "good");
   for (const auto& item : localList().version_list)
     EXPECT_TRUE(item.n == "keep" || item.n == "good") << item.n;
   EXPECT_FALSE(std::filesystem::exists(data.path().parent_path() / "escape"));
@@ -567,8 +570,8 @@ TEST_F(PipelineTest, HostileNamesAreNeverFetchedNorListed) {
 
   // Only hostile names changed: still no success.
   remote.version_list.pop_back();
-  write(server_ / "info/vjbinX2", UpdateMgr::stringTobin(remote.toJson()));
-  write(server_ / "v4/m_v_d", UpdateMgr::stringTobin("1.0.0.0|3|X2|velto"));
+  lhtest::writeFile(server_ / "info/vjbinX2", UpdateMgr::stringTobin(remote.toJson()));
+  lhtest::writeFile(server_ / "v4/m_v_d", UpdateMgr::stringTobin("1.0.0.0|3|X2|velto"));
   fresh("1.0.0");
   Reports again;
   start(again);
@@ -595,7 +598,7 @@ TEST_F(PipelineTest, CheckpointsAreRationed) {
       listedAt[(*p)[0]] = localList().version_list.size();
   };
   start(r);
-  ASSERT_TRUE(finish(60));
+  ASSERT_TRUE(finish());
   ASSERT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
   // The shipped list names one file; the checkpoint after the 20th adds twenty. It is
   // written behind the file already handed to the writer, so it is on disk once the 22nd is
@@ -649,7 +652,7 @@ TEST_F(PipelineTest, ASupersededRunIsIgnored) {
     EXPECT_EQ(done.size(), 20u);
     EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
     EXPECT_EQ(done.back(), 10);
-    for (const auto& [name, bytes] : files) EXPECT_EQ(read(data.path() / name), bytes) << name;
+    for (const auto& [name, bytes] : files) EXPECT_EQ(data.read(name), bytes) << name;
     EXPECT_EQ(localList().version_list.size(), 11u);
     EXPECT_EQ(localManifest().substr(0, 10), "1.0.0.0|2|");
   }
