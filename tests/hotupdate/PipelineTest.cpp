@@ -309,7 +309,7 @@ TEST_F(PipelineTest, AFileIsWrittenWhileItDownloads) {
         sawPart = true;
   };
   start(r);
-  ASSERT_TRUE(finish(60));
+  ASSERT_TRUE(finish());
   EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
   EXPECT_TRUE(sawPart);
   EXPECT_TRUE(lhtest::readFile(data.path() / "slow/big.ab") == big);
