@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -10,13 +11,13 @@
 
 #include "app/CommandLine.h"
 #include "app/UpdatePresenter.h"
+#include "boot/CsMain.h"
+#include "boot/CsStart.h"
+#include "boot/DefaultScenes.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "host/AppSettings.h"
-#include "boot/CsMain.h"
-#include "boot/CsStart.h"
-#include "boot/DefaultScenes.h"
 #include "host/LuaEnvSingleton.h"
 #include "host/Subsystems.h"
 #include "hotupdate/UpdateUI.h"
@@ -132,16 +133,19 @@ int runRun(const std::vector<std::string>& args) {
         std::cout, STDIN_FILENO);
   engine::SceneManager::setBuildList(
       {(appDir / "scenes/Launcher.json").string(), (appDir / "scenes/Update.json").string()});
-  if (!engine::SceneManager::loadScene(1)) return fail("the update scene could not be loaded");
+  if (!engine::SceneManager::loadScene(0)) return fail("the launcher scene could not be loaded");
 
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
-  // The boot runs in the first frame; stop at once if it could not go on.
-  long long ran = frames == 0 ? 0 : engine.run(1);
+  // The launcher's frame loads the update scene, whose boot runs in the second frame; stop at
+  // once if it could not go on.
+  constexpr long long kBootFrames = 2;
+  long long ran =
+      frames == 0 ? 0 : engine.run(frames > 0 ? std::min(frames, kBootFrames) : kBootFrames);
   int status = 0;
   auto main = CsMain::existing();
-  if (ran > 0 && !engine.quitRequested()) {
+  if (ran == kBootFrames && !engine.quitRequested()) {
     if (!main) {
       status = fail("the update scene has no boot component");
     } else if (main->bootFailure()) {
