@@ -127,10 +127,30 @@ const std::string& WebRequest::bytes() const {
 
 namespace {
 
+struct BodyTarget {
+  CURL* curl;
+  std::string* body;
+  const WebRequest::BodySink* sink;
+};
+
 size_t onBody(char* data, size_t size, size_t n, void* user) {
-  auto* body = static_cast<std::string*>(user);
-  body->append(data, size * n);
-  return size * n;
+  auto* t = static_cast<BodyTarget*>(user);
+  const size_t count = size * n;
+  if (*t->sink) {
+    long code = 0;
+    curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &code);
+    if (code < 400) {  // an error's body stays in bytes(), for its text
+      curl_off_t announced = -1;
+      curl_easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+      try {
+        return (*t->sink)(std::string_view(data, count), announced) ? count : 0;
+      } catch (...) {
+        return 0;  // nothing may unwind through the library
+      }
+    }
+  }
+  t->body->append(data, count);
+  return count;
 }
 
 struct ProgressTarget {
@@ -157,10 +177,11 @@ void WebRequest::work(std::shared_ptr<Shared> shared, void* handle) {
       error_ = "Cannot start request";
     } else {
       ProgressTarget target{&downloaded_, &expected_, &abort_, &TransferWorkers::instance()};
+      BodyTarget body{curl, &body_, &sink_};
       char errbuf[CURL_ERROR_SIZE] = {0};
       curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
       curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-      curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body_);
+      curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
       curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
       curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
       curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &target);
@@ -193,6 +214,18 @@ void WebRequest::work(std::shared_ptr<Shared> shared, void* handle) {
       downloaded_.store(body_.size());
       code_ = 200;
       result_ = Result::Success;
+      if (sink_) {
+        bool taken = false;
+        try {
+          taken = sink_(body_, static_cast<std::int64_t>(body_.size()));
+        } catch (...) {
+        }
+        body_ = {};
+        if (!taken) {
+          result_ = Result::ConnectionError;
+          error_ = "Request aborted";
+        }
+      }
     } else {
       result_ = Result::ConnectionError;
       error_ = "Cannot read file: " + path;

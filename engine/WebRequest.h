@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace engine {
@@ -34,6 +35,12 @@ class WebRequest {
   const std::string& url() const { return url_; }
   // Whole-transfer limit in seconds; 0 means none. Set before send().
   void setTimeout(double seconds) { timeout_ = seconds; }
+  // The body as it arrives, on the transfer's thread; `announced` is the length the response
+  // announced, -1 when it did not. False stops the transfer, which then fails.
+  using BodySink = std::function<bool(std::string_view bytes, std::int64_t announced)>;
+  // Set before send(): the body of a response that is not an error goes to `sink` instead of
+  // bytes(), so that it need not be held in memory. A file location hands it over in one piece.
+  void setBodySink(BodySink sink) { sink_ = std::move(sink); }
   // Starts the transfer; `onDone` runs on the main thread once it is finished. Only the first
   // call does anything.
   void send(std::function<void(WebRequest&)> onDone = {});
@@ -75,6 +82,7 @@ class WebRequest {
   long code_ = 0;
   std::string error_;
   std::string body_;
+  BodySink sink_;
   std::function<void(WebRequest&)> onDone_;
 };
 

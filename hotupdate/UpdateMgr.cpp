@@ -233,8 +233,8 @@ std::optional<VersionList> UpdateMgr::readRemoteList(std::string_view body,
   ParseError error = ParseError::None;
   const auto payload = binToString(body, &error);
   if (!payload) {
-    engine::Log::error(error == ParseError::Overflow ? "vjbin溢出OverflowException"
-                                                     : "vjbin格式化错误Unable to parse ");
+    engine::Log::info(error == ParseError::Overflow ? "vjbin溢出OverflowException"
+                                                    : "vjbin格式化错误Unable to parse ");
     return std::nullopt;
   }
   return VersionList::fromJson(*payload, refused);
@@ -299,6 +299,10 @@ std::string UpdateMgr::getUrlTimeVersion() {
 }
 
 void UpdateMgr::resetRunCounters() {
+  chainOf_.clear();
+  requested_ = 0;
+  awaiting_.clear();
+  heldProgress_.clear();
   total_file_num = 0;
   cur_file_num = 0;
   failed_file_num = 0;
@@ -559,6 +563,7 @@ void UpdateMgr::update_list(std::uint64_t run) {
   for (const auto& item : *updateList) total_file_size += std::max<std::int64_t>(0, item.s);
   XDebug::Log("需要更新，数量:" + std::to_string(total_file_num) + "  ，大小：" +
               std::to_string(total_file_size));
+  chainOf_.assign(updateList->size(), nullptr);
   for (std::int32_t i = 0; i < DOWN_CHANEL_MAX; ++i) {
     next_down(run, std::make_shared<std::array<std::int64_t, 2>>());
   }
@@ -574,11 +579,24 @@ void UpdateMgr::next_down(std::uint64_t run, std::shared_ptr<std::array<std::int
   }
   *chain = {cur_file_num, total_file_num};
   report(PROGRESS_TAG::UpdateListing, *chain);
-  http_down(run, static_cast<std::size_t>(down_index), std::move(chain));
+  const auto index = static_cast<std::size_t>(down_index);
+  chainOf_[index] = chain;
+  // Already on its way when it was fetched ahead.
+  if (index >= requested_ && !http_down(run, index)) fileDone(run, index, false, chain);
 }
 
-void UpdateMgr::http_down(std::uint64_t run, std::size_t index,
-                          std::shared_ptr<std::array<std::int64_t, 2>> chain) {
+void UpdateMgr::fetchAhead(std::uint64_t run) {
+  const auto handedOut = static_cast<std::size_t>(down_index + 1);
+  if (!current(run) || requested_ >= static_cast<std::size_t>(total_file_num) ||
+      requested_ >= handedOut + kFetchAhead)
+    return;
+  // Not told to anyone yet: next_down tells it when the entry's turn comes.
+  const std::size_t index = requested_;
+  if (!http_down(run, index)) requested_ = index;  // next_down tries again and reports it
+}
+
+bool UpdateMgr::http_down(std::uint64_t run, std::size_t index) {
+  requested_ = std::max(requested_, index + 1);
   const VersionItem item = (*updateList)[index];
   XHttp::DownloadInfo info;
   info.uri = AppConst::UpdateResUrl;
@@ -586,54 +604,78 @@ void UpdateMgr::http_down(std::uint64_t run, std::size_t index,
   info.url = info.uri + item.n + item.m;
   info.md5 = item.m;
   info.contentSize = item.s;
+  // The body goes to its scratch file as it arrives and is never gathered in memory. When the
+  // transfer ends the queue goes on with the next request at once, while the writer checks and
+  // places this file; the outcome comes back in file order and only then does the run see it,
+  // so what it reports and logs is what it would be with each file done before the next.
+  auto stream = writer().open(item.localName(), item.m);
   auto self = std::weak_ptr<UpdateMgr>(std::static_pointer_cast<UpdateMgr>(shared_from_this()));
+  const auto onOutcome = [self, run, index](bool transferred) {
+    return [self, run, index, transferred](DownloadWriter::Outcome outcome) {
+      auto me = self.lock();
+      if (!me || !me->current(run)) return;
+      if (!me->awaiting_.empty()) me->awaiting_.pop_front();
+      // Handed out by now: outcomes come in file order, after the one whose end handed it out.
+      auto chain = me->chainOf_[index];
+      if (!chain) chain = std::make_shared<std::array<std::int64_t, 2>>();
+      const std::string& name = (*me->updateList)[index].n;
+      if (!transferred)
+        engine::Log::info("下载失败:" + name);
+      else if (outcome == DownloadWriter::Outcome::Corrupt)
+        engine::Log::info("下载文件被破坏:" + name);
+      me->fileDone(run, index, outcome == DownloadWriter::Outcome::Written, chain);
+      me->releaseProgress(run);
+    };
+  };
   auto rs = XHttp::HttpRequestManager::Instance()->Get(
       info.uri + urlPath(item.n + item.m) + getUrlTimeVersion(),
-      [self, run, index, chain](XHttp::RequestState& req) {
+      [self, run, index, stream, onOutcome](XHttp::RequestState&) {
         auto me = self.lock();
         if (!me || !me->current(run)) return;
-        const VersionItem& entry = (*me->updateList)[index];
-        // The body is held once: taken from the record, which keeps nothing. It is checked and
-        // written while the next file downloads; the file counts as done once it is on disk.
-        // The channel goes on to its next file at once unless the writer is that far behind.
-        std::vector<std::uint8_t> body = std::move(req.bytes);
-        req.bytes = {};
-        const bool goOn = me->writer().pendingBytes() + body.size() <= kWriteAheadBytes;
-        me->writer().write(
-            entry.n, entry.m, std::move(body),
-            [self, run, index, later = goOn ? nullptr : chain](DownloadWriter::Outcome outcome) {
-              auto again = self.lock();
-              if (!again || !again->current(run)) return;
-              if (outcome == DownloadWriter::Outcome::Corrupt)
-                engine::Log::error("下载文件被破坏:" + (*again->updateList)[index].n);
-              again->fileDone(run, index, outcome == DownloadWriter::Outcome::Written, later);
-            });
-        if (goOn) me->next_down(run, chain);
+        me->awaiting_.push_back(index);
+        me->writer().finish(stream, onOutcome(true));
+        me->fetchAhead(run);
       },
-      [self, run, index, chain](XHttp::RequestState& req) {
+      [self, run, index, stream, onOutcome](XHttp::RequestState&) {
         auto me = self.lock();
         if (!me || !me->current(run)) return;
-        engine::Log::error("下载失败:" + (*me->updateList)[index].n + " (" +
-                           std::to_string(req.status) + ")");
-        me->fileDone(run, index, false, chain);
+        me->awaiting_.push_back(index);
+        me->writer().abandon(stream, onOutcome(false));
+        me->fetchAhead(run);
       },
       [self, run, index](XHttp::RequestState& req, std::int32_t, std::int64_t, std::int64_t) {
         auto me = self.lock();
         if (!me || !me->current(run) || !req.wwwResponse) return;
-        const VersionItem& entry = (*me->updateList)[index];
-        const std::int64_t size = std::max<std::int64_t>(0, entry.s);
+        const std::int64_t size = std::max<std::int64_t>(0, (*me->updateList)[index].s);
         const double fraction = std::clamp<double>(req.wwwResponse->progress(), 0.0, 1.0);
         const std::int64_t received =
             std::min(size, static_cast<std::int64_t>(fraction * static_cast<double>(size)));
-        // A running total: summing the map at every report grows with the files done.
-        std::int64_t& slot = me->updateSizeMap[entry.n];
-        me->cur_file_size += received - slot;
-        slot = received;
-        me->report(PROGRESS_TAG::UpdatePregress,
-                   std::array<std::int64_t, 2>{me->cur_file_size, me->total_file_size});
+        // Bytes of a file whose predecessor is not done yet are told after it is.
+        if (!me->awaiting_.empty() && me->awaiting_.front() < index) {
+          me->heldProgress_[index] = received;
+          return;
+        }
+        me->progressOf(index, received);
       },
-      info);
-  if (!rs) fileDone(run, index, false, chain);
+      info, [stream](std::string_view bytes) { return stream->append(bytes); });
+  return rs != nullptr;
+}
+
+void UpdateMgr::progressOf(std::size_t index, std::int64_t received) {
+  // A running total: summing the map at every report grows with the files done.
+  std::int64_t& slot = updateSizeMap[(*updateList)[index].n];
+  cur_file_size += received - slot;
+  slot = received;
+  report(PROGRESS_TAG::UpdatePregress, std::array<std::int64_t, 2>{cur_file_size, total_file_size});
+}
+
+void UpdateMgr::releaseProgress(std::uint64_t run) {
+  while (current(run) && !heldProgress_.empty() &&
+         (awaiting_.empty() || awaiting_.front() >= heldProgress_.begin()->first)) {
+    const auto [index, received] = *heldProgress_.begin();
+    heldProgress_.erase(heldProgress_.begin());
+    progressOf(index, received);
+  }
 }
 
 void UpdateMgr::fileDone(std::uint64_t run, std::size_t index, bool ok,
@@ -642,14 +684,15 @@ void UpdateMgr::fileDone(std::uint64_t run, std::size_t index, bool ok,
   if (!ok) {
     // Not retried in this run; the list keeps naming only what is on disk.
     ++failed_file_num;
-    if (chain) next_down(run, chain);
+    next_down(run, chain);
     XDebug::LogError("更新文件失败：" + entry.n);
     if (cur_file_num + failed_file_num == total_file_num) finishRun(run);
     return;
   }
   newVersionList.set(entry);
   ++cur_file_num;
-  report(PROGRESS_TAG::UpdateListing, std::array<std::int64_t, 2>{cur_file_num, total_file_num});
+  *chain = {cur_file_num, total_file_num};
+  report(PROGRESS_TAG::UpdateListing, *chain);
   if (cur_file_num == total_file_num) XDebug::Log("全部资源更新完成！");
   if (cur_file_num + failed_file_num == total_file_num) {
     finishRun(run);
@@ -666,7 +709,7 @@ void UpdateMgr::fileDone(std::uint64_t run, std::size_t index, bool ok,
     record_last_file_size = cur_file_size;
     checkpoint();
   }
-  if (chain) next_down(run, std::move(chain));
+  next_down(run, std::move(chain));
 }
 
 void UpdateMgr::checkpoint() {

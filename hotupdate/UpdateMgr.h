@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +24,7 @@ namespace HotUpdate {
 
 // The update manager: one hot update run from the installation check to the new manifest,
 // reporting to the update screen. Whole-run state; reset by clearInfo. Main thread only
-// (downloaded files are checked and written on a DownloadWriter's thread).
+// (downloaded files are streamed to disk and checked on a DownloadWriter's thread).
 //
 //   UpdateMgr::Instance()->startUpdate(
 //       [](PROGRESS_TAG tag, UpdateMgr::ProgressPayload payload) { ... },
@@ -40,8 +41,6 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   // Where a file is written before it is renamed into place.
   static constexpr std::string_view kPartialDir = "_updating_tmp";
   static constexpr double kDefaultManifestRetryDelay = 1.0;  // seconds
-  // Downloaded bytes that may wait for the disk before the channels stop fetching ahead.
-  static constexpr std::size_t kWriteAheadBytes = std::size_t{32} << 20;
 
   // [files done, files total] or [bytes received, bytes total]; nothing for the bare tags.
   using ProgressPayload = std::optional<std::array<std::int64_t, 2>>;
@@ -147,11 +146,13 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   void http_get(std::uint64_t run, const std::string& base, const std::string& name,
                 std::function<void(const std::string&)> onText,
                 std::function<void(std::int32_t)> onError);
-  void http_down(std::uint64_t run, std::size_t index,
-                 std::shared_ptr<std::array<std::int64_t, 2>> chain);
-  // `chain`: the channel to go on with, or null when it already went on.
+  // Starts the entry's transfer; false when its address was refused.
+  bool http_down(std::uint64_t run, std::size_t index);
+  void fetchAhead(std::uint64_t run);
   void fileDone(std::uint64_t run, std::size_t index, bool ok,
                 std::shared_ptr<std::array<std::int64_t, 2>> chain);
+  void progressOf(std::size_t index, std::int64_t received);
+  void releaseProgress(std::uint64_t run);
   void checkpoint();
   DownloadWriter& writer();
   void finishRun(std::uint64_t run);
@@ -161,6 +162,15 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   bool current(std::uint64_t run) const { return run == run_ && running_; }
 
   VersionList localList_;  // the local list while the remote one is fetched
+  // Entries whose transfer ended and whose outcome has not come back from the writer, in file
+  // order; and the latest byte counts of later entries, told once those before them are done.
+  std::deque<std::size_t> awaiting_;
+  // The queue is given the next entries while the writer finishes a file, at most this many
+  // beyond those handed out; each entry's chain once it is handed out.
+  static constexpr std::size_t kFetchAhead = 2;
+  std::size_t requested_ = 0;
+  std::vector<std::shared_ptr<std::array<std::int64_t, 2>>> chainOf_;
+  std::map<std::size_t, std::int64_t> heldProgress_;
   std::unique_ptr<DownloadWriter> writer_;
   std::uint64_t run_ = 0;
   bool running_ = false;

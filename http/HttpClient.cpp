@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <exception>
+#include <new>
 #include <stdexcept>
 
 #include "engine/Application.h"
@@ -17,6 +18,9 @@ namespace XHttp {
 namespace {
 
 const char* boolText(bool b) { return b ? "True" : "False"; }
+
+// Above this an announced length is not taken on trust for the buffer.
+constexpr std::int64_t kMaxReserve = std::int64_t{1} << 30;
 
 using Clock = std::chrono::steady_clock;
 
@@ -217,7 +221,15 @@ std::string HttpClient::PostBody(const RequestState& rs) {
   return "post=" + rs.postData;
 }
 
-void HttpClient::finishGet(RequestState& rs, const engine::WebRequest& www) {
+// What a GET's body became: gathered here (and moved into the record at the end, so it is never
+// held twice), or handed to the record's sink. Written by the transfer's thread, read once the
+// engine request is done.
+struct HttpClient::Received {
+  std::vector<std::uint8_t> bytes;
+  std::uint64_t count = 0;
+};
+
+void HttpClient::finishGet(RequestState& rs, const engine::WebRequest& www, Received& received) {
   if (rs.isFinished()) return;
   if (www.result() != engine::WebRequest::Result::Success) {
     rs.errStr = www.error();
@@ -225,13 +237,12 @@ void HttpClient::finishGet(RequestState& rs, const engine::WebRequest& www) {
     engine::Log::error("[HttpClient GetWWW] errorMessage:" + rs.errStr + ", path:" + www.url());
   } else {
     rs.status = 200;
-    const std::string& body = www.bytes();
     XDebug::Log(std::string("0.读取文件成功：") + boolText(www.isDone()) + "  " +
-                boolText(www.isDone()) + "   " + std::to_string(body.size()));
-    rs.bytes.insert(rs.bytes.end(), body.begin(), body.end());
+                boolText(www.isDone()) + "   " + std::to_string(received.count));
+    if (!rs.bodySink) rs.bytes = std::move(received.bytes);
     if (rs.downingCallback) {
-      rs.downSize.store(static_cast<std::int32_t>(body.size()));
-      rs.totalSize = static_cast<std::int32_t>(body.size());
+      rs.downSize.store(static_cast<std::int32_t>(received.count));
+      rs.totalSize = static_cast<std::int32_t>(received.count);
     }
   }
   rs.markFinished();
@@ -242,14 +253,30 @@ engine::Routine HttpClient::GetWWW(std::shared_ptr<RequestState> rs) {
   XDebug::Log("[HttpClient GetWWW] request: " + url);
   auto www = engine::WebRequest::get(url);
   www->setTimeout(5000);  // seconds
+  auto received = std::make_shared<Received>();
+  www->setBodySink([received, sink = rs->bodySink](std::string_view bytes, std::int64_t announced) {
+    received->count += bytes.size();
+    if (sink) return sink(bytes);
+    auto& into = received->bytes;
+    // The announced length, when it is believable, spares the copies of a growing buffer.
+    if (into.empty() && announced > 0 && announced <= kMaxReserve) {
+      try {
+        into.reserve(static_cast<std::size_t>(announced));
+      } catch (const std::bad_alloc&) {
+        // grown as it comes instead
+      }
+    }
+    into.insert(into.end(), bytes.begin(), bytes.end());
+    return true;
+  });
   rs->wwwResponse = www;
   // The completion reaches the main thread at the start of a frame, before the queue's tick,
   // so finishing there saves the frame a resume after update would cost.
-  www->send([weak = std::weak_ptr<RequestState>(rs)](engine::WebRequest& r) {
-    if (auto s = weak.lock()) finishGet(*s, r);
+  www->send([weak = std::weak_ptr<RequestState>(rs), received](engine::WebRequest& r) {
+    if (auto s = weak.lock()) finishGet(*s, r, *received);
   });
   co_await www;
-  finishGet(*rs, *www);
+  finishGet(*rs, *www, *received);
 }
 
 void HttpClient::Post(std::shared_ptr<RequestState> rs) {

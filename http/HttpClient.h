@@ -34,7 +34,8 @@ class HttpClient {
   static std::string PostBody(const RequestState& rs);
 
  private:
-  static void finishGet(RequestState& rs, const engine::WebRequest& www);
+  struct Received;
+  static void finishGet(RequestState& rs, const engine::WebRequest& www, Received& received);
 };
 
 }  // namespace XHttp

@@ -109,11 +109,13 @@ std::shared_ptr<RequestState> HttpRequestManager::Get(const std::string& uri,
                                                       SuccessCallback suCallback,
                                                       ErrorCallback erCallback,
                                                       DowningCallback doingCallback,
-                                                      std::any userData) {
+                                                      std::any userData, BodySink bodySink) {
   XDebug::Log("http请求：" + uri);
   auto rs = makeRecord(uri, "GET", std::move(suCallback), std::move(erCallback),
                        std::move(doingCallback), std::move(userData));
-  if (!rs || !queueChecked(rs)) return nullptr;
+  if (!rs) return nullptr;
+  rs->bodySink = std::move(bodySink);
+  if (!queueChecked(rs)) return nullptr;
   return rs;
 }
 

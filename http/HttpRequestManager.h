@@ -36,9 +36,10 @@ class HttpRequestManager : public Core::PersistentSingleton<HttpRequestManager> 
   // A space or a byte outside ASCII in the address is percent-encoded; an address that still
   // cannot be parsed is logged and nothing is queued (no callback ever runs). The queued record
   // is returned, or null.
+  // `bodySink`, when given, takes the body as it arrives (see RequestState::bodySink).
   std::shared_ptr<RequestState> Get(const std::string& uri, SuccessCallback suCallback,
                                     ErrorCallback erCallback, DowningCallback doingCallback = {},
-                                    std::any userData = {});
+                                    std::any userData = {}, BodySink bodySink = {});
   std::shared_ptr<RequestState> Post(const std::string& uri, const std::string& postData,
                                      SuccessCallback suCallback, ErrorCallback erCallback,
                                      DowningCallback doingCallback = {}, std::any userData = {});

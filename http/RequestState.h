@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "http/HttpRequest.h"
@@ -25,6 +26,8 @@ using SuccessCallback = std::function<void(RequestState& req)>;
 using ErrorCallback = std::function<void(RequestState& req)>;
 using DowningCallback = std::function<void(RequestState& req, std::int32_t down,
                                            std::int64_t current, std::int64_t total)>;
+// Takes a GET's body as it arrives, on a worker thread; false stops the transfer.
+using BodySink = std::function<bool(std::string_view bytes)>;
 
 // The record of one HTTP request. The client fills it; the request queue reads it on the main
 // thread and hands it to one of its callbacks.
@@ -59,6 +62,9 @@ class RequestState {
   std::atomic<std::int32_t> downSize{0};
   std::int32_t totalSize = 0;
   std::shared_ptr<engine::WebRequest> wwwResponse;
+  // GET only, set before the record starts: the body goes here instead of into `bytes`, which
+  // stays empty (a download streamed to its file).
+  BodySink bodySink;
 
   // The caller's context as T, or null when it holds something else.
   template <class T>

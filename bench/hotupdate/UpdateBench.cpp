@@ -2,7 +2,8 @@
 //  - a 500-file update, files per second at the host's frame rates, against a plain curl loop
 //    that does the same work (fetch, MD5, write) one file after another;
 //  - one 200 MiB file: the peak resident memory of a fresh process running that update,
-//    against the bound of twice the file plus 32 MiB;
+//    against its idle resident memory plus 48 MiB (the file streams to disk, so its size must
+//    not show);
 //  - a 1,000-file update of 16 KiB files, against one curl process fetching the same addresses
 //    over one kept-alive connection;
 //  - the digest the pipeline checks files with, against md5sum on the same bytes.
@@ -25,7 +26,6 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/NginxPeer.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "host/AppConst.h"
@@ -36,6 +36,7 @@
 #include "platform/DesktopActivity.h"
 #include "resource/FileUtil.h"
 #include "resource/Utils.h"
+#include "tests/support/NginxPeer.h"
 
 extern char** environ;
 
@@ -377,7 +378,8 @@ void BM_Update200MiBFile(benchmark::State& state) {
     peak = static_cast<double>(peakKiB) / 1024;
     idle = static_cast<double>(idleKiB) / 1024;
   }
-  const double limit = 2.0 * 200 + 32;
+  // The target is peak_over_limit <= 1.
+  const double limit = idle + 48;
   state.counters["idle_MiB"] = idle;
   state.counters["peak_MiB"] = peak;
   state.counters["limit_MiB"] = limit;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -101,6 +105,72 @@ TEST_F(DownloadWriterTest, DestroyedWriterDropsWhatWaitsAndLeavesWholeFiles) {
     dropped = onDisk < 40;
   }
   EXPECT_TRUE(dropped) << "in no round did a file still wait when the writer went";
+}
+
+// A file handed over in pieces from another thread: the pieces reach the scratch file as they
+// come, the writer never holds much more than its bound, and the digest of the whole decides.
+TEST_F(DownloadWriterTest, StreamsAreWrittenPieceByPieceWithinTheBound) {
+  constexpr std::size_t kBound = 64 * 1024;
+  constexpr std::size_t kPiece = 16 * 1024;
+  std::string body;
+  for (int i = 0; i < 400; ++i) body += std::string(kPiece, static_cast<char>('a' + i % 26));
+  DownloadWriter writer("_tmp", kBound);
+  struct Case {
+    const char* name;
+    std::string md5;
+    Outcome outcome;
+  };
+  for (const Case& c : {Case{"s/whole.ab", md5(body), Outcome::Written},
+                        Case{"s/corrupt.ab", md5("something else"), Outcome::Corrupt},
+                        Case{"../s/outside.ab", md5(body), Outcome::Failed}}) {
+    SCOPED_TRACE(c.name);
+    auto stream = writer.open(c.name, c.md5);
+    std::size_t mostPending = 0;
+    bool refused = false;
+    std::thread transfer([&] {
+      for (std::size_t at = 0; at < body.size(); at += kPiece) {
+        mostPending = std::max(mostPending, writer.pendingBytes());
+        if (!stream->append(std::string_view(body).substr(at, kPiece))) {
+          refused = true;
+          return;
+        }
+      }
+    });
+    transfer.join();
+    EXPECT_LE(mostPending, kBound + kPiece);
+    EXPECT_EQ(refused, c.outcome == Outcome::Failed);  // a file that cannot be written stops it
+    EXPECT_EQ(writer.finish(stream), c.outcome);
+  }
+  EXPECT_TRUE(data.read("s/whole.ab") == body);
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "s/corrupt.ab"));
+  EXPECT_FALSE(std::filesystem::exists(data.path().parent_path() / "s/outside.ab"));
+
+  // A stream let go unfinished (a failed transfer) leaves nothing, not even its scratch file.
+  {
+    auto dropped = writer.open("s/dropped.ab", md5(body));
+    ASSERT_TRUE(dropped->append(body));
+  }
+  writer.wait();
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "s/dropped.ab"));
+  EXPECT_TRUE(std::filesystem::is_empty(data.path() / "_tmp"));
+}
+
+// A transfer waiting for room when the writer goes is let go at once, with a refusal.
+TEST_F(DownloadWriterTest, AWaitingStreamIsRefusedWhenTheWriterGoes) {
+  auto writer = std::make_unique<DownloadWriter>("_tmp", 1024);
+  auto stream = writer->open("w/a", "");
+  std::atomic<bool> refused{false};
+  std::thread transfer([&] {
+    const std::string piece(1024, 'x');
+    while (!refused) refused = !stream->append(piece);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  writer.reset();
+  transfer.join();
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(stream->append("more"));
+  stream.reset();
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "w/a"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""A host killed with SIGKILL at random moments of a 500-file update, twenty times, then
-left to finish, against nginx on loopback.
+"""A host killed with SIGKILL at random moments of a 550-file update (50 of the new files named
+with their own digest, which they are written without), twenty times, then left to finish,
+against nginx on loopback.
 
 Checked at every kill and at the end:
   - every file the local list names is on disk with the listed digest (shipped files may be
@@ -59,6 +60,11 @@ def md5(data):
     return hashlib.md5(data).hexdigest()
 
 
+def written(name, digest):
+    """Where an entry lands on disk: its name with every occurrence of its digest removed."""
+    return name.replace(digest, "")
+
+
 def read_list(path):
     if not path.exists():
         return None
@@ -81,6 +87,10 @@ class KillDuringUpdate(unittest.TestCase):
             name = "res/%02d/f%03d.ab" % (i % 17, i)
             self.old[name] = bytes(rnd.getrandbits(8) for _ in range(64))
             self.new[name] = bytes(rnd.getrandbits(8) for _ in range(rnd.randint(512, 6144)))
+        # New in version 2: files named with their own digest, written without it.
+        for i in range(FILES // 10):
+            data = bytes(rnd.getrandbits(8) for _ in range(rnd.randint(512, 6144)))
+            self.new["res/named/g%03d_%s.ab" % (i, md5(data))] = data
         for tree, files in ((v1, self.old), (v2, self.new)):
             for name, data in files.items():
                 (tree / name).parent.mkdir(parents=True, exist_ok=True)
@@ -186,23 +196,26 @@ class KillDuringUpdate(unittest.TestCase):
         """The local list names only whole files; no listed name holds a part of a file."""
         listed = read_list(self.data / "info/vjbin") or []
         for e in listed:
-            on_disk = self.data / e["n"]
+            on_disk = self.data / written(e["n"], e["m"])
             if not on_disk.exists():
                 on_disk = self.app / e["n"]
             self.assertTrue(on_disk.exists(), "%s: %s listed, not on disk" % (where, e["n"]))
             digest = md5(on_disk.read_bytes())
             if digest != e["m"] and not final:
                 # Replaced since the last checkpoint: the old entry is stale, not wrong.
+                self.assertIn(e["n"], self.old, "%s: %s" % (where, e["n"]))
                 self.assertEqual(e["m"], md5(self.old[e["n"]]), "%s: %s" % (where, e["n"]))
                 self.assertEqual(digest, md5(self.new[e["n"]]), "%s: %s" % (where, e["n"]))
                 self.stale += 1
                 continue
             self.assertEqual(digest, e["m"], "%s: %s" % (where, e["n"]))
-        for name in self.new:
-            p = self.data / name
+        for name, data in self.new.items():
+            p = self.data / written(name, md5(data))
             if p.exists():
-                self.assertIn(p.read_bytes(), (self.old[name], self.new[name]),
+                self.assertIn(p.read_bytes(), (self.old.get(name), data),
                               "%s: %s is a part of a file" % (where, name))
+            self.assertFalse(name != written(name, md5(data)) and (self.data / name).exists(),
+                             "%s: %s written under its listed name" % (where, name))
         new_digests = {n: md5(b) for n, b in self.new.items()}
         return {e["n"] for e in listed if new_digests.get(e["n"]) == e["m"]}
 
@@ -259,19 +272,21 @@ class KillDuringUpdate(unittest.TestCase):
                 self.assertLess(i, forbidden_from[name], "%s fetched again after it was recorded" % name)
         listed = {e["n"]: e["m"] for e in read_list(self.data / "info/vjbin")}
         for name, data in self.new.items():
-            self.assertEqual(md5((self.data / name).read_bytes()), md5(data), name)
+            self.assertEqual(md5((self.data / written(name, md5(data))).read_bytes()), md5(data),
+                             name)
             self.assertEqual(listed.get(name), md5(data), name)
         self.assertFalse((self.data / "_updating_tag").exists())
         self.assertEqual(decode((self.data / "v4/m_v_d").read_text()).split("|")[1], "2")
 
-        extra = len(requests) - FILES
+        extra = len(requests) - len(self.new)
         print("\nhost: %s" % ("luahost run" if self.real else "update driver"))
         print("seed %d: %d kills; recorded after each kill: %s" % (
             SEED, len(figures), " ".join(str(f[1]) for f in figures)))
         print("stale old entries seen at kills (file already new, fetched again next run): %d"
               % self.stale)
         print("file requests %d for %d files: %d fetched again (written or in flight at a kill, "
-              "not yet recorded); recorded files fetched again: 0" % (len(requests), FILES, extra))
+              "not yet recorded); recorded files fetched again: 0" % (len(requests), len(self.new),
+                                                                extra))
 
 
 if __name__ == "__main__":

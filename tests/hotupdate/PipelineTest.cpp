@@ -1,6 +1,7 @@
 // Whole update runs against nginx serving what the publisher writes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <regex>
 #include <set>
 
@@ -130,6 +131,190 @@ TEST_F(PipelineTest, NamesWithSpacesAndQueryCharactersAreFetched) {
   for (const auto& item : localList().version_list) listed = listed || item.n == name;
   EXPECT_TRUE(listed);
   EXPECT_EQ(UpdateMgr::urlPath("a b/c?d#e%f+g"), "a%20b/c%3Fd%23e%25f+g");
+}
+
+// A name that holds its own digest is written with every occurrence of it removed, while the
+// local list keeps the name as the server lists it; the next launch finds nothing to fetch.
+TEST_F(PipelineTest, ANameHoldingItsDigestIsWrittenWithTheDigestRemoved) {
+  publish(1, {{"keep", "k"}}, "1.0.0.0", true);
+  const std::string once = sized(5000, 'h');
+  const std::string twice = sized(700, 't');
+  const std::string nameOnce = "res/pic_" + md5(once) + ".png";
+  const std::string nameTwice = "ab/" + md5(twice) + "x" + md5(twice);
+  publish(2, {{nameOnce, once}, {nameTwice, twice}, {"plain.txt", "p"}});
+  Reports r;
+  start(r);
+  ASSERT_TRUE(finish());
+  EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+  const auto fetched = fileRequests();
+  EXPECT_EQ(std::set<std::string>(fetched.begin(), fetched.end()),
+            (std::set<std::string>{nameOnce + md5(once), nameTwice + md5(twice),
+                                   "plain.txt" + md5("p")}));
+  EXPECT_EQ(lhtest::readFile(data.path() / "res/pic_.png"), once);
+  EXPECT_EQ(lhtest::readFile(data.path() / "ab/x"), twice);
+  EXPECT_EQ(lhtest::readFile(data.path() / "plain.txt"), "p");
+  EXPECT_FALSE(exists(nameOnce));
+  EXPECT_FALSE(exists(nameTwice));
+  // Every listed entry is present: its written name holds its digest.
+  std::set<std::string> listed;
+  for (const auto& item : localList().version_list) {
+    listed.insert(item.n);
+    if (item.n == "keep") continue;
+    EXPECT_EQ(md5(lhtest::readFile(data.path() / item.localName())), item.m) << item.n;
+  }
+  EXPECT_EQ(listed, (std::set<std::string>{"keep", nameOnce, nameTwice, "plain.txt"}));
+
+  // Version 3 changes only the plain file: the named ones count as present and stay.
+  publish(3, {{nameOnce, once}, {nameTwice, twice}, {"plain.txt", "p3"}});
+  fresh("1.0.0");
+  Reports again;
+  start(again);
+  ASSERT_TRUE(finish());
+  EXPECT_EQ(again.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+  const auto all = fileRequests();
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all.back(), "plain.txt" + md5("p3"));
+  EXPECT_EQ(lhtest::readFile(data.path() / "plain.txt"), "p3");
+}
+
+// The reports and log lines follow the files one by one, as if each file were checked and
+// written before the next one is handed out, whatever runs ahead underneath.
+TEST_F(PipelineTest, ReportsAndLogLinesFollowTheFilesInOrder) {
+  using Counts = std::vector<std::array<std::int64_t, 2>>;
+  struct Case {
+    int files;
+    Counts counts;              // every UpdateListing [done, total], in order
+    const char* chainEnd;       // the one "已经下载完了" line
+    std::size_t chainEndAfter;  // ... comes after this many counts
+  };
+  const Case cases[] = {
+      {1, {{0, 1}, {1, 1}}, "已经下载完了down_index：1  -  total_file_num：1", 1},
+      {3,
+       {{0, 3}, {0, 3}, {1, 3}, {1, 3}, {2, 3}, {3, 3}},
+       "已经下载完了down_index：3  -  total_file_num：3",
+       5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files);
+    std::filesystem::remove_all(data.path());
+    std::filesystem::create_directories(data.path());
+    publish(1, {{"keep", "k"}}, "1.0.0.0", true);
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < c.files; ++i)
+      files["f" + std::to_string(i)] = sized(40000 + 1000 * static_cast<std::size_t>(i), 'q');
+    publish(2 + c.files, files);
+    fresh("1.0.0");
+    lhtest::LogCapture log;
+    Reports r;
+    Counts counts;
+    std::vector<std::size_t> logAt;  // log lines written before each count
+    r.onProgress = [&](PROGRESS_TAG tag, const Payload& p) {
+      if (tag != PROGRESS_TAG::UpdateListing || !p) return;
+      counts.push_back(*p);
+      logAt.push_back(log.lines().size());
+    };
+    start(r);
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+    EXPECT_EQ(counts, c.counts);
+    ASSERT_GE(r.progress.size(), 2u);
+    EXPECT_EQ(r.progress[1], std::make_pair(PROGRESS_TAG::UpdateListing, Payload{}));
+    // The byte counts only grow, and while k files are done they hold no byte of a file after
+    // the next one: a file's bytes are told only once the one before it is done.
+    std::vector<std::int64_t> upTo;  // sizes of the first i + 1 files
+    for (int i = 0; i < c.files; ++i)
+      upTo.push_back((upTo.empty() ? 0 : upTo.back()) + 40000 + 1000 * i);
+    std::int64_t bytes = 0;
+    std::int64_t filesDone = 0;
+    for (const auto& [tag, p] : r.progress) {
+      if (tag == PROGRESS_TAG::UpdateListing && p) filesDone = std::max(filesDone, (*p)[0]);
+      if (tag != PROGRESS_TAG::UpdatePregress) continue;
+      EXPECT_GE((*p)[0], bytes);
+      bytes = (*p)[0];
+      if (filesDone < c.files) {
+        EXPECT_LE(bytes, upTo[static_cast<std::size_t>(filesDone)]) << filesDone << " done";
+      }
+    }
+    const auto lines = log.lines();
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].text.rfind("已经下载完了", 0) == 0) ends.push_back(i);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(lines[ends[0]].text, c.chainEnd);
+    ASSERT_LT(c.chainEndAfter, logAt.size() + 1);
+    EXPECT_GE(ends[0], logAt[c.chainEndAfter - 1]);
+    if (c.chainEndAfter < logAt.size()) {
+      EXPECT_LT(ends[0], logAt[c.chainEndAfter]);
+    }
+    const auto done = std::find_if(lines.begin(), lines.end(),
+                                   [](const auto& l) { return l.text == "全部资源更新完成！"; });
+    ASSERT_NE(done, lines.end());
+    EXPECT_GE(static_cast<std::size_t>(done - lines.begin()), logAt.back());
+  }
+}
+
+// A file the server does not have and one that does not match its digest: logged with the
+// name alone at the plain level, then the error line once the next file is handed out.
+TEST_F(PipelineTest, FailedFilesAreLoggedByNameAtThePlainLevel) {
+  publish(1, {{"keep", "k"}}, "1.0.0.0", true);
+  publish(2, {{"data/nf", "missing on the server"}, {"data/bad", "expected"}, {"z", "z"}});
+  std::filesystem::remove(server_ / ("data/nf" + md5("missing on the server")));
+  lhtest::writeFile(server_ / ("data/bad" + md5("expected")), "served");
+  lhtest::LogCapture log;
+  Reports r;
+  start(r);
+  ASSERT_TRUE(finish());
+  EXPECT_TRUE(r.completions.empty());
+  const auto lines = log.lines();
+  const auto at = [&](const std::string& text) {
+    const auto it =
+        std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.text == text; });
+    return it == lines.end() ? std::string::npos : static_cast<std::size_t>(it - lines.begin());
+  };
+  for (const std::string& first :
+       {std::string("下载失败:data/nf"), std::string("下载文件被破坏:data/bad")}) {
+    SCOPED_TRACE(first);
+    const std::size_t logged = at(first);
+    ASSERT_NE(logged, std::string::npos);
+    EXPECT_EQ(lines[logged].level, engine::LogLevel::Info);
+    const std::string name = first.substr(first.find(':') + 1);
+    const std::size_t error = at("更新文件失败：" + name);
+    ASSERT_NE(error, std::string::npos);
+    EXPECT_EQ(lines[error].level, engine::LogLevel::Error);
+    EXPECT_LT(logged, error);
+  }
+  EXPECT_FALSE(
+      log.contains("下载失败:data/bad"));  // a digest that does not match is no transport error
+  EXPECT_FALSE(log.contains("(404)"));
+  EXPECT_FALSE(log.contains("(403)"));
+  EXPECT_EQ(lhtest::readFile(data.path() / "z"), "z");
+}
+
+// A large file reaches the disk while it is still downloading: its bytes are not gathered in
+// memory first.
+TEST_F(PipelineTest, AFileIsWrittenWhileItDownloads) {
+  publish(1, {{"keep", "k"}}, "1.0.0.0", true);
+  const std::string big = sized(std::size_t{6} << 20, 'b');
+  publish(2, {{"slow/big.ab", big}});
+  const auto scratch = data.path() / UpdateMgr::kPartialDir;
+  // Scratch sizes seen while the transfer was under way; the body's end may reach the disk
+  // before the transfer counts as done, so only a size between none and all proves the point.
+  bool sawPart = false;
+  Reports r;
+  r.onProgress = [&](PROGRESS_TAG tag, const Payload& p) {
+    if (tag != PROGRESS_TAG::UpdatePregress || (*p)[0] >= (*p)[1]) return;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch, ec))
+      if (entry.is_regular_file() && entry.file_size() > 0 && entry.file_size() < big.size())
+        sawPart = true;
+  };
+  start(r);
+  ASSERT_TRUE(finish());
+  EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+  EXPECT_TRUE(sawPart);
+  EXPECT_TRUE(lhtest::readFile(data.path() / "slow/big.ab") == big);
+  std::error_code ec;
+  EXPECT_TRUE(std::filesystem::is_empty(scratch, ec) || !std::filesystem::exists(scratch));
 }
 
 struct ServiceCase {
@@ -278,20 +463,30 @@ TEST_F(PipelineTest, UnreachableOrUnreadableListReportsNotNetwork) {
   const std::string digest = std::string(HotUpdate::VersionManifest::fields(payload)[2]);
   const auto listFile = server_ / ("info/vjbin" + digest);
   const std::string list = lhtest::readFile(listFile);
-  for (const std::string& body : {std::string(), std::string("1 2  3"), std::string("300"),
-                                  UpdateMgr::stringTobin("[not json")}) {
-    SCOPED_TRACE(body.empty() ? "missing" : body);
-    if (body.empty())
+  struct Case {
+    std::string body;
+    const char* logged;  // the decoding error, at the plain level
+  };
+  for (const Case& c : {Case{"", nullptr}, Case{"1 2  3", "vjbin格式化错误Unable to parse "},
+                        Case{"300", "vjbin溢出OverflowException"},
+                        Case{UpdateMgr::stringTobin("[not json"), nullptr}}) {
+    SCOPED_TRACE(c.body.empty() ? "missing" : c.body);
+    if (c.body.empty())
       std::filesystem::remove(listFile);
     else
-      lhtest::writeFile(listFile, body);
+      lhtest::writeFile(listFile, c.body);
     fresh("1.0.0");
+    lhtest::LogCapture log;
     Reports r;
     start(r);
     ASSERT_TRUE(finish());
     EXPECT_TRUE(r.completions.empty());
     EXPECT_EQ(r.progress.back().first, PROGRESS_TAG::NotNetwork);
     EXPECT_TRUE(fileRequests().empty());
+    if (c.logged) {
+      const auto info = log.texts(engine::LogLevel::Info);
+      EXPECT_NE(std::find(info.begin(), info.end(), c.logged), info.end());
+    }
   }
   // The reload after the server is fixed goes on.
   lhtest::writeFile(listFile, list);

@@ -68,6 +68,8 @@ TEST_F(HttpClientTest, GetDeliversTheBodyWithStatus200AndLogsTheRead) {
   EXPECT_EQ(rs->totalSize, 3000);
   ASSERT_TRUE(rs->wwwResponse);
   EXPECT_TRUE(rs->wwwResponse->isDone());
+  // The body is held once: the engine request keeps no copy of what the record got.
+  EXPECT_TRUE(rs->wwwResponse->bytes().empty());
   EXPECT_TRUE(log.has("[HttpClient GetWWW] request: " + url("/data?size=3000")));
   EXPECT_TRUE(log.has("0.读取文件成功：True  True   3000"));
 }

@@ -47,6 +47,8 @@ http {{
         listen 127.0.0.1:{port};
         root {root};
         location / {{ }}
+        # Any path with a "slow" folder trickles out, so a test can watch a transfer under way.
+        location ~ /slow/ {{ limit_rate 4m; }}
         location = /.nginx_status {{ stub_status; access_log off; }}
     }}
 }}
