@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "UiFixture.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneBuilder.h"
@@ -16,15 +17,7 @@
 
 namespace {
 
-class UiTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::Engine::reset();
-    engine::Engine::instance().setDeterministic(true);
-    engine::registerUiComponents();
-  }
-  void TearDown() override { engine::Engine::reset(); }
-};
+using uitest::UiTest;
 
 TEST_F(UiTest, SliderClampsIntoItsRange) {
   struct Case {
