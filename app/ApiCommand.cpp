@@ -3,8 +3,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
-#include "app/Subsystems.h"
-#include "host/ScriptApi.h"
+#include "host/Subsystems.h"
 #include "script/ApiDoc.h"
 #include "script/Runtime.h"
 
@@ -24,9 +23,13 @@ int runApi(const std::vector<std::string>& args) {
     std::cerr << kApiHelp;
     return cl.has("help") ? 0 : 2;
   }
-  registerSubsystems();
+  auto& subsystems = Subsystems::linked();
+  if (const auto& why = subsystems.start()) {
+    std::cerr << "luahost api: " << *why << "\n";
+    return 1;
+  }
   script::Runtime rt;
-  ScriptApi::publishAll(rt);
+  subsystems.publishAll(rt);
   std::cout << (format == "lua" ? script::luaAnnotations(rt.registry())
                                 : script::markdownReference(rt.registry()));
   return 0;

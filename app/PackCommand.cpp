@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "app/CommandLine.h"
 #include "engine/AssetBundle.h"
@@ -71,29 +71,67 @@ std::pair<engine::AssetBundleIndex::Kind, std::string> classify(const std::strin
   return {K::Text, rel};
 }
 
-bool loadSource(const fs::path& folder, Source* src, std::string* error) {
+// A bundle name becomes a path below --out: relative, and made of plain parts only, so that
+// no name reaches outside the output folder or names a folder instead of a file.
+bool isPlainBundlePath(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) return false;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t slash = name.find('/', start);
+    const std::string part = name.substr(start, slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
+}
+
+// The name and dependencies of bundle.json; false with a message naming the file and field.
+bool readDeclaration(const fs::path& file, const std::string& folder, Source* src,
+                     std::string* error) {
+  const std::string where = file.string() + ": ";
   std::string text;
-  readFile(folder / "bundle.json", &text);
-  auto decl = nlohmann::json::parse(text, nullptr, false);
-  if (!decl.is_object()) {
-    *error = (folder / "bundle.json").string() + ": not a JSON object";
+  if (!readFile(file, &text)) {
+    *error = where + "cannot read";
     return false;
   }
-  src->folder = folder.filename().string();
-  src->name = decl.value("name", src->folder + ".ab");
-  if (decl.contains("dependencies")) {
-    if (!decl["dependencies"].is_array()) {
-      *error = (folder / "bundle.json").string() + ": dependencies are not a list";
+  const auto decl = nlohmann::json::parse(text, nullptr, false);
+  if (!decl.is_object()) {
+    *error = where + "not a JSON object";
+    return false;
+  }
+  src->name = folder + ".ab";
+  if (const auto it = decl.find("name"); it != decl.end()) {
+    if (!it->is_string()) {
+      *error = where + "name is not a text";
       return false;
     }
-    for (const auto& d : decl["dependencies"]) {
-      if (!d.is_string()) {
-        *error = (folder / "bundle.json").string() + ": a dependency is not a name";
+    src->name = it->get<std::string>();
+  }
+  if (!isPlainBundlePath(src->name)) {
+    *error = where + "name \"" + src->name +
+             "\" is not a relative path of plain parts (no \"..\", \".\", empty or absolute)";
+    return false;
+  }
+  if (const auto it = decl.find("dependencies"); it != decl.end()) {
+    if (!it->is_array()) {
+      *error = where + "dependencies are not a list";
+      return false;
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      const auto& d = (*it)[i];
+      if (!d.is_string() || d.get_ref<const std::string&>().empty()) {
+        *error = where + "dependencies[" + std::to_string(i) + "] is not a bundle name";
         return false;
       }
       src->dependencies.push_back(d.get<std::string>());
     }
   }
+  return true;
+}
+
+bool loadSource(const fs::path& folder, Source* src, std::string* error) {
+  src->folder = folder.filename().string();
+  if (!readDeclaration(folder / "bundle.json", src->folder, src, error)) return false;
   std::vector<std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(folder)) {
     if (!e.is_regular_file()) continue;
@@ -139,35 +177,65 @@ bool loadSource(const fs::path& folder, Source* src, std::string* error) {
   return true;
 }
 
-// All dependencies of each bundle, deepest first; false on an unknown name or a cycle.
+// All dependencies of each bundle, direct and indirect, deepest first: a bundle's list is, for
+// each of its dependencies in order, that dependency's list and then the dependency itself,
+// without repeats. False on an unknown name or a cycle.
+//
+// One depth-first walk over every bundle and edge finds both faults and finishes each bundle
+// after everything it depends on, so a bundle's list is joined from finished lists instead of
+// walking shared dependencies again for every path that reaches them. The walk keeps its own
+// stack: a long chain of bundles must not run out of the thread's.
 bool resolveDependencies(const std::map<std::string, Source>& sources,
                          std::map<std::string, std::vector<std::string>>* all, std::string* error) {
-  std::function<bool(const std::string&, std::vector<std::string>&, std::set<std::string>&,
-                     std::vector<std::string>&)>
-      walk = [&](const std::string& name, std::vector<std::string>& out,
-                 std::set<std::string>& seen, std::vector<std::string>& path) -> bool {
-    for (const auto& dep : sources.at(name).dependencies) {
-      if (!sources.count(dep)) {
-        *error = name + " depends on unknown bundle " + dep;
-        return false;
-      }
-      if (std::find(path.begin(), path.end(), dep) != path.end() || dep == path.front()) {
-        *error = "dependency cycle through " + dep;
-        return false;
-      }
-      path.push_back(dep);
-      if (!walk(dep, out, seen, path)) return false;
-      path.pop_back();
-      if (seen.insert(dep).second) out.push_back(dep);
-    }
-    return true;
+  enum class Mark { Open, Done };
+  std::map<std::string, Mark> marks;
+  struct Step {
+    const Source* bundle;
+    std::size_t next;  // the next dependency to look at
   };
-  for (const auto& [name, src] : sources) {
-    std::vector<std::string> out;
-    std::set<std::string> seen;
-    std::vector<std::string> path{name};
-    if (!walk(name, out, seen, path)) return false;
-    (*all)[name] = std::move(out);
+  for (const auto& [root, rootSource] : sources) {
+    if (marks.count(root)) continue;
+    std::vector<Step> path{{&rootSource, 0}};
+    marks[root] = Mark::Open;
+    while (!path.empty()) {
+      Step& step = path.back();
+      const auto& deps = step.bundle->dependencies;
+      if (step.next < deps.size()) {
+        const std::string& dep = deps[step.next++];
+        const auto found = sources.find(dep);
+        if (found == sources.end()) {
+          *error = step.bundle->name + " depends on unknown bundle " + dep;
+          return false;
+        }
+        const auto mark = marks.find(dep);
+        if (mark == marks.end()) {
+          marks[dep] = Mark::Open;
+          path.push_back({&found->second, 0});
+        } else if (mark->second == Mark::Open) {
+          std::string cycle;
+          bool inCycle = false;
+          for (const auto& s : path) {
+            inCycle = inCycle || s.bundle->name == dep;
+            if (inCycle) cycle += s.bundle->name + " -> ";
+          }
+          *error = "dependency cycle: " + cycle + dep;
+          return false;
+        }
+        continue;
+      }
+      std::vector<std::string> joined;
+      std::set<std::string_view> seen;
+      const auto add = [&](const std::string& name) {
+        if (seen.insert(name).second) joined.push_back(name);
+      };
+      for (const auto& dep : deps) {
+        for (const auto& indirect : all->at(dep)) add(indirect);
+        add(dep);
+      }
+      (*all)[step.bundle->name] = std::move(joined);
+      marks[step.bundle->name] = Mark::Done;
+      path.pop_back();
+    }
   }
   return true;
 }
@@ -185,19 +253,8 @@ int list(const std::string& path) {
   return 0;
 }
 
-}  // namespace
-
-int runPack(const std::vector<std::string>& args) {
-  CommandLine cl({"src", "out", "manifest", "list"}, {"help"});
+int pack(const CommandLine& cl) {
   std::string error;
-  if (!cl.parse(args, &error) || cl.has("help") ||
-      (!cl.value("list") && (!cl.value("src") || !cl.value("out"))) || !cl.positionals().empty()) {
-    if (!error.empty()) std::cerr << "luahost pack: " << error << "\n";
-    std::cerr << kPackHelp;
-    return cl.has("help") ? 0 : 2;
-  }
-  if (auto path = cl.value("list")) return list(*path);
-
   const fs::path srcDir = *cl.value("src");
   const fs::path outDir = *cl.value("out");
   const std::string manifestName = cl.value("manifest").value_or("main.mfest");
@@ -257,4 +314,26 @@ int runPack(const std::vector<std::string>& args) {
   }
   std::cout << manifestName << "\t" << manifest.size() << " bundles\n";
   return 0;
+}
+
+}  // namespace
+
+int runPack(const std::vector<std::string>& args) {
+  CommandLine cl({"src", "out", "manifest", "list"}, {"help"});
+  std::string error;
+  if (!cl.parse(args, &error) || cl.has("help") ||
+      (!cl.value("list") && (!cl.value("src") || !cl.value("out"))) || !cl.positionals().empty()) {
+    if (!error.empty()) std::cerr << "luahost pack: " << error << "\n";
+    std::cerr << kPackHelp;
+    return cl.has("help") ? 0 : 2;
+  }
+  // Whatever the file system throws (a folder that cannot be read, a name it refuses) ends
+  // the command like any other bad input.
+  try {
+    if (auto path = cl.value("list")) return list(*path);
+    return pack(cl);
+  } catch (const std::exception& e) {
+    std::cerr << "luahost pack: " << e.what() << "\n";
+    return 1;
+  }
 }

@@ -1,26 +1,28 @@
 #include "app/RunCommand.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <unistd.h>
 
 #include "app/CommandLine.h"
-#include "app/Subsystems.h"
 #include "app/UpdatePresenter.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "host/AppSettings.h"
-#include "host/CsStart.h"
-#include "hotupdate/UpdateUI.h"
-#include "host/CsMain.h"
-#include "host/DefaultScenes.h"
+#include "boot/CsMain.h"
+#include "boot/CsStart.h"
+#include "boot/DefaultScenes.h"
 #include "host/LuaEnvSingleton.h"
+#include "host/Subsystems.h"
+#include "hotupdate/UpdateUI.h"
 #include "platform/Activity.h"
 #include "platform/DesktopActivity.h"
+#include "util/IntegerText.h"
 
 namespace fs = std::filesystem;
 
@@ -53,15 +55,10 @@ std::string defaultDataDir(const std::string& appId) {
 }
 
 bool parseCount(const std::string& text, long long min, long long* out) {
-  try {
-    std::size_t used = 0;
-    long long v = std::stoll(text, &used);
-    if (used != text.size() || v < min) return false;
-    *out = v;
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  const auto v = Core::Util::IntegerText::read<std::int64_t>(text);
+  if (!v || *v < min) return false;
+  *out = *v;
+  return true;
 }
 
 // One line, whatever the reason's own layout (script errors come with tabs and newlines).
@@ -120,17 +117,19 @@ int runRun(const std::vector<std::string>& args) {
   engine.setDeterministic(cl.has("deterministic"));
   engine::Application::configure(AppSettings::toEngine(settings),
                                  {dataDir.string(), appDir.string()});
+  // Every linked subsystem, before anything uses one: its components and stand-ins.
+  if (const auto& why = Subsystems::linked().start())
+    return fail("the subsystems cannot start: " + *why);
   platform::Activity::setCurrent(std::make_shared<platform::DesktopActivity>(settings));
 
-  registerSubsystems();
   DefaultScenes::registerAll();
   HotUpdate::UpdateUI::registerType();
   CsStart::skipUpdateScreen = cl.has("no-update");
   std::optional<UpdatePresenter> presenter;
   if (!CsStart::skipUpdateScreen)
-    presenter.emplace(isatty(STDOUT_FILENO) ? UpdatePresenter::Mode::Terminal
-                                            : UpdatePresenter::Mode::Lines,
-                      std::cout, STDIN_FILENO);
+    presenter.emplace(
+        isatty(STDOUT_FILENO) ? UpdatePresenter::Mode::Terminal : UpdatePresenter::Mode::Lines,
+        std::cout, STDIN_FILENO);
   engine::SceneManager::setBuildList(
       {(appDir / "scenes/Launcher.json").string(), (appDir / "scenes/Update.json").string()});
   if (!engine::SceneManager::loadScene(1)) return fail("the update scene could not be loaded");

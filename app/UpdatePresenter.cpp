@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <iostream>
 
@@ -125,9 +126,11 @@ void UpdatePresenter::pollInput() {
   while (poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP))) {
     char buf[64];
     const ssize_t n = ::read(input_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      input_ = -1;  // end of input: nothing more will come
-      return;
+      // End of input: nothing more will come, but what came with it still counts.
+      input_ = -1;
+      break;
     }
     pendingInput_.append(buf, static_cast<std::size_t>(n));
   }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "util/IntegerText.h"
+
 namespace HotUpdate {
 
 namespace {
@@ -77,18 +79,16 @@ ByteText::Decoded ByteText::decode(std::string_view encoded) {
       result.error = ParseError::Format;
       break;
     }
+    // Digits only: a byte is never written with a sign.
     std::uint32_t value = 0;
-    bool big = false;
-    for (char c : piece) {
-      if (c < '0' || c > '9') {
-        result.error = ParseError::Format;
-        break;
-      }
-      if (!big) value = value * 10 + static_cast<std::uint32_t>(c - '0');
-      if (value > 255) big = true;
+    const auto fault = piece.front() < '0' || piece.front() > '9'
+                           ? Core::Util::IntegerText::Fault::Format
+                           : Core::Util::IntegerText::parse(piece, value);
+    if (fault == Core::Util::IntegerText::Fault::Format) {
+      result.error = ParseError::Format;
+      break;
     }
-    if (result.error != ParseError::None) break;
-    if (big) {
+    if (fault == Core::Util::IntegerText::Fault::Range || value > 255) {
       result.error = ParseError::Overflow;
       break;
     }

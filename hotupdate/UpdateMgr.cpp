@@ -243,7 +243,7 @@ std::optional<VersionList> UpdateMgr::readRemoteList(std::string_view body,
 std::string UpdateMgr::localAppVersion() {
   std::string code;
   try {
-    code = platform::CallNativeUtil::Instance().getBundleVersionCore();
+    code = platform::CallNativeUtil::Instance()->getBundleVersionCore();
   } catch (const std::exception& e) {
     engine::Log::warning(std::string("getBundleVersionCore: ") + e.what());
   }

@@ -1,6 +1,7 @@
 #include "hotupdate/UpdateUI.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/Application.h"
@@ -9,7 +10,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/UiComponents.h"
 #include "host/AppConst.h"
-#include "host/CsMain.h"
+#include "boot/CsMain.h"
 #include "hotupdate/UpdateTexts.h"
 #include "hotupdate/WholeNumber.h"
 #include "resource/DirectoryType.h"
@@ -23,10 +24,21 @@ namespace {
 constexpr std::int64_t kMiB = 1048576;
 constexpr int kUpdateSceneIndex = 1;
 
-// "#0.00": at least one integer digit, two decimals.
+// "#0.00": at least one integer digit, two decimals, a half rounded away from zero. Worked in
+// whole numbers: the quotient of a byte count is exact, and a binary midpoint such as 0.125
+// would round to even through printf.
 std::string megabytes(std::int64_t bytes) {
+  const bool negative = bytes < 0;
+  // Magnitude without overflow at the most negative count.
+  const std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(bytes)
+                                           : static_cast<std::uint64_t>(bytes);
+  const std::uint64_t mib = static_cast<std::uint64_t>(kMiB);
+  const std::uint64_t rest = magnitude % mib;  // below 2^20: times 200 cannot overflow
+  const std::uint64_t hundredths = magnitude / mib * 100 + (rest * 200 + mib) / (2 * mib);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(bytes) / static_cast<double>(kMiB));
+  std::snprintf(buf, sizeof buf, "%s%llu.%02llu", negative && hundredths > 0 ? "-" : "",
+                static_cast<unsigned long long>(hundredths / 100),
+                static_cast<unsigned long long>(hundredths % 100));
   return buf;
 }
 

@@ -16,6 +16,26 @@ namespace XHttp {
 
 namespace {
 
+// The address as it goes out: a space and every byte outside ASCII percent-encoded (as the
+// engine's request would send them), everything else as given, so "a b" and "a%20b" ask for the
+// same thing.
+std::string escapedAddress(const std::string& uri) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(uri.size());
+  for (const char ch : uri) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == ' ' || c >= 0x80) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 // Throws when `uri` is not an absolute address.
 void checkAddress(const std::string& uri) {
   CURLU* u = curl_url();
@@ -59,14 +79,15 @@ std::shared_ptr<RequestState> HttpRequestManager::makeRecord(const std::string& 
                                                              ErrorCallback er,
                                                              DowningCallback doing,
                                                              std::any userData) {
+  const std::string address = escapedAddress(uri);
   try {
-    checkAddress(uri);
+    checkAddress(address);
   } catch (const std::exception& e) {
     engine::Log::error(e.what());
     return nullptr;
   }
   auto rs = std::make_shared<RequestState>();
-  rs->request.uri = uri;
+  rs->request.uri = address;
   rs->request.method = method;
   rs->successCallback = std::move(su);
   rs->errorCallback = std::move(er);

@@ -33,8 +33,9 @@ class HttpRequestManager : public Core::PersistentSingleton<HttpRequestManager> 
   void onDestroy() override;
 
   // Queue a request. Both result callbacks are required, the progress callback is optional.
-  // An address that cannot be parsed is logged and nothing is queued (no callback ever runs);
-  // the queued record is returned, or null.
+  // A space or a byte outside ASCII in the address is percent-encoded; an address that still
+  // cannot be parsed is logged and nothing is queued (no callback ever runs). The queued record
+  // is returned, or null.
   std::shared_ptr<RequestState> Get(const std::string& uri, SuccessCallback suCallback,
                                     ErrorCallback erCallback, DowningCallback doingCallback = {},
                                     std::any userData = {});

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "map/LayoutNumber.h"
 #include "map/MapError.h"
 
 GridRows::Rows GridRows::create(std::int32_t gridX, std::int32_t gridY) {
@@ -14,6 +15,14 @@ GridRows::Rows GridRows::create(std::int32_t gridX, std::int32_t gridY) {
                         " cells is too large (at most " + std::to_string(kMaxCells) + " cells)");
   return Rows(static_cast<std::size_t>(gridY),
               std::vector<std::int32_t>(static_cast<std::size_t>(gridX), 0));
+}
+
+void GridRows::refuseOversized(std::string_view columns, std::string_view rows) {
+  std::int32_t x = 0, y = 0;
+  if (!LayoutNumber::readInt(columns, x) || !LayoutNumber::readInt(rows, y)) return;
+  x = x > 1 ? x : 1;
+  y = y > 1 ? y : 1;
+  if (static_cast<std::int64_t>(x) * y > kMaxCells) create(x, y);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "map/MapError.h"
+#include "util/IntegerText.h"
 
 namespace {
 
@@ -28,25 +29,15 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // What stands against a text as an int32, if anything.
 const char* intFault(std::string_view text, std::int32_t& value) {
-  std::string_view t = trimmed(text);
-  bool negative = false;
-  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
-    negative = t.front() == '-';
-    t.remove_prefix(1);
+  switch (Core::Util::IntegerText::parse(text, value)) {
+    case Core::Util::IntegerText::Fault::None:
+      return nullptr;
+    case Core::Util::IntegerText::Fault::Range:
+      return "an integer in int32 range";
+    case Core::Util::IntegerText::Fault::Format:
+      break;
   }
-  if (t.empty()) return "a decimal integer";
-  for (char c : t)
-    if (!isDigit(c)) return "a decimal integer";
-  // Read the magnitude wide so that "-2147483648" fits.
-  std::int64_t magnitude = 0;
-  for (char c : t) {
-    magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > 2147483648LL) return "an integer in int32 range";
-  }
-  const std::int64_t wide = negative ? -magnitude : magnitude;
-  if (wide > 2147483647LL) return "an integer in int32 range";
-  value = static_cast<std::int32_t>(wide);
-  return nullptr;
+  return "a decimal integer";
 }
 
 }  // namespace
@@ -58,20 +49,7 @@ std::int32_t LayoutNumber::parseInt(std::string_view member, std::string_view te
 }
 
 bool LayoutNumber::readInt(std::string_view text, std::int32_t& value) {
-  // Most layout numbers are a few plain digits: read those without the general checks.
-  if (!text.empty() && text.size() <= 9) {
-    std::int32_t v = 0;
-    bool digits = true;
-    for (char c : text) {
-      digits = digits && isDigit(c);
-      v = v * 10 + (c - '0');
-    }
-    if (digits) {
-      value = v;
-      return true;
-    }
-  }
-  return intFault(text, value) == nullptr;
+  return Core::Util::IntegerText::parse(text, value) == Core::Util::IntegerText::Fault::None;
 }
 
 void LayoutNumber::refuseInt(std::string_view member, std::string_view text) {

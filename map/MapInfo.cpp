@@ -62,8 +62,12 @@ void MapInfo::CreateOrLoad() {
   }
 }
 
-void MapInfo::LoadByCfg(const std::string& text) {
-  const SceneGrid grid = SceneInfo::gridFromJson(text);
+void MapInfo::LoadByCfg(const std::string& text) { load(SceneInfo::gridFromJson(text)); }
+
+void MapInfo::load(const SceneGrid& grid) {
+  // Refused before the sizes are stored: a grid that cannot be made must not stay behind in
+  // gridX / gridY, where every later Create would be refused too.
+  GridRows::refuseOversized(grid.mapGridX, grid.mapGridY);
   const std::int32_t columns = LayoutNumber::parseInt("mapGridX", grid.mapGridX);
   gridX = columns > 1 ? columns : 1;
   const std::int32_t rows = LayoutNumber::parseInt("mapGridY", grid.mapGridY);
@@ -104,11 +108,13 @@ void MapInfo::LoadByCfg(const std::string& text) {
 }
 
 void MapInfo::Reload(const std::string& text) {
+  const SceneGrid grid = SceneInfo::gridFromJson(text);
+  GridRows::refuseOversized(grid.mapGridX, grid.mapGridY);
   shelters.clear();
   waters.clear();
   mapInfoCfg.clear();
   Create();
-  LoadByCfg(text);
+  load(grid);
 }
 
 void MapInfo::NewCreate() {

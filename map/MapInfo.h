@@ -7,6 +7,8 @@
 #include "engine/Component.h"
 #include "engine/Values.h"
 
+struct SceneGrid;
+
 // A grid of square cells on the ground plane (world x and z), one int32 cell type
 // (MapGridType) per cell, plus two lists of marked cells: shelters and waters.
 //
@@ -39,10 +41,12 @@ class MapInfo : public engine::ComponentOf<MapInfo> {
   // Empties shelters and waters, then LoadByCfg(mapInfoCfg) if set, else Create().
   void CreateOrLoad();
   // Reads a layout (SceneInfo JSON): sizes, origin, cell types, shelters and waters. The lists
-  // are added to, not emptied. MapError(Json) before any change for text that is not such an
-  // object; MapError(Number) / MapError(Index) part way, keeping what was set before.
+  // are added to, not emptied. MapError(Json) for text that is not such an object and
+  // MapError(Grid) for a grid over GridRows::kMaxCells, both before any change;
+  // MapError(Number) / MapError(Index) part way, keeping what was set before.
   void LoadByCfg(const std::string& text);
-  // Empties the lists, clears mapInfoCfg, Create(), then LoadByCfg(text).
+  // Empties the lists, clears mapInfoCfg, Create(), then LoadByCfg(text). A layout that
+  // LoadByCfg refuses before any change leaves the map as it was here too.
   void Reload(const std::string& text);
   // Clears mapInfoCfg and Create(); the lists stay.
   void NewCreate();
@@ -84,4 +88,6 @@ class MapInfo : public engine::ComponentOf<MapInfo> {
 
  private:
   engine::Vector3 origin() const;
+  // LoadByCfg of a layout already read.
+  void load(const SceneGrid& grid);
 };

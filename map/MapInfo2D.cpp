@@ -29,8 +29,11 @@ void MapInfo2D::CreateOrLoad() {
   }
 }
 
-void MapInfo2D::LoadByCfg(const std::string& text) {
-  const MapOutputGrid grid = MapOutputData::gridFromJson(text);
+void MapInfo2D::LoadByCfg(const std::string& text) { load(MapOutputData::gridFromJson(text)); }
+
+void MapInfo2D::load(const MapOutputGrid& grid) {
+  // Refused before the sizes are stored, as for MapInfo.
+  GridRows::refuseOversized(grid.mapGridX, grid.mapGridY);
   const std::int32_t columns = LayoutNumber::parseInt("mapGridX", grid.mapGridX);
   gridX = columns > 1 ? columns : 1;
   const std::int32_t rows = LayoutNumber::parseInt("mapGridY", grid.mapGridY);
@@ -64,9 +67,11 @@ void MapInfo2D::LoadByCfg(const std::string& text) {
 }
 
 void MapInfo2D::Reload(const std::string& text) {
+  const MapOutputGrid grid = MapOutputData::gridFromJson(text);
+  GridRows::refuseOversized(grid.mapGridX, grid.mapGridY);
   mapInfoCfg.clear();
   Create();
-  LoadByCfg(text);
+  load(grid);
 }
 
 void MapInfo2D::NewCreate() {

@@ -9,6 +9,8 @@
 
 namespace Map2D {
 
+struct MapOutputGrid;
+
 // A grid of rectangular cells in the world x/y plane, one int32 cell type (MapGridType2D) per
 // cell. The origin is the carrying object's x and y; loading a layout moves the object there.
 // Cell indices are y + x * gridY. On awake the component calls CreateOrLoad(). Failures reach
@@ -34,7 +36,8 @@ class MapInfo2D : public engine::ComponentOf<MapInfo2D> {
   void CreateOrLoad();
   // Reads a layout (MapOutputData JSON). Errors as MapInfo::LoadByCfg.
   void LoadByCfg(const std::string& text);
-  // Clears mapInfoCfg, Create(), then LoadByCfg(text).
+  // Clears mapInfoCfg, Create(), then LoadByCfg(text); a layout refused before any change
+  // leaves the map as it was.
   void Reload(const std::string& text);
   // Clears mapInfoCfg and Create().
   void NewCreate();
@@ -63,6 +66,8 @@ class MapInfo2D : public engine::ComponentOf<MapInfo2D> {
 
  private:
   engine::Vector3 origin() const;
+  // LoadByCfg of a layout already read.
+  void load(const MapOutputGrid& grid);
 };
 
 }  // namespace Map2D

@@ -76,8 +76,10 @@ bool Client::AsycConnect(const std::string& address, int port) {
     socketID = Core::Util::Utils::GenID();
     socket->set_option(asio::ip::tcp::no_delay(true));
     const asio::ip::tcp::endpoint target(asio::ip::make_address(ip), CheckedPort(port));
+    std::lock_guard receiving(receiveLock);
     std::lock_guard lock(socketLock);
     c = socket;
+    connecting = true;
     c->async_connect(target, [self = shared_from_this(), socket, gen](std::error_code ec) {
       self->ConnectCallBack(gen, ec);
     });
@@ -113,9 +115,12 @@ bool Client::Connect(const std::string& address, int port) {
 }
 
 void Client::ConnectCallBack(std::uint64_t gen, std::error_code ec) {
+  // Held to the end: a Close from the main thread either comes first and makes this
+  // completion stale, or comes after CONNECT has been reported and finds the socket connected.
+  std::lock_guard receiving(receiveLock);
   if (gen != generation.load()) return;
+  connecting = false;
   {
-    std::lock_guard receiving(receiveLock);
     std::lock_guard sending(sendlock);
     sendData.clear();
     sendDataPos = 0;
@@ -272,17 +277,25 @@ void Client::ReceiveCallBack(std::uint64_t gen, std::error_code ec, std::size_t 
 
 void Client::Close() {
   std::lock_guard lock(receiveLock);
-  bool wasConnected = false;
+  bool closed = false;
   {
     std::lock_guard socketGuard(socketLock);
     if (c && connected.exchange(false)) {
-      wasConnected = true;
+      closed = true;
       std::error_code ignored;
       c->shutdown(Socket::shutdown_both, ignored);
       c->close(ignored);
+    } else if (c && connecting) {
+      // The connect may already have succeeded on the wire; its completion must not make the
+      // socket live again, so it is made stale before the socket goes.
+      closed = true;
+      ++generation;
+      std::error_code ignored;
+      c->close(ignored);
     }
+    connecting = false;
   }
-  if (wasConnected) Report(Core::Net::Event::Type::CLOSE, 0);
+  if (closed) Report(Core::Net::Event::Type::CLOSE, 0);
 }
 
 }  // namespace Core::Net

@@ -45,7 +45,8 @@ class Client : public std::enable_shared_from_this<Client> {
   bool Connect(const std::string& address, int port);
   // Queues the packet; it goes out once connected. False only for null.
   bool Send(const std::shared_ptr<Package>& packet);
-  // Shuts a connected socket and reports CLOSE with 0.
+  // Shuts a connected socket, or cancels a connect still in flight, and reports CLOSE
+  // with 0. Otherwise does nothing.
   void Close();
 
   std::shared_ptr<NetHandle> Handle() const;
@@ -98,6 +99,9 @@ class Client : public std::enable_shared_from_this<Client> {
   mutable std::recursive_mutex receiveLock;
   PacketCutter cutter;
   bool isReceive = false;
+  // AsycConnect has started a connect whose completion has not run yet. Under receiveLock,
+  // like the completion itself, so that Close and the completion never interleave.
+  bool connecting = false;
 
   std::atomic<std::uint32_t> sendSeqId{0};
   bool isExchenagedKey = false;

@@ -6,7 +6,6 @@
 
 void publishNet(script::Runtime& rt) {
   using XSocket::XSocketWaper;
-  XSocket::XSocketManager::installFrameHook();
   script::Class<XSocketWaper>(rt, "XSocketWaper",
                               "A TCP connection to a game server; callbacks run at the start of "
                               "a frame, received packets before connection events.")

@@ -3,7 +3,6 @@
 #include <exception>
 #include <string>
 
-#include "host/CsMain.h"
 #include "host/XDebug.h"
 
 namespace XSocket {
@@ -42,13 +41,6 @@ void XSocketManager::clearInfo() {
   c_map = ClientMap{};
   tmp_add_map = ClientMap{};
   tmp_remove_map = ClientMap{};
-}
-
-void XSocketManager::installFrameHook() {
-  CsMain::hooks().socketUpdate = [] {
-    // No manager yet means no socket was ever connected: nothing to deliver.
-    if (auto manager = existing()) manager->updateProcess();
-  };
 }
 
 }  // namespace XSocket

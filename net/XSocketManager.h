@@ -28,9 +28,6 @@ class XSocketManager : public Core::PersistentSingleton<XSocketManager> {
   // Forgets every client without closing or telling them.
   void clearInfo() override;
 
-  // Points the frame loop's socket step at the manager (when there is one).
-  static void installFrameHook();
-
   const ClientMap& clients() const { return c_map; }
   const ClientMap& pendingAdds() const { return tmp_add_map; }
   const ClientMap& pendingRemovals() const { return tmp_remove_map; }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "host/XDebug.h"
 #include "platform/Activity.h"
 #include "platform/ActivityError.h"
 #include "platform/CustLocaleInfo.h"
@@ -21,12 +22,9 @@ std::shared_ptr<CustCallbackListener> listenerFor(A action) {
 
 }  // namespace
 
-CallNativeUtil::CallNativeUtil(DebugLog debugLog) : debugLog_(std::move(debugLog)) {}
+CallNativeUtil::CallNativeUtil() : debugLog_([](std::string_view line) { XDebug::Log(line); }) {}
 
-CallNativeUtil& CallNativeUtil::Instance() {
-  static CallNativeUtil instance;
-  return instance;
-}
+CallNativeUtil::CallNativeUtil(DebugLog debugLog) : debugLog_(std::move(debugLog)) {}
 
 void CallNativeUtil::setDebugLog(DebugLog debugLog) { debugLog_ = std::move(debugLog); }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/PersistentSingleton.h"
 #include "platform/ActivityValue.h"
 #include "platform/CustCallbackListener.h"
 
@@ -16,15 +17,17 @@ namespace platform {
 // and hands back the answer. Whatever the call throws (ActivityError: no activity, no such
 // method, an answer of another kind) reaches the caller unchanged.
 // Called on the main thread; listener actions later run on the native side's threads.
-class CallNativeUtil {
+// The process-wide instance is the persistent component on "_sm_dont_CallNativeUtil".
+class CallNativeUtil : public Core::PersistentSingleton<CallNativeUtil> {
  public:
-  // Where the switchable debug log goes; empty writes nothing.
+  static constexpr std::string_view kTypeName = "CallNativeUtil";
+
+  // Where the debug lines go; empty writes nothing.
   using DebugLog = std::function<void(std::string_view)>;
 
-  explicit CallNativeUtil(DebugLog debugLog = {});
-
-  // The process-wide instance.
-  static CallNativeUtil& Instance();
+  // Debug lines go to the switchable debug log (XDebug::Log).
+  CallNativeUtil();
+  explicit CallNativeUtil(DebugLog debugLog);
 
   void setDebugLog(DebugLog debugLog);
 

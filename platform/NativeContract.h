@@ -9,7 +9,9 @@
 namespace platform {
 
 // The extra methods the game's own activity offers the host: names, parameter kinds in
-// order and the kind of the answer. The stand-in activities serve exactly these.
+// order and the kind of the answer. Each stand-in of the desktop activity declares the part it
+// serves (its contract()); the whole contract is all of them, so the stand-in activities
+// serve exactly these.
 class NativeContract {
  public:
   struct Method {

@@ -13,6 +13,9 @@ void publishPoolSound(script::Runtime& rt) {
       .method("Reuse", &RecyleInterface::Reuse, {"Calls Reuse on every listed part in order.", {}})
       .method("Recyle", &RecyleInterface::Recyle,
               {"Calls Recyle on every listed part in order.", {}})
+      .field("recyleObjs", &RecyleInterface::recyleObjs,
+             "The parts in the order they are reset. Reading gives a copy of the list; assign a "
+             "whole list (a table or an array) to replace it.")
       .property("count",
                 [](const RecyleInterface& r) { return static_cast<int>(r.recyleObjs.size()); });
 }

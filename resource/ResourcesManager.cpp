@@ -106,10 +106,12 @@ void ResourcesManager::LoadAsset(const std::string& abName,
 }
 
 engine::Routine ResourcesManager::OnLoadAsset(std::string abName, LoadABType type) {
-  if (!GetLoadedAssetBundle(abName)) {
+  AssetBundleInfo* info = GetLoadedAssetBundle(abName);
+  if (!info) {
     auto finished = startBundleLoad(abName, type, {});
     co_await finished;
-    if (!GetLoadedAssetBundle(abName)) {
+    info = GetLoadedAssetBundle(abName);
+    if (!info) {
       std::list<LoadAssetRequest> dropped;
       if (auto it = mLoadRequests.find(abName); it != mLoadRequests.end()) {
         dropped = std::move(it->second);
@@ -124,16 +126,18 @@ engine::Routine ResourcesManager::OnLoadAsset(std::string abName, LoadABType typ
   auto it = mLoadRequests.find(abName);
   if (it == mLoadRequests.end()) co_return;
   std::list<LoadAssetRequest>& list = it->second;
+  // The bundle stays loaded while its list is pending (a release then keeps it), but a callback
+  // may release one of its dependencies and so make it unavailable: the rest of the list is
+  // still served from it and counted on it.
+  const std::shared_ptr<engine::AssetBundle> bundle = info->mAssetBundle;
   // Requests appended by callbacks of this pass are served in it too.
   for (auto r = list.begin(); r != list.end(); ++r) {
-    auto* info = GetLoadedAssetBundle(abName);
-    if (!info) break;  // released from inside a callback
     AssetList result;
     if (r->loadABType != LoadABType::Scene) {
       if (r->needAllAssets) {
-        result = info->mAssetBundle->loadAllAssets();
+        result = bundle->loadAllAssets();
       } else {
-        for (const auto& n : r->assetNames) result.push_back(info->mAssetBundle->loadAsset(n));
+        for (const auto& n : r->assetNames) result.push_back(bundle->loadAsset(n));
       }
     }
     if (r->sharpFunc) {
@@ -141,7 +145,8 @@ engine::Routine ResourcesManager::OnLoadAsset(std::string abName, LoadABType typ
       r->sharpFunc = nullptr;
       fn(result);
     }
-    if (auto* again = GetLoadedAssetBundle(abName)) ++again->mReferencedCount;
+    if (auto loaded = mLoadedAssetBundles.find(abName); loaded != mLoadedAssetBundles.end())
+      ++loaded->second.mReferencedCount;
   }
   mLoadRequests.erase(abName);
 }

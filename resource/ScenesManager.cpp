@@ -17,6 +17,7 @@ void ScenesManager::CreateScene(const std::string& abName, const std::string& sc
     return;
   }
   isLoadingScene = true;
+  progressStarted_ = false;
   // Unused assets: the stand-in engine keeps nothing that is not referenced.
   std::string bundle = abName;
   std::transform(bundle.begin(), bundle.end(), bundle.begin(),
@@ -60,7 +61,11 @@ engine::Routine ScenesManager::loadScene(std::string sceneName) {
 }
 
 void ScenesManager::update() {
-  if (isLoadingScene && async_operation && onProgress) onProgress(async_operation->progress());
+  if (!isLoadingScene || !onProgress) return;
+  // Every frame of the load: 0 first and while the bundle loads, then the scene's own progress.
+  const double progress = progressStarted_ && async_operation ? async_operation->progress() : 0.0;
+  progressStarted_ = true;
+  onProgress(progress);
 }
 
 }  // namespace Core::Resource

@@ -12,7 +12,7 @@
 namespace Core::Resource {
 
 // Loads a scene kept in its own bundle ("<abName lower case>.ab"), then switches the engine to
-// it, reporting progress each frame while the scene itself loads. One load at a time.
+// it, reporting progress each frame from the call until the scene is active. One load at a time.
 class ScenesManager : public Core::PersistentSingleton<ScenesManager> {
  public:
   using Params = std::vector<std::shared_ptr<engine::Object>>;
@@ -32,6 +32,8 @@ class ScenesManager : public Core::PersistentSingleton<ScenesManager> {
  private:
   engine::Routine loadScene(std::string sceneName);
   void fail(const std::string& why);
+
+  bool progressStarted_ = false;  // the load's first report (always 0) is made
 };
 
 }  // namespace Core::Resource

@@ -6,7 +6,7 @@
 
 namespace Core::Util {
 
-// CRC-32 as zlib computes it (reflected 0xEDB88320, init and final complement).
+// CRC-32 (reflected 0xEDB88320, init and final complement), computed by zlib.
 class Crc32 {
  public:
   // Builds the 256-entry table on first use; later calls do nothing.

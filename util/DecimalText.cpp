@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "util/IntegerText.h"
+
 namespace Sqrt {
 
 namespace {
@@ -152,8 +154,10 @@ std::string DecimalText::fromDouble(double value) {
   for (char c : mantissa) {
     if (isDigit(c)) digits += c;
   }
-  const long exponent = std::strtol(std::string(sci.substr(e + 1)).c_str(), nullptr, 10);
-  const long point = 1 + exponent;  // digits before the point
+  // to_chars writes the exponent as a sign and at least two digits: always an int32.
+  const long point =
+      1 +
+      static_cast<long>(Core::Util::IntegerText::read<std::int32_t>(sci.substr(e + 1)).value_or(0));
   std::string text = negative ? "-" : "";
   if (point <= 0) {
     text += "0.";

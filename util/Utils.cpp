@@ -1,9 +1,6 @@
 #include "util/Utils.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +11,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "resource/Md5Digest.h"
 
 namespace Core::Util {
 
@@ -128,20 +126,12 @@ glm::vec3 Utils::GetLerp(const glm::vec3& p1, const glm::vec3& p2, float reduceD
 }
 
 std::string Utils::MD5(std::string_view text) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int size = 0;
-  if (EVP_Digest(text.data(), text.size(), digest.data(), &size, EVP_md5(), nullptr) != 1) {
+  try {
+    return Core::Resource::Md5Digest::of(text, Core::Resource::Md5Digest::Digits::Upper);
+  } catch (const std::exception&) {
     engine::Log::error("MD5: digest failed");
     return {};
   }
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string hex;
-  hex.reserve(size * 2);
-  for (unsigned int i = 0; i < size; ++i) {
-    hex.push_back(kHex[digest[i] >> 4]);
-    hex.push_back(kHex[digest[i] & 0x0F]);
-  }
-  return hex;
 }
 
 std::optional<std::string> Utils::GetFileNameByPath(std::string_view path) {

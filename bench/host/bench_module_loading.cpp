@@ -14,7 +14,7 @@
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
-#include "host/CsMain.h"
+#include "boot/CsMain.h"
 #include "host/LuaEnvSingleton.h"
 #include "host/PublicKeyBlob.h"
 #include "host/ScriptSigner.h"

@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "NginxPeer.h"
+#include "tests/support/NginxPeer.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "host/AppConst.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "HttpPeer.h"
+#include "tests/support/HttpPeer.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "http/HttpRequestManager.h"

@@ -215,6 +215,19 @@ class UpdateScreen(unittest.TestCase):
                 p.send_signal(signal.SIGTERM)
                 self.assertEqual(p.wait(timeout=20), 0)
 
+    def test_enter_then_end_of_input_in_one_read_still_presses(self):
+        # As with `(sleep 2; echo) | luahost run APP`: the line and the end of input arrive
+        # together, between two looks at standard input.
+        app = self.make_app(min_version="100")
+        dialog = "dialog: Maintenance break. Please wait... [OK]"
+        p, out = self.run_until_dialog(app, dialog)
+        os.write(p.stdin.fileno(), b"\n")
+        p.stdin.close()
+        self.assertTrue(out.wait_for(dialog, count=2), out.lines)
+        self.assertEqual(out.lines.count("点击"), 1)
+        p.send_signal(signal.SIGTERM)
+        self.assertEqual(p.wait(timeout=20), 0)
+
     @unittest.skipUnless(shutil.which("tmux"), "tmux is not installed")
     def test_terminal_draws_in_place_and_enter_presses_the_button(self):
         app = self.make_app(min_version="100")

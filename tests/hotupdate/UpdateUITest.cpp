@@ -15,9 +15,9 @@
 #include "engine/SceneBuilder.h"
 #include "engine/SceneManager.h"
 #include "host/AppConst.h"
-#include "host/CsMain.h"
-#include "host/CsStart.h"
-#include "host/DefaultScenes.h"
+#include "boot/CsMain.h"
+#include "boot/CsStart.h"
+#include "boot/DefaultScenes.h"
 #include "host/LuaEnvSingleton.h"
 #include "hotupdate/UpdateTexts.h"
 #include "hotupdate/UpdateUI.h"
@@ -318,6 +318,32 @@ TEST_F(UpdateUITest, LargeUpdateShowsTheBarAndTheProgressLine) {
   ui->onProgress(PROGRESS_TAG::UpdatePregress, Payload{{0, 0}});
   EXPECT_EQ(text(ui->processText), "0%");
   EXPECT_FLOAT_EQ(ui->bar.lock()->value(), 0);
+}
+
+// "#0.00" rounds a half away from zero; the figures are exact quotients of the byte counts,
+// so a binary midpoint such as 0.125 MiB must not round to even.
+TEST(UpdateUIProgressLine, FiguresRoundHalvesAwayFromZero) {
+  struct Case {
+    std::int64_t bytes;
+    const char* shown;
+  };
+  constexpr std::int64_t MiB = 1048576;
+  const Case cases[] = {
+      {0, "0.00"},
+      {MiB / 8, "0.13"},        // 0.125
+      {MiB * 5 / 8, "0.63"},    // 0.625
+      {MiB * 19 / 8, "2.38"},   // 2.375
+      {MiB / 200, "0.00"},      // 0.004999...
+      {MiB / 200 + 1, "0.01"},  // 0.0050001
+      {MiB * 3 / 2, "1.50"},
+      {MiB - 1, "1.00"},
+      {MiB * 12345 + MiB / 8, "12345.13"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UpdateUI::progressLine("U", c.bytes, 2 * MiB, 1, 2),
+              std::string("U") + c.shown + "M／2.00M (1/2)")
+        << c.bytes;
+  }
 }
 
 TEST_F(UpdateUITest, TheBarAppearsWhenTheFirstByteCountCrossesTheSizeLimit) {

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "HttpPeer.h"
+#include "tests/support/HttpPeer.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "host/AppConst.h"

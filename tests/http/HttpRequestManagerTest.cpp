@@ -136,7 +136,8 @@ TEST_F(HttpRequestManagerTest, PostProgressReportsOnlyArrivedBytesAndLosesNone) 
 }
 
 TEST_F(HttpRequestManagerTest, AnUnparsableAddressIsNeverQueued) {
-  for (const std::string bad : {"no address", "", "http://"}) {
+  // A space is escaped, but a host cannot hold one even so.
+  for (const std::string bad : {"no address", "", "http://", "http://ex ample.com/x"}) {
     SCOPED_TRACE(bad);
     lhtest::LogCapture log;
     int calls = 0;

@@ -102,6 +102,27 @@ TEST_F(XHttpWaperTest, FailuresReachTheErrorFunctionWithStatusAndText) {
             "\"err\",403,\"HTTP/1.1 500 Internal Server Error\"");
 }
 
+// A space in the path or the query is escaped like any other character an address cannot
+// carry as it is, so the request goes out and the script hears back.
+TEST_F(XHttpWaperTest, SpacesInThePathOrQueryAreEscapedAndTheRequestIsMade) {
+  XHttpWaper::request_get(url(""), "/target/t/a b.txt", "onOk", "onErr");
+  ASSERT_TRUE(waitFor(1));
+  XHttpWaper::request_get(url(""), "/target/t/c.txt?q=a b", "onOk", "onErr");
+  ASSERT_TRUE(waitFor(2));
+  XHttpWaper::request_post(url(""), "/target/p q", "onOk", "onErr", "x");
+  ASSERT_TRUE(waitFor(3));
+  XHttpWaper::request_get(url(""), "/target/\xE4\xB8\xAD?q=\xE4\xB8\xAD", "onOk", "onErr");
+  ASSERT_TRUE(waitFor(4));
+  EXPECT_EQ(got(),
+            "\"ok\",\"/target/t/a%20b.txt\"|\"ok\",\"/target/t/c.txt?q=a%20b\"|"
+            "\"ok\",\"/target/p%20q\"|\"ok\",\"/target/%E4%B8%AD?q=%E4%B8%AD\"");
+
+  // A download keeps the name as given for the file it saves.
+  XHttpWaper::down(url("/data?size=3&f="), "sub/a b.bin", "onOk", "onErr", "");
+  ASSERT_TRUE(waitFor(5));
+  EXPECT_EQ(fileText("sub/a b.bin"), std::string("\0\1\2", 3));
+}
+
 TEST_F(XHttpWaperTest, EmptyFunctionNamesMeanNoCall) {
   lhtest::LogCapture log;
   XHttpWaper::request_get(url(""), "/data?size=3", "", "");

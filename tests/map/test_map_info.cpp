@@ -375,12 +375,48 @@ TEST_F(MapTest, OversizedLayoutIsRefusedNotAllocated) {
   } catch (const MapError& e) {
     EXPECT_EQ(e.kind(), MapError::Kind::Grid);
   }
-  EXPECT_EQ(map->gridX, 2000000000);  // assigned before the failure, as any other member
   EXPECT_EQ(map->gridInfo.size(), 3u);
   EXPECT_NO_THROW(map->LoadByCfg(layout("4096", "4096", "1")));
   EXPECT_EQ(map->gridInfo.size(), 4096u);
   map->gridX = -1;
   EXPECT_THROW(map->Create(), MapError);
+}
+
+// A layout over the cell limit, through either entry, leaves sizes, origin, cells, lists and
+// the layout text as they were, so that the next valid layout loads.
+TEST_F(MapTest, RefusedOversizedLayoutLeavesTheMapAsItWas) {
+  const std::string huge = layout("5000", "5000", "3", R"(, "shelters": ["7"])");
+  const std::string valid =
+      layout("4", "3", "2", R"(, "unableGrids": ["1"], "shelters": ["2"], "waters": ["5"])");
+  for (const bool reload : {false, true}) {
+    SCOPED_TRACE(reload ? "Reload" : "LoadByCfg");
+    auto map = newMap();
+    map->Reload(valid);
+    map->mapInfoCfg = "kept";
+    const Cells cells = map->gridInfo;
+    lhtest::LogCapture log;
+    try {
+      reload ? map->Reload(huge) : map->LoadByCfg(huge);
+      ADD_FAILURE() << "accepted";
+    } catch (const MapError& e) {
+      EXPECT_EQ(e.kind(), MapError::Kind::Grid);
+      EXPECT_TRUE(log.has(e.what()));
+    }
+    EXPECT_EQ(map->gridX, 4);
+    EXPECT_EQ(map->gridY, 3);
+    EXPECT_FLOAT_EQ(map->gridSize, 2.0f);
+    EXPECT_EQ(map->transform()->position(), engine::Vector3(1, 0, 2));
+    EXPECT_EQ(map->gridInfo, cells);
+    EXPECT_EQ(map->shelters, (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(map->waters, (std::vector<std::int32_t>{5}));
+    EXPECT_EQ(map->mapInfoCfg, "kept");
+    EXPECT_NO_THROW(map->Create());
+
+    map->Reload(layout("2", "5", "1", R"(, "unableGrids": ["9"])"));
+    EXPECT_EQ(map->gridX, 2);
+    EXPECT_EQ(map->gridY, 5);
+    EXPECT_EQ(map->getGridInfo(1, 4), MapGridType::Walk_Unable);
+  }
 }
 
 TEST_F(MapTest, ListsAreEmptiedByReloadAndCreateOrLoadButAddedToByLoadByCfg) {

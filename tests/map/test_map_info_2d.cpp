@@ -101,6 +101,37 @@ TEST_F(MapTest, FlatLayoutSetsSizesOriginAndBuiltCellsWin) {
   EXPECT_EQ(map->transform()->position(), engine::Vector3(0, 0, 0));
 }
 
+// As for MapInfo: an oversized layout changes nothing, and the next valid one loads.
+TEST_F(MapTest, FlatMapRefusedOversizedLayoutLeavesTheMapAsItWas) {
+  const std::string valid = R"({"mapGridX": "3", "mapGridY": "2", "mapGridSizeX": "0.5",
+    "mapGridSizeY": "2", "mapOffsetX": "7", "mapOffsetY": "-8", "buildedGrids": ["3"]})";
+  const std::string huge = R"({"mapGridX": "5000", "mapGridY": "5000", "mapGridSizeX": "1",
+    "mapGridSizeY": "1", "mapOffsetX": "0", "mapOffsetY": "0"})";
+  for (const bool reload : {false, true}) {
+    SCOPED_TRACE(reload ? "Reload" : "LoadByCfg");
+    auto map = newMap2D();
+    map->Reload(valid);
+    map->mapInfoCfg = "kept";
+    lhtest::LogCapture log;
+    try {
+      reload ? map->Reload(huge) : map->LoadByCfg(huge);
+      ADD_FAILURE() << "accepted";
+    } catch (const MapError& e) {
+      EXPECT_EQ(e.kind(), MapError::Kind::Grid);
+    }
+    EXPECT_EQ(map->gridX, 3);
+    EXPECT_EQ(map->gridY, 2);
+    EXPECT_FLOAT_EQ(map->gridSizeX, 0.5f);
+    EXPECT_EQ(map->transform()->position(), engine::Vector3(7, -8, 0));
+    EXPECT_EQ(map->gridInfo, (Cells{{0, 0, 0}, {0, 2, 0}}));
+    EXPECT_EQ(map->mapInfoCfg, "kept");
+
+    map->Reload(R"({"mapGridX": "1", "mapGridY": "4", "mapGridSizeX": "1", "mapGridSizeY": "1",
+                    "mapOffsetX": "0", "mapOffsetY": "0", "unableGrids": ["3"]})");
+    EXPECT_EQ(map->gridInfo, (Cells{{0}, {0}, {0}, {1}}));
+  }
+}
+
 TEST_F(MapTest, FlatLayoutErrorsReachTheCaller) {
   struct Case {
     std::string text;

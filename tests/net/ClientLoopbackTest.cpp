@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/PeerProcess.h"
+#include "LoopbackListener.h"
 #include "RecordingHandler.h"
 #include "net/Client.h"
 #include "net/IoPool.h"
@@ -14,6 +14,7 @@
 #include "net/NetManager.h"
 #include "net/PackageEx.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PeerProcess.h"
 
 using Core::Net::Client;
 using Core::Net::Event;
@@ -320,6 +321,34 @@ TEST(ClientWithEchoPeer, CloseAndReconnect) {
   conn.client->Close();  // closing again reports nothing
   h.pumpFor(std::chrono::milliseconds(20));
   EXPECT_EQ(h.events().size(), 4u);
+}
+
+// A Close while the connect is still in flight cancels it, although the handshake is already
+// done on the wire: the peer sees the connection go, the handler hears CLOSE(0) and never
+// CONNECT, and the client connects again afterwards.
+TEST(ClientWithBarePeer, CloseWhileConnectingCancelsTheConnect) {
+  lhtest::LoopbackListener peer;
+  ASSERT_NE(peer.port(), 0);
+  Connection conn;
+  auto& h = *conn.handler;
+  {
+    lhtest::NetworkThreadsHeld held;
+    conn.client->AsycConnect("127.0.0.1", peer.port());
+    ASSERT_TRUE(peer.accept(std::chrono::seconds(5)));
+    conn.client->Close();
+  }
+  EXPECT_TRUE(peer.seesClose(std::chrono::seconds(5)));
+  EXPECT_FALSE(conn.client->isConnected());
+  ASSERT_TRUE(h.pumpUntil([&] { return !h.events().empty(); }));
+  conn.client->Close();  // nothing left to close
+  h.pumpFor(std::chrono::milliseconds(50));
+  std::vector<std::pair<std::uint32_t, std::int32_t>> events;
+  for (const auto& e : h.events()) events.emplace_back(e.id, e.error);
+  EXPECT_EQ(events, (std::vector<std::pair<std::uint32_t, std::int32_t>>{{kClose, 0}}));
+
+  conn.client->AsycConnect("127.0.0.1", peer.port());
+  ASSERT_TRUE(h.pumpUntil([&] { return h.hasEvent(Event::Type::CONNECT, 0); }));
+  EXPECT_TRUE(conn.client->isConnected());
 }
 
 TEST(ClientWithEchoPeer, KeyExchangeRequestReplacesConnect) {

@@ -6,29 +6,17 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/PeerProcess.h"
-#include "host/BuiltinModules.h"
-#include "host/ScriptApi.h"
 #include "net/IoPool.h"
-#include "net/NetBindings.h"
-#include "net/PbModule.h"
 #include "net/XSocketManager.h"
 #include "net/XSocketWaper.h"
 #include "script/Bytes.h"
-#include "tests/host/HostFixture.h"
-#include "util/UtilBindings.h"
+#include "tests/boot/HostFixture.h"
+#include "tests/support/PeerProcess.h"
 
 namespace {
 
 class BootedGame : public hosttest::HostTest {
  protected:
-  void SetUp() override {
-    // What the executable registers for these subsystems before it boots.
-    ScriptApi::add("net", publishNet);
-    ScriptApi::add("util", publishUtil);
-    BuiltinModules::add("pb", luaopen_pb);
-    HostTest::SetUp();
-  }
   // The standard game with its configuration pointing at loopback only, so that no update
   // check of a later boot can reach beyond this machine.
   void game(const std::string& entry) {

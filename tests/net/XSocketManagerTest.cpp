@@ -164,10 +164,9 @@ TEST_F(SocketBridge, ClearInfoForgetsEveryClientWithoutTellingIt) {
 }
 
 TEST_F(SocketBridge, TheFrameStepMakesNoManagerUntilASocketConnects) {
-  script::Runtime rt;
-  publishNet(rt);
-  ASSERT_TRUE(CsMain::hooks().socketUpdate);
-  CsMain::hooks().socketUpdate();
+  const FrameStep* step = sockettest::socketStep();
+  ASSERT_NE(step, nullptr);
+  step->run();
   EXPECT_EQ(XSocketManager::existing(), nullptr);
 }
 

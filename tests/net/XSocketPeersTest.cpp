@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/PeerProcess.h"
+#include "LoopbackListener.h"
 #include "XSocketScriptFixture.h"
 #include "net/IoPool.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PeerProcess.h"
 
 using lhtest::PeerProcess;
 using sockettest::ScriptSocketTest;
@@ -135,6 +136,24 @@ TEST_F(ScriptSocketPeers, PacketsComeBeforeEventsAndCloseSocketIsHeardNextFrame)
   EXPECT_EQ(socket->client(), nullptr);
   frameUntil("false", std::chrono::milliseconds(150));
   EXPECT_THAT(calls(), ElementsAre("E conn " + e, "E recv 7 0 ping", "E close " + e));
+}
+
+// closeSocket before the connect has completed for the client: the connection the peer has
+// already accepted goes, and the script hears on_close (never on_connection), as it would for
+// a connected socket.
+TEST_F(ScriptSocketPeers, CloseSocketWhileConnectingClosesTheConnectionAndIsHeard) {
+  lhtest::LoopbackListener peer;
+  ASSERT_NE(peer.port(), 0);
+  {
+    lhtest::NetworkThreadsHeld held;
+    run("open('P'):asyc_connection('127.0.0.1', " + std::to_string(peer.port()) + ")");
+    ASSERT_TRUE(peer.accept(std::chrono::seconds(5)));
+    run("sockets.P:closeSocket()");
+  }
+  EXPECT_TRUE(peer.seesClose(std::chrono::seconds(5)));
+  ASSERT_TRUE(frameUntil("#log > 0 and log[#log]:find('P close') ~= nil"));
+  frameUntil("false", std::chrono::milliseconds(150));
+  EXPECT_THAT(calls(), ElementsAre("P close " + id("P")));
 }
 
 TEST_F(ScriptSocketPeers, ARefusedConnectReachesOnErrorOnly) {

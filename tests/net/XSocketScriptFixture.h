@@ -11,7 +11,7 @@
 
 #include "engine/Engine.h"
 #include "host/AppConst.h"
-#include "host/CsMain.h"
+#include "host/Subsystems.h"
 #include "net/NetBindings.h"
 #include "net/XSocketManager.h"
 #include "net/XSocketWaper.h"
@@ -38,6 +38,17 @@ inline constexpr const char* kPrelude = R"(
     return s
   end
 )";
+
+// The frame step the net record places before "update_lua".
+inline const FrameStep* socketStep() {
+  auto& subsystems = Subsystems::linked();
+  if (subsystems.start()) return nullptr;
+  const SubsystemRecord* net = subsystems.find("net");
+  if (!net) return nullptr;
+  for (const auto& step : net->frame)
+    if (step.place == FramePlace::BeforeScripts) return &step;
+  return nullptr;
+}
 
 // A runtime with the socket publisher, stepped frame by frame through the frame loop's
 // socket step while the network threads work.
@@ -74,9 +85,9 @@ class ScriptSocketTest : public ::testing::Test {
 
   void frame() {
     run("rec('F" + std::to_string(++frames) + "')");
-    auto& hook = CsMain::hooks().socketUpdate;
-    ASSERT_TRUE(hook) << "publishing the sockets installs the frame step";
-    hook();
+    const FrameStep* step = socketStep();
+    ASSERT_NE(step, nullptr) << "the net record has the socket bridge's frame step";
+    step->run();
   }
 
   // Frames until the Lua expression is true; bounded in time.

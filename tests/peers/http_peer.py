@@ -14,6 +14,7 @@ keep-alive until it is terminated or its lifetime (--lifetime seconds, default
   GET|POST /close-mid          head announcing 100 bytes, 10 bytes, then closes
   POST     /connections        200, the number of connections accepted so far
   POST     /reject             resets the connection without reading the body
+  GET|POST /target/...         200, the request target as it arrived (path and query)
 """
 import argparse
 import http.server
@@ -113,6 +114,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b"0123456789")
             self.wfile.flush()
             self.close_connection = True
+        elif path.startswith("/target/"):
+            self.reply(200, self.path.encode("latin-1"), "text/plain")
         elif path == "/connections":
             with self.server.lock:
                 count = self.server.connections

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "host/AppConst.h"
 #include "platform/ActivityError.h"
 #include "platform/CallNativeUtil.h"
 #include "platform/CustLocaleInfo.h"
@@ -314,10 +318,39 @@ TEST_F(CallNativeUtilTest, DebugLinesAroundTheLocaleAndVersionCalls) {
                                       "<vor_get_bundleversioncode>", "bundleversioncore：77"}));
   EXPECT_TRUE(log.lines().empty()) << "debug lines must not go to the engine log";
 
-  CallNativeUtil quiet;  // no debug log wired: nothing is written anywhere
+  CallNativeUtil quiet{CallNativeUtil::DebugLog{}};  // none wired: nothing is written anywhere
   quiet.getLocaleInfo();
   quiet.getBundleVersionCore();
   EXPECT_TRUE(log.lines().empty());
+}
+
+// The instance the boot and the update use is the persistent component, and its debug lines
+// go to the switchable debug log: written while debugging is on, not while it is off.
+TEST_F(CallNativeUtilTest, ProcessInstanceIsAPersistentComponentOnTheSwitchableDebugLog) {
+  engine::Engine::reset();
+  engine::SceneManager::setBuildList({""});
+  engine::SceneManager::registerBuiltinScene(0, R"({"objects": [{"name": "A"}]})");
+  AppConst::reset();
+  activity_->answer("vor_get_bundleversioncode", std::string("20417"));
+
+  auto util = CallNativeUtil::Instance();
+  ASSERT_NE(util, nullptr);
+  EXPECT_EQ(util->gameObject()->name(), "_sm_dont_CallNativeUtil");
+  ASSERT_TRUE(engine::SceneManager::loadScene(0));
+  engine::Engine::instance().step(1.0 / 30);
+  EXPECT_EQ(CallNativeUtil::Instance(), util);
+
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on ? "debugging on" : "debugging off");
+    AppConst::isCanLog = on;
+    lhtest::LogCapture log;
+    EXPECT_EQ(CallNativeUtil::Instance()->getCountryCode(), "CN");
+    EXPECT_EQ(CallNativeUtil::Instance()->getBundleVersionCore(), "20417");
+    EXPECT_EQ(log.has("调用获取区域方法"), on);
+    EXPECT_EQ(log.has("bundleversioncore：20417"), on);
+  }
+  AppConst::reset();
+  engine::Engine::reset();
 }
 
 TEST_F(CallNativeUtilTest, AdLoadWritesItsEngineLineBeforeTheCall) {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ActivityStandIns.h"
 #include "platform/CallNativeUtil.h"
 #include "platform/CustCallbackListener.h"
 #include "platform/CustLocaleInfo.h"
@@ -234,6 +235,43 @@ TEST_F(DesktopActivityTest, ServesEveryNativeMethod) {
     EXPECT_EQ(platform::activityTypeOf(result), m.result);
   }
   activity_->drain();  // listeners without actions only log errors
+}
+
+// A service a later subsystem registers: the activity hands its method to it, with the
+// settings it reads and the activity's thread for its listener calls.
+class EchoStandIn : public platform::ActivityStandIn {
+ public:
+  static const std::vector<platform::NativeContract::Method>& contract() {
+    static const std::vector<platform::NativeContract::Method> methods = {
+        {"echo_later",
+         {platform::ActivityType::String, platform::ActivityType::Listener},
+         platform::ActivityType::None}};
+    return methods;
+  }
+  explicit EchoStandIn(const Context& c)
+      : native_(c.native), prefix_(c.settings.value("echoPrefix", "")) {}
+  void serve(platform::ActivityMethodTable& table) override {
+    on(table, contract(), "echo_later", answersNothing([this](auto& args) {
+         native_.post([l = listener(args, 1), t = prefix_ + text(args, 0)] { l->miCallback_1(t); });
+       }));
+  }
+
+ private:
+  platform::CallbackThread& native_;
+  std::string prefix_;
+};
+
+TEST_F(DesktopActivityTest, AStandInRegisteredLaterIsServedBesideTheOthers) {
+  platform::ActivityStandIns::add<EchoStandIn>("echo");
+  start(json{{"echoPrefix", ">"}, {"countryCode", "FR"}});
+  auto l = std::make_shared<platform::CustCallbackListener>();
+  l->setAction(
+      platform::CustCallbackListener::Action1([this](const std::string& s) { trace_.add(s); }));
+  activity_->call("echo_later", {std::string("hi"), l});
+  activity_->drain();
+  EXPECT_EQ(trace_.take(), std::vector<std::string>{">hi"});
+  EXPECT_NE(trace_.threads.back(), std::this_thread::get_id());
+  EXPECT_NE(util_.getLocaleInfo().find("FR"), std::string::npos);
 }
 
 }  // namespace

@@ -117,4 +117,38 @@ TEST_F(RecyleTest, ScriptsDriveRecyleInterface) {
   EXPECT_FALSE(anim->enabled());
 }
 
+TEST_F(RecyleTest, ScriptsReadAndReplaceTheList) {
+  script::Runtime rt;
+  publishEngineTypes(rt);
+  publishPoolSound(rt);
+  auto go = engine::instantiate(std::string_view(kEffect));
+  go->setName("FX");
+  step(1);
+  auto anim = go->getComponent<engine::Animator>();
+  auto iface = go->getComponent<RecyleInterface>();
+  // Keep the particle part only: Recyle then leaves the animator alone.
+  auto r = rt.doString(R"(
+    local ri = Engine.GameObject.Find("FX"):GetComponent(RecyleInterface)
+    local parts = ri.recyleObjs
+    local before = parts.Length
+    ri.recyleObjs = { parts[1] }
+    ri:Recyle()
+    return before .. "," .. ri.recyleObjs.Length .. "," .. ri.count)",
+                       "=t");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.text().value_or(""), "2,1,1");
+  EXPECT_TRUE(anim->enabled());
+  ASSERT_EQ(iface->recyleObjs.size(), 1u);
+  EXPECT_EQ(iface->recyleObjs[0].lock(), go->getComponent<RecyleParticle>());
+
+  r = rt.doString(R"(
+    local ri = Engine.GameObject.Find("FX"):GetComponent(RecyleInterface)
+    ri.recyleObjs = {}
+    return ri.count)",
+                  "=t");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.text().value_or(""), "0");
+  EXPECT_TRUE(iface->recyleObjs.empty());
+}
+
 }  // namespace

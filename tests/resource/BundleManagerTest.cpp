@@ -152,6 +152,31 @@ TEST_F(BundleManagerTest, UnloadWhileRequestsArePendingKeepsTheBundle) {
   EXPECT_EQ(count("lone.ab"), 0) << "lowered to -1, then counted for the request";
 }
 
+// Instantiate, then release: the first callback's release drops ui.ab's dependencies, which
+// leaves ui.ab unavailable while its list is still being served.
+TEST_F(BundleManagerTest, ACallbackReleasingItsBundleDoesNotDropTheRestOfTheList) {
+  std::vector<std::string> got;
+  std::vector<bool> released;
+  for (int i = 0; i < 3; ++i) {
+    rm->LoadAsset(
+        "ui.ab", {"hello"},
+        [&](const AssetList& a) {
+          got.push_back(a.size() == 1 && a[0] ? a[0]->data() : "<none>");
+          released.push_back(rm->UnloadAssetBundle("ui.ab", false));
+        },
+        LoadABType::GameObj, false);
+  }
+  ASSERT_TRUE(pump([&] { return rm->mLoadRequests.empty(); }));
+  EXPECT_EQ(got, (std::vector<std::string>{"ui", "ui", "ui"})) << "every request is served";
+  EXPECT_EQ(released, (std::vector<bool>{false, false, false})) << "pending: the bundle stays";
+  EXPECT_FALSE(loaded("common.ab"));
+  EXPECT_FALSE(loaded("base.ab"));
+  ASSERT_TRUE(loaded("ui.ab"));
+  // Each release found it available only the first time (then its dependencies were gone);
+  // each request counts one: -1 + 3.
+  EXPECT_EQ(count("ui.ab"), 2);
+}
+
 TEST_F(BundleManagerTest, UnloadingADependencyFirstMakesTheDependentUnavailable) {
   take("ui.ab");
   EXPECT_TRUE(rm->UnloadAssetBundle("common.ab", false));

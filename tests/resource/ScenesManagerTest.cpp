@@ -1,3 +1,5 @@
+#include "engine/Application.h"
+#include "engine/Time.h"
 #include "host/EngineBindings.h"
 #include "host/LuaEnvSingleton.h"
 #include "resource/EzResourceManager.h"
@@ -36,9 +38,6 @@ TEST_F(ScenesManagerTest, LoadsTheLowerCaseBundleThenTheSceneWithProgress) {
       },
       [&](double v) { progress.push_back(v); }, {marker});
   EXPECT_TRUE(sm->isLoadingScene);
-  // While the bundle loads there is no scene operation and no progress.
-  ASSERT_TRUE(pump([&] { return sm->async_operation != nullptr || loaded > 0; }));
-  EXPECT_TRUE(progress.empty());
   ASSERT_TRUE(pump([&] { return loaded > 0; }));
   EXPECT_EQ(loaded, 1);
   EXPECT_FALSE(sm->isLoadingScene);
@@ -50,6 +49,57 @@ TEST_F(ScenesManagerTest, LoadsTheLowerCaseBundleThenTheSceneWithProgress) {
   auto rm = Core::Resource::ResourcesManager::Instance();
   ASSERT_TRUE(rm->mLoadedAssetBundles.count("arena.ab"));
   EXPECT_EQ(rm->mLoadedAssetBundles.at("arena.ab").mReferencedCount, 1);
+}
+
+// Progress is reported once a frame from the frame after the call to the one that completes
+// it, starting with 0: in stepped and in paced runs, whether the bundle still has to load or is
+// already there (a second load of the same scene).
+TEST_F(ScenesManagerTest, ProgressIsReportedEveryFrameOfTheLoadStartingWithZero) {
+  struct Case {
+    bool deterministic;
+    bool bundleLoaded;
+  };
+  for (const Case c :
+       {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+    SCOPED_TRACE(std::string(c.deterministic ? "stepped" : "paced") +
+                 (c.bundleLoaded ? ", bundle loaded" : ", bundle to load"));
+    engine::Engine& e = engine::Engine::instance();
+    e.setDeterministic(c.deterministic);
+    engine::Application::setTargetFrameRate(240);
+    bool done = false;
+    if (c.bundleLoaded) {
+      sm->CreateScene("arena", "Arena", [&](const auto&) { done = true; }, {}, {});
+      ASSERT_TRUE(pump([&] { return done; }));
+      done = false;
+    }
+    std::vector<std::pair<long long, double>> reports;
+    long long completed = 0;
+    const long long called = engine::Time::frameCount();
+    sm->CreateScene(
+        "arena", "Arena",
+        [&](const auto&) {
+          completed = engine::Time::frameCount();
+          e.quit();
+        },
+        [&](double p) { reports.emplace_back(engine::Time::frameCount(), p); }, {});
+    e.run(2000);
+    ASSERT_GT(completed, 0);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front().second, 0.0);
+    EXPECT_EQ(reports.front().first, called + 1);
+    EXPECT_EQ(reports.back().first, completed);
+    for (std::size_t i = 1; i < reports.size(); ++i) {
+      EXPECT_EQ(reports[i].first, reports[i - 1].first + 1) << "one report a frame";
+      EXPECT_GE(reports[i].second, reports[i - 1].second);
+      EXPECT_LE(reports[i].second, 1.0);
+    }
+    if (!c.bundleLoaded) {
+      EXPECT_GE(reports.size(), 2u) << "the bundle takes frames to load";
+    }
+    engine::Engine::reset();
+    Core::Resource::FileUtil::SetWriteDirectory(dir.root());
+    sm = ScenesManager::Instance();
+  }
 }
 
 TEST_F(ScenesManagerTest, ASecondLoadDuringALoadIsRefused) {
@@ -140,6 +190,34 @@ TEST_F(ResourceWaperTest, InitInstantiateAndSceneFromScripts) {
   EXPECT_EQ(engine::SceneManager::activeScene().name(), "Arena");
   auto r = rt->doString(R"(return ResourceWaper.UnloadAssetBundle("arena.ab", false))", "=t");
   EXPECT_EQ(r.text().value_or(""), "false") << "three takers still hold it";
+}
+
+// The common pattern: instantiate, then release the bundle at once. arena.ab depends on
+// common.ab, which the first release unloads.
+TEST_F(ResourceWaperTest, TwoInstantiatesInOneFrameBothCallBackWhenTheFirstReleases) {
+  writeSimple("common.ab");
+  writeBundle("arena.ab", {{"Coin", "template", R"({"name":"Coin"})"}});
+  writeManifest("deps.mf", {{"common.ab", {}}, {"arena.ab", {"common.ab"}}});
+  run(R"(
+    coins = {}
+    function onInit() inited = true end
+    function onCoin(obj, arg, ab)
+      coins[#coins + 1] = obj.name .. arg
+      ResourceWaper.UnloadAssetBundle(ab, false)
+    end
+    ResourceWaper.init("android", "deps.mf", "onInit")
+  )");
+  ASSERT_TRUE(pump([&] { return rt->doString("return inited", "=t").text().has_value(); }));
+  run(R"(
+    ResourceWaper.Instantiate("arena.ab", "Coin", "onCoin", 1)
+    ResourceWaper.Instantiate("arena.ab", "Coin", "onCoin", 2)
+  )");
+  auto rm = Core::Resource::ResourcesManager::Instance();
+  ASSERT_TRUE(pump([&] { return rm->mLoadRequests.empty(); }));
+  EXPECT_EQ(rt->doString("return table.concat(coins, ',')", "=t").text().value_or(""),
+            "Coin1,Coin2");
+  ASSERT_TRUE(rm->mLoadedAssetBundles.count("arena.ab"));
+  EXPECT_EQ(rm->mLoadedAssetBundles.at("arena.ab").mReferencedCount, 1) << "-1, then +1 each";
 }
 
 class EzResourceManagerTest : public lhtest::BundleFixture {};

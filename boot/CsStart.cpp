@@ -1,0 +1,36 @@
+#include "boot/CsStart.h"
+
+#include <chrono>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
+#include "host/AppConst.h"
+#include "boot/CsMain.h"
+
+std::int64_t CsStart::nowTicks() {
+  constexpr std::int64_t kTicksTo1970 = 621355968000000000;  // 0001-01-01 to 1970-01-01
+  auto since1970 = std::chrono::system_clock::now().time_since_epoch();
+  return kTicksTo1970 +
+         std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count() / 100;
+}
+
+void CsStart::start() {
+  AppConst::launchTime = nowTicks();
+  auto screen = updateGO.lock();
+  if (screen) screen->setActive(false);
+  // A screen whose component did not load could never finish the update: boot without it.
+  if (screen && screen->components().size() <= 1) {  // its Transform only
+    engine::Log::warning("the update screen has no components; entering the game at once");
+    screen.reset();
+  }
+  if (auto canvas = startCanvas.lock()) engine::dontDestroyOnLoad(*canvas);
+  CsMain::Instance()->startGame(skipUpdateScreen ? nullptr : screen);
+}
+
+void CsStart::registerType() {
+  engine::ComponentRegistry::instance()
+      .add<CsStart>()
+      .field("startCanvas", &CsStart::startCanvas)
+      .field("updateGO", &CsStart::updateGO)
+      .field("privacyMgr", &CsStart::privacyMgr);
+}

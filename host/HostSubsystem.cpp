@@ -1,0 +1,13 @@
+// The host's own part of the run: the engine's types for scripts and the callback queue.
+#include "host/EngineBindings.h"
+#include "host/SubsystemRecord.h"
+#include "host/XCallbackLuaManager.h"
+
+LH_SUBSYSTEM(host) {
+  SubsystemRecord r;
+  r.publish = publishEngineTypes;
+  r.frame = {{FramePlace::AfterScripts, 200,
+              [] { XCallbackLuaManager::Instance()->updateCallbackLua(); }}};
+  r.clear = {{300, false, [] { XCallbackLuaManager::Instance()->clearInfo(); }}};
+  return r;
+}

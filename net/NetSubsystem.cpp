@@ -1,0 +1,19 @@
+// Sockets for scripts, delivered at the start of every frame, and the "pb" module.
+#include "host/SubsystemRecord.h"
+#include "net/NetBindings.h"
+#include "net/PbModule.h"
+#include "net/XSocketManager.h"
+
+LH_SUBSYSTEM(net) {
+  using XSocket::XSocketManager;
+  SubsystemRecord r;
+  r.needs = {"host", "util"};
+  r.publish = publishNet;
+  r.modules = {{"pb", luaopen_pb}};
+  r.frame = {{FramePlace::BeforeScripts, 100, [] {
+                // No manager yet means no socket was ever connected: nothing to deliver.
+                if (auto manager = XSocketManager::existing()) manager->updateProcess();
+              }}};
+  r.clear = {{500, false, [] { XSocketManager::Instance()->clearInfo(); }}};
+  return r;
+}

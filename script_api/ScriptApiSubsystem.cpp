@@ -1,0 +1,10 @@
+// Application, device, file and screen functions for scripts.
+#include "host/SubsystemRecord.h"
+#include "script_api/ScriptApiBindings.h"
+
+LH_SUBSYSTEM(script_api) {
+  SubsystemRecord r;
+  r.needs = {"host"};
+  r.publish = publishScriptUtilities;
+  return r;
+}

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/PackCommand.h"
+#include "engine/AssetBundle.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void put(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// base <- common <- ui, each folder a bundle.
+class BundlePackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    put(src / "base" / "bundle.json", "{}");
+    put(src / "base" / "readme.txt", "base text");
+    put(src / "common" / "bundle.json",
+        R"({"name":"shared/common.ab","dependencies":["base.ab"]})");
+    put(src / "common" / "Icon.sprite.json", R"({"w":8})");
+    put(src / "ui" / "bundle.json", R"({"name":"ui.ab","dependencies":["shared/common.ab"]})");
+    put(src / "ui" / "Panel.prefab.json", R"({"name":"Panel"})");
+    put(src / "ui" / "Menu.scene.json", R"({"objects":[]})");
+    put(src / "ui" / "data" / "table.bytes", std::string("\0\1\2", 3));
+    put(src / "ui" / "data" / "notes.md", "# notes");
+    put(src / "not_a_bundle" / "stray.txt", "ignored: no bundle.json");
+  }
+  int pack(const fs::path& out, const std::string& manifest = "game.mfest") {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int rc = runPack({"--src", src.string(), "--out", out.string(), "--manifest", manifest});
+    stdoutText = testing::internal::GetCapturedStdout();
+    stderrText = testing::internal::GetCapturedStderr();
+    return rc;
+  }
+
+  lhtest::TempDir dir;
+  fs::path src = dir.path() / "src";
+  std::string stdoutText, stderrText;
+};
+
+TEST_F(BundlePackTest, BuildsBundlesAndTheirManifest) {
+  ASSERT_EQ(pack(dir.path() / "out"), 0) << stderrText;
+  std::string error;
+  auto ui = engine::AssetBundle::readFile((dir.path() / "out" / "ui.ab").string(), &error);
+  ASSERT_TRUE(ui) << error;
+  EXPECT_EQ(ui->index.dependencies, std::vector<std::string>{"shared/common.ab"});
+  std::map<std::string, std::string> kinds;
+  for (const auto& a : ui->index.assets) kinds[a.name] = engine::AssetBundleIndex::kindName(a.kind);
+  EXPECT_EQ(kinds, (std::map<std::string, std::string>{{"Menu", "scene"},
+                                                       {"Panel", "template"},
+                                                       {"data/notes", "text"},
+                                                       {"data/table", "bytes"}}));
+  EXPECT_EQ(ui->entries.at("data/table"), std::string("\0\1\2", 3));
+  auto common =
+      engine::AssetBundle::readFile((dir.path() / "out/shared/common.ab").string(), &error);
+  ASSERT_TRUE(common) << error;
+  EXPECT_EQ(common->index.assets.at(0).properties["w"], 8);
+  EXPECT_FALSE(fs::exists(dir.path() / "out" / "not_a_bundle.ab"));
+
+  auto mf = engine::AssetBundle::loadFromFile((dir.path() / "out" / "game.mfest").string(), &error);
+  ASSERT_TRUE(mf) << error;
+  auto manifest = std::dynamic_pointer_cast<engine::AssetBundleManifest>(
+      mf->loadAsset(engine::AssetBundleManifest::kAssetName));
+  ASSERT_TRUE(manifest);
+  EXPECT_EQ(manifest->getAllAssetBundles(),
+            (std::vector<std::string>{"base.ab", "shared/common.ab", "ui.ab"}));
+  EXPECT_EQ(manifest->getAllDependencies("ui.ab"),
+            (std::vector<std::string>{"base.ab", "shared/common.ab"}))
+      << "deepest first";
+  EXPECT_TRUE(manifest->getAllDependencies("base.ab").empty());
+}
+
+TEST_F(BundlePackTest, SameSourcesGiveIdenticalFiles) {
+  ASSERT_EQ(pack(dir.path() / "a"), 0) << stderrText;
+  fs::last_write_time(
+      src / "ui" / "Panel.prefab.json",
+      fs::last_write_time(src / "ui" / "Panel.prefab.json") - std::chrono::hours(5));
+  ASSERT_EQ(pack(dir.path() / "b"), 0) << stderrText;
+  for (const char* name : {"ui.ab", "base.ab", "shared/common.ab", "game.mfest"})
+    EXPECT_EQ(slurp(dir.path() / "a" / name), slurp(dir.path() / "b" / name)) << name;
+}
+
+TEST_F(BundlePackTest, BadTreesAreRefused) {
+  struct Case {
+    const char* what;
+    fs::path file;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"unknown dependency", "ui/bundle.json", R"({"name":"ui.ab","dependencies":["gone.ab"]})",
+       "unknown bundle gone.ab"},
+      {"cycle", "base/bundle.json", R"({"dependencies":["ui.ab"]})",
+       "dependency cycle: base.ab -> ui.ab -> shared/common.ab -> base.ab"},
+      {"own dependency", "base/bundle.json", R"({"dependencies":["base.ab"]})",
+       "dependency cycle: base.ab -> base.ab"},
+      {"bad declaration", "base/bundle.json", "[1]", "base/bundle.json: not a JSON object"},
+      {"name a number", "base/bundle.json", R"({"name": 5})", "base/bundle.json: name is not"},
+      {"name null", "base/bundle.json", R"({"name": null})", "base/bundle.json: name is not"},
+      {"name empty", "base/bundle.json", R"({"name": ""})", "base/bundle.json: name \"\" is not"},
+      {"dependencies a text", "ui/bundle.json", R"({"dependencies": "base.ab"})",
+       "ui/bundle.json: dependencies are not a list"},
+      {"dependency a number", "ui/bundle.json", R"({"dependencies": ["base.ab", 7]})",
+       "ui/bundle.json: dependencies[1] is not a bundle name"},
+      {"dependency empty", "ui/bundle.json", R"({"dependencies": [""]})",
+       "ui/bundle.json: dependencies[0] is not a bundle name"},
+      {"bad template", "ui/Broken.prefab.json", "{nope", "not JSON"},
+      {"record not an object", "common/Bad.audio.json", "[1,2]", "not a JSON object"},
+  };
+  for (const auto& c : cases) {
+    SetUp();  // fresh tree
+    put(src / c.file, c.text);
+    EXPECT_EQ(pack(dir.path() / "out"), 1) << c.what;
+    EXPECT_NE(stderrText.find(c.message), std::string::npos) << c.what << ": " << stderrText;
+    fs::remove(src / c.file);
+  }
+}
+
+// A bundle name is a path below --out; one that would lead out of it, or names a folder, is
+// refused before anything is written.
+TEST_F(BundlePackTest, NamesThatLeaveTheOutputFolderAreRefused) {
+  const fs::path out = dir.path() / "deep" / "out";
+  const std::string absolute = (dir.path() / "abs.ab").string();
+  const std::string names[] = {"../escaped.ab",
+                               "../../escaped.ab",
+                               "sub/../../escaped.ab",
+                               absolute,
+                               "sub/./x.ab",
+                               "sub//x.ab",
+                               "sub/",
+                               ".",
+                               ".."};
+  for (const auto& name : names) {
+    SCOPED_TRACE(name);
+    put(src / "base" / "bundle.json", nlohmann::json{{"name", name}}.dump());
+    EXPECT_EQ(pack(out), 1);
+    EXPECT_NE(stderrText.find((src / "base" / "bundle.json").string() + ": name \"" + name),
+              std::string::npos)
+        << stderrText;
+    EXPECT_FALSE(fs::exists(dir.path() / "deep" / "escaped.ab"));
+    EXPECT_FALSE(fs::exists(dir.path() / "escaped.ab"));
+    EXPECT_FALSE(fs::exists(absolute));
+    EXPECT_FALSE(fs::exists(out));
+  }
+  put(src / "base" / "bundle.json", R"({"name": "sub/inner/base.ab"})");
+  put(src / "common" / "bundle.json",
+      R"({"name":"shared/common.ab","dependencies":["sub/inner/base.ab"]})");
+  ASSERT_EQ(pack(out), 0) << stderrText;
+  EXPECT_TRUE(fs::exists(out / "sub" / "inner" / "base.ab"));
+}
+
+// Levels of two bundles, each depending on both of the level below: every path through the
+// ladder reaches the bottom, so a walk that follows each path again never ends. The lists
+// hold each bundle below once, deepest first.
+TEST_F(BundlePackTest, SharedDependenciesAreWalkedOnce) {
+  const fs::path ladder = dir.path() / "ladder";
+  constexpr int kLevels = 40;
+  const auto bundle = [](int level, char side) {
+    return "L" + std::to_string(level) + side + ".ab";
+  };
+  for (int level = 0; level < kLevels; ++level) {
+    for (const char side : {'a', 'b'}) {
+      nlohmann::json decl{{"name", bundle(level, side)}};
+      decl["dependencies"] = nlohmann::json::array();
+      if (level > 0) decl["dependencies"] = {bundle(level - 1, 'a'), bundle(level - 1, 'b')};
+      const fs::path folder = ladder / (std::to_string(level) + side);
+      put(folder / "bundle.json", decl.dump());
+      put(folder / "note.txt", "level " + std::to_string(level));
+    }
+  }
+  src = ladder;
+  ASSERT_EQ(pack(dir.path() / "out"), 0) << stderrText;
+  std::string error;
+  auto mf = engine::AssetBundle::loadFromFile((dir.path() / "out" / "game.mfest").string(), &error);
+  ASSERT_TRUE(mf) << error;
+  auto manifest = std::dynamic_pointer_cast<engine::AssetBundleManifest>(
+      mf->loadAsset(engine::AssetBundleManifest::kAssetName));
+  ASSERT_TRUE(manifest);
+  std::vector<std::string> below;
+  for (int level = 0; level < kLevels - 1; ++level) {
+    below.push_back(bundle(level, 'a'));
+    below.push_back(bundle(level, 'b'));
+  }
+  EXPECT_EQ(manifest->getAllDependencies(bundle(kLevels - 1, 'b')), below);
+  below.resize(4);
+  EXPECT_EQ(manifest->getAllDependencies(bundle(2, 'a')), below);
+}
+
+TEST_F(BundlePackTest, ListPrintsTheIndex) {
+  ASSERT_EQ(pack(dir.path() / "out"), 0) << stderrText;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(runPack({"--list", (dir.path() / "out" / "ui.ab").string()}), 0);
+  const std::string listing = testing::internal::GetCapturedStdout();
+  EXPECT_NE(listing.find("\"name\": \"ui.ab\""), std::string::npos) << listing;
+  EXPECT_NE(listing.find("data/table\t3 bytes"), std::string::npos) << listing;
+  put(dir.path() / "junk.ab", "junk");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runPack({"--list", (dir.path() / "junk.ab").string()}), 1);
+  EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+}
+
+}  // namespace

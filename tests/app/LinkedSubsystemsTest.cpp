@@ -1,0 +1,30 @@
+// The records of every subsystem library this program links are there, although nothing
+// refers to them, and they fit together the way the host needs them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/Subsystems.h"
+
+namespace {
+
+TEST(LinkedSubsystems, EveryLinkedLibraryBringsItsRecordAndTheyStart) {
+  auto& set = Subsystems::linked();
+  const auto& why = set.start();
+  ASSERT_FALSE(why) << *why;
+  for (const char* name :
+       {"host", "http", "hotupdate", "map", "net", "pool_sound", "resource", "script_api", "util"})
+    EXPECT_NE(set.find(name), nullptr) << name;
+}
+
+TEST(LinkedSubsystems, QuitAndRestartResetTheManagersInTheirFixedOrder) {
+  auto& set = Subsystems::linked();
+  ASSERT_FALSE(set.start());
+  // Bundles (restart only), callback queue, update manager, socket bridge.
+  EXPECT_EQ(set.resetOrder(false), (std::vector<std::string>{"host", "hotupdate", "net"}));
+  EXPECT_EQ(set.resetOrder(true),
+            (std::vector<std::string>{"resource", "host", "hotupdate", "net"}));
+}
+
+}  // namespace
