@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/input/InputFile.h"
 #include "host/AppSettings.h"
 #include "host/LuaEnvSingleton.h"
 #include "host/Subsystems.h"
@@ -31,6 +32,7 @@ namespace fs = std::filesystem;
 const char* const kRunHelp =
     "usage: luahost run APP_DIR [--data DIR] [--frames N] [--fps N] [--deterministic]\n"
     "                           [--set KEY=VALUE]... [--no-update] [--audio-out FILE.wav]\n"
+    "                           [--input FILE]\n"
     "  Boots the app in APP_DIR (settings in APP_DIR/luahost.json, signed modules beside\n"
     "  it) and runs it until N frames have passed or SIGINT/SIGTERM arrives; either way the\n"
     "  scripts are stopped and the runtime released before exiting 0. Exits 1 with a\n"
@@ -43,6 +45,8 @@ const char* const kRunHelp =
     "  --audio-out FILE  mix what the audio sources played into a WAV file\n"
     "  --no-update       development option: skip the update screen and enter the game at\n"
     "                    once on the content already installed (nothing is downloaded)\n"
+    "  --input FILE      replay the timed input events of FILE (one JSON object a line:\n"
+    "                    frame or time, kind, pointer, position, key) in the frames they name\n"
     "  The update screen is drawn live when standard output is a terminal (Enter presses\n"
     "  its dialog's button), and written as plain lines otherwise.\n";
 
@@ -84,7 +88,7 @@ int fail(const std::string& reason) {
 }  // namespace
 
 int runRun(const std::vector<std::string>& args) {
-  CommandLine cl({"data", "frames", "fps", "set", "audio-out"},
+  CommandLine cl({"data", "frames", "fps", "set", "audio-out", "input"},
                  {"deterministic", "help", "no-update"});
   std::string error;
   if (!cl.parse(args, &error) || cl.has("help") || cl.positionals().size() != 1) {
@@ -137,6 +141,10 @@ int runRun(const std::vector<std::string>& args) {
   engine::SceneManager::setBuildList(
       {(appDir / "scenes/Launcher.json").string(), (appDir / "scenes/Update.json").string()});
   if (!engine::SceneManager::loadScene(0)) return fail("the launcher scene could not be loaded");
+
+  // Before the first frame, so that "frame": 1 is the boot's frame.
+  if (auto input = cl.value("input"); input && !engine::InputFile::replay(*input, &error))
+    return fail(error);
 
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);

@@ -21,7 +21,17 @@
   X(Application)           \
   X(Screen)                \
   X(Camera)                \
-  X(Audio)
+  X(Audio)                 \
+  X(Input)                 \
+  X(RectTransform)         \
+  X(Canvas)                \
+  X(Graphics)              \
+  X(Layout)                \
+  X(EventSystem)           \
+  X(Widgets)               \
+  X(Tweening)              \
+  X(Gestures)              \
+  X(ArabicShaper)
 
 namespace bind {
 #define LH_DECLARE(T) void publish##T(script::Runtime& rt);

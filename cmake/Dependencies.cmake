@@ -13,6 +13,8 @@ pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4-c++)
 add_library(lh::lua ALIAS PkgConfig::LUA)
 
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# FriBiDi: bidirectional ordering and Arabic joining forms for the text shaper.
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 
 # The engine's 3D collision queries, 2D rays and triggers, and audio files.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

@@ -24,7 +24,8 @@ struct AppPaths {
 //   version, platform, deviceUniqueIdentifier, systemLanguage (a SystemLanguage name),
 //   batteryLevel (0..1, -1 unknown), internetReachability (a NetworkReachability name),
 //   targetFrameRate, persistentDataPath, streamingAssetsPath (used when `paths` leaves them
-//   empty), screen.{width,height,safeArea:[x,y,w,h],orientation,dpi}.
+//   empty), screenWidth, screenHeight, safeArea ([x,y,w,h]),
+//   screen.{width,height,safeArea,orientation,dpi}.
 class Application {
  public:
   // Frames per second used when targetFrameRate is not above zero.

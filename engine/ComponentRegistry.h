@@ -120,6 +120,11 @@ class ComponentTypeBuilder {
     };
     return *this;
   }
+  // A field whose value another library knows how to read.
+  ComponentTypeBuilder& custom(const std::string& name, FieldSetter set) {
+    type_.fields[name] = std::move(set);
+    return *this;
+  }
 
  private:
   template <class V>

@@ -46,15 +46,31 @@ bool Screen::fullScreen() { return state().fullScreen; }
 ScreenOrientation Screen::orientation() { return state().orientation; }
 void Screen::setOrientation(ScreenOrientation o) { state().orientation = o; }
 
+void Screen::setResolution(int width, int height) {
+  State& s = state();
+  if (width < 1 || height < 1) return;
+  const bool wholeScreen =
+      s.safeArea == Rect{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+  s.width = width;
+  s.height = height;
+  if (wholeScreen) s.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+}
+
 void Screen::configure(const Settings& settings) {
   State& s = state();
   s = State{};
   s.width = static_cast<int>(settings.getInt("screen.width", s.width));
   s.height = static_cast<int>(settings.getInt("screen.height", s.height));
+  // The app's own keys win over the nested engine ones.
+  s.width = static_cast<int>(settings.getInt("screenWidth", s.width));
+  s.height = static_cast<int>(settings.getInt("screenHeight", s.height));
+  if (s.width < 1) s.width = State{}.width;
+  if (s.height < 1) s.height = State{}.height;
   s.dpi = static_cast<float>(settings.getDouble("screen.dpi", s.dpi));
   s.fullScreen = settings.getBool("screen.fullScreen", s.fullScreen);
   s.safeArea = {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
-  const nlohmann::json area = settings.get("screen.safeArea");
+  nlohmann::json area = settings.get("safeArea");
+  if (area.is_null()) area = settings.get("screen.safeArea");
   if (area.is_array() && area.size() == 4) {
     bool numeric = true;
     for (const auto& v : area) numeric = numeric && v.is_number();

@@ -13,7 +13,8 @@ enum class ScreenOrientation {
   AutoRotation = 5,
 };
 
-// The display, as configured (screen.* settings; see Application).
+// The display, as configured: screenWidth, screenHeight, safeArea ([x,y,w,h]) or the
+// screen.* settings (see Application).
 class Screen {
  public:
   // sleepTimeout values.
@@ -22,6 +23,9 @@ class Screen {
 
   static int width();
   static int height();
+  // Changes the screen size (a rotation, a resolution switch); the safe area follows when it was
+  // the whole screen. Sizes below 1 are ignored.
+  static void setResolution(int width, int height);
   static float dpi();
   // The part of the screen not covered by notches and bars, in pixels; the whole screen by default.
   static Rect safeArea();

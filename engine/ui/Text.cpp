@@ -1,9 +1,112 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
 #include "engine/ComponentRegistry.h"
 
 namespace engine {
 
-void Text::registerType() { ComponentRegistry::instance().add<Text>().field("text", &Text::text); }
+namespace {
+
+bool isContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+}  // namespace
+
+void Text::setText(std::string value) {
+  if (value == text) return;
+  text = std::move(value);
+  setAllDirty();
+}
+
+void Text::setFontSize(int size) {
+  if (size < 1 || size == fontSize_) return;
+  fontSize_ = size;
+  setAllDirty();
+}
+
+void Text::setAlignment(TextAnchor a) {
+  if (a == alignment_) return;
+  alignment_ = a;
+  setVerticesDirty();
+}
+
+void Text::setLineSpacing(float spacing) {
+  if (spacing == lineSpacing_) return;
+  lineSpacing_ = spacing;
+  setAllDirty();
+}
+
+std::vector<std::size_t> Text::lineLengths() const {
+  std::vector<std::size_t> lines{0};
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\n')
+      lines.push_back(0);
+    else if (!isContinuationByte(c))
+      ++lines.back();
+  }
+  return lines;
+}
+
+float Text::preferredSize(int axis) const {
+  const auto lines = lineLengths();
+  if (axis == 0) {
+    const std::size_t longest = *std::max_element(lines.begin(), lines.end());
+    return static_cast<float>(longest) * static_cast<float>(fontSize_) * 0.5f;
+  }
+  if (text.empty()) return 0;
+  return static_cast<float>(lines.size()) * static_cast<float>(fontSize_) * lineSpacing_;
+}
+
+void Text::onPopulateMesh(VertexHelper& vh) {
+  vh.clear();
+  RectTransform* rt = rectTransform();
+  if (!rt) return;
+  const Rect& r = rt->rect();
+  const float advance = static_cast<float>(fontSize_) * 0.5f;
+  const float lineHeight = static_cast<float>(fontSize_) * lineSpacing_;
+  const auto lines = lineLengths();
+  const float blockHeight = preferredSize(1);
+  const int a = static_cast<int>(alignment_);
+  const float column = (a % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
+  const float row = (a / 3) * 0.5f;     // 0 upper, 0.5 middle, 1 lower
+  const float top = r.y + r.height - (r.height - blockHeight) * row;
+  const Color32 c = Color32::from(color_);
+  std::size_t line = 0, indexInLine = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto ch = static_cast<unsigned char>(text[i]);
+    if (ch == '\n') {
+      ++line;
+      indexInLine = 0;
+      continue;
+    }
+    if (isContinuationByte(ch)) continue;
+    const float lineWidth = static_cast<float>(lines[line]) * advance;
+    const float x0 =
+        r.x + (r.width - lineWidth) * column + static_cast<float>(indexInLine) * advance;
+    const float y1 = top - static_cast<float>(line) * lineHeight;
+    const float y0 = y1 - static_cast<float>(fontSize_);
+    ++indexInLine;
+    if (ch == ' ' || ch == '\t') continue;
+    const int start = vh.currentVertCount();
+    vh.addVert({x0, y0, 0}, c, {0, 0});
+    vh.addVert({x0, y1, 0}, c, {0, 1});
+    vh.addVert({x0 + advance, y1, 0}, c, {1, 1});
+    vh.addVert({x0 + advance, y0, 0}, c, {1, 0});
+    vh.addTriangle(start, start + 1, start + 2);
+    vh.addTriangle(start + 2, start + 3, start);
+  }
+}
+
+void Text::registerType() {
+  auto b = ComponentRegistry::instance().add<Text>();
+  b.field("text", &Text::text);
+  addGraphicFields(b);
+  b.setter<int>("fontSize", [](Text& t, int v) { t.setFontSize(v); });
+  b.setter<int>("alignment", [](Text& t, int v) {
+    if (v >= 0 && v <= 8) t.setAlignment(static_cast<TextAnchor>(v));
+  });
+  b.setter<float>("lineSpacing", [](Text& t, float v) { t.setLineSpacing(v); });
+}
 
 }  // namespace engine

@@ -1,17 +1,50 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "engine/Component.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutController.h"
+#include "engine/ui/TextAnchor.h"
 
 namespace engine {
 
-// A text label: the characters it shows. Layout and drawing are the presenter's business.
-class Text : public ComponentOf<Text> {
+// A text label. There are no fonts here: glyphs are drawn as one quad per character of a
+// monospaced face, half the font size wide and the font size high, lines apart by
+// fontSize × lineSpacing, the block aligned in the rectangle by `alignment`. Writing `text`
+// directly is noticed when the mesh is next read or rebuilt.
+class Text : public ComponentOf<Text, Graphic>, public LayoutSource {
  public:
   std::string text;
 
+  void setText(std::string value);
+  int fontSize() const { return fontSize_; }
+  void setFontSize(int size);
+  TextAnchor alignment() const { return alignment_; }
+  void setAlignment(TextAnchor a);
+  float lineSpacing() const { return lineSpacing_; }
+  void setLineSpacing(float spacing);
+
+  // Characters (code points) per line.
+  std::vector<std::size_t> lineLengths() const;
+
+  float minSize(int) const override { return 0; }
+  float preferredSize(int axis) const override;
+  float flexibleSize(int) const override { return -1; }
+
+  void onPopulateMesh(VertexHelper& vh) override;
+
   static void registerType();
+
+ protected:
+  bool contentChanged() const override { return text != builtText_; }
+  void onRebuilt() override { builtText_ = text; }
+
+ private:
+  int fontSize_ = 14;
+  TextAnchor alignment_ = TextAnchor::UpperLeft;
+  float lineSpacing_ = 1;
+  std::string builtText_;
 };
 
 }  // namespace engine

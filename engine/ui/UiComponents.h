@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// Registers the UI components (Text, Slider, Button) and their scene fields.
+// Registers the UI components and their scene fields.
 void registerUiComponents();
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "UiFixture.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneBuilder.h"
@@ -16,15 +17,7 @@
 
 namespace {
 
-class UiTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::Engine::reset();
-    engine::Engine::instance().setDeterministic(true);
-    engine::registerUiComponents();
-  }
-  void TearDown() override { engine::Engine::reset(); }
-};
+using uitest::UiTest;
 
 TEST_F(UiTest, SliderClampsIntoItsRange) {
   struct Case {
@@ -53,8 +46,8 @@ TEST_F(UiTest, ButtonRunsItsActionsOnlyWhenItCanBePressed) {
   auto go = engine::GameObject::create("Button");
   auto button = go->addComponent<engine::Button>();
   std::vector<std::string> ran;
-  button->onClick.push_back([&] { ran.push_back("a"); });
-  button->onClick.push_back([&] { ran.push_back("b"); });
+  button->onClick.addListener([&] { ran.push_back("a"); });
+  button->onClick.addListener([&] { ran.push_back("b"); });
 
   EXPECT_TRUE(button->click());
   EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
@@ -76,12 +69,12 @@ TEST_F(UiTest, AnActionMayReplaceTheButtonsActions) {
   auto button = go->addComponent<engine::Button>();
   int first = 0;
   int second = 0;
-  button->onClick.push_back([&] {
+  button->onClick.addListener([&] {
     ++first;
-    button->onClick.clear();
-    button->onClick.push_back([&] { ++second; });
+    button->onClick.removeAllListeners();
+    button->onClick.addListener([&] { ++second; });
   });
-  button->onClick.push_back([&] { ++first; });
+  button->onClick.addListener([&] { ++first; });
   EXPECT_TRUE(button->click());
   EXPECT_EQ(first, 2);  // the list as it was when pressed
   EXPECT_EQ(second, 0);
