@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "bind/ComponentClasses.h"
-#include "engine/Camera.h"
+#include "engine/camera/Camera.h"
 #include "engine/gesture/Finger.h"
 #include "engine/gesture/FingerManager.h"
 #include "engine/gesture/FingerTap.h"

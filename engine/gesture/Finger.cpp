@@ -4,7 +4,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/Camera.h"
+#include "engine/camera/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Camera.h"
+#include "engine/camera/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
