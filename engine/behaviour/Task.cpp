@@ -33,7 +33,7 @@ void Composite::abort() {
   status_ = TaskStatus::Inactive;
 }
 
-TaskStatus Sequence::tick() {
+TaskStatus SequenceTask::tick() {
   if (status_ != TaskStatus::Running) current_ = 0;
   while (current_ < children.size()) {
     const TaskStatus s = children[current_]->tick();

@@ -60,8 +60,9 @@ class Composite : public Task {
   void abort() override;
 };
 
-// Runs its children in order until one fails (Failure) or all succeed (Success).
-class Sequence : public Composite {
+// Runs its children in order until one fails (Failure) or all succeed (Success). Named apart
+// from the tweening package's Sequence: both live in engine.
+class SequenceTask : public Composite {
  public:
   TaskStatus tick() override;
 

@@ -10,7 +10,7 @@ TaskRegistry& TaskRegistry::instance() {
 }
 
 TaskRegistry::TaskRegistry() {
-  add("Sequence", [] { return std::make_unique<Sequence>(); });
+  add("Sequence", [] { return std::make_unique<SequenceTask>(); });
   add("Selector", [] { return std::make_unique<Selector>(); });
   add("Parallel", [] { return std::make_unique<Parallel>(); });
   add("Inverter", [] { return std::make_unique<Inverter>(); });

@@ -102,7 +102,7 @@ TEST_F(ImageEffectsTest, BloomEffectGlowsThroughItsOwnCamera) {
   EXPECT_EQ(glow->cullingMask, 1 << 8);
   EXPECT_EQ(glow->fieldOfView, 40);
   EXPECT_EQ(glow->clearFlags, engine::CameraClearFlags::SolidColor);
-  EXPECT_EQ(glow->backgroundColor, engine::Color(0, 0, 0, 0));
+  EXPECT_EQ(glow->backgroundColor, (engine::Color{0, 0, 0, 0}));
   ASSERT_EQ(glow->targetTexture, bloom->renderTexture);
   EXPECT_EQ(bloom->renderTexture->width(), 200);
   EXPECT_EQ(bloom->renderTexture->height(), 150);
@@ -179,7 +179,7 @@ TEST_F(ImageEffectsTest, MobileBloomThresholdsBlursAndCombines) {
                                              {3, 800, 600, 0, 0}}));
   const auto& combine = blits[3];
   EXPECT_EQ(combine.properties.getVector("_Parameter"), engine::Vector4(1.5f, 0, 0.75f, 0.55f));
-  EXPECT_EQ(combine.properties.getColor("_ColorMix"), engine::Color(1, 1, 1, 1));
+  EXPECT_EQ(combine.properties.getColor("_ColorMix"), (engine::Color{1, 1, 1, 1}));
   EXPECT_EQ(combine.properties.getTexture("_Bloom"), blits[2].destination);
   EXPECT_EQ(blits[1].destination->format(), engine::RenderTextureFormat::RGB565);
 
@@ -263,7 +263,7 @@ TEST_F(ImageEffectsTest, FastShadowConfiguresCameraAndProjectorWhenAsked) {
   EXPECT_EQ(projector->orthographicSize, 6);
   EXPECT_EQ(projector->aspectRatio, 1);
   EXPECT_EQ(projector->material->getTexture("_MainTex"), cam->targetTexture);
-  EXPECT_EQ(projector->material->getColor("_Color"), engine::Color(0, 0, 0, 0.5f));
+  EXPECT_EQ(projector->material->getColor("_Color"), (engine::Color{0, 0, 0, 0.5f}));
   EXPECT_EQ(cam->targetTexture->wrapMode, engine::TextureWrapMode::Clamp);
   EXPECT_EQ(cam->targetTexture->anisoLevel, 0);
 }

@@ -108,7 +108,7 @@ TEST_F(SceneComponentsTest, UvOffsetsScrollAndWrap) {
   auto uv = go->addComponent<UVAnimation>();
   uv->uvOffsetSpeed = {0.6f, 0};
   uv->uvDefaultTiling = {2, 1};
-  EXPECT_EQ(shared->getColor("_TintColor"), engine::Color(1, 1, 1, 1));
+  EXPECT_EQ(shared->getColor("_TintColor"), (engine::Color{1, 1, 1, 1}));
   frame(1);
   ASSERT_NE(uv->material(), nullptr);
   EXPECT_NE(uv->material(), shared);  // its own instance
