@@ -10,13 +10,14 @@
 
 #include "app/CommandLine.h"
 #include "app/UpdatePresenter.h"
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/SceneManager.h"
-#include "host/AppSettings.h"
 #include "boot/CsMain.h"
 #include "boot/CsStart.h"
 #include "boot/DefaultScenes.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "engine/input/InputFile.h"
+#include "host/AppSettings.h"
 #include "host/LuaEnvSingleton.h"
 #include "host/Subsystems.h"
 #include "hotupdate/UpdateUI.h"
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 
 const char* const kRunHelp =
     "usage: luahost run APP_DIR [--data DIR] [--frames N] [--fps N] [--deterministic]\n"
-    "                           [--set KEY=VALUE]... [--no-update]\n"
+    "                           [--set KEY=VALUE]... [--no-update] [--input FILE]\n"
     "  Boots the app in APP_DIR (settings in APP_DIR/luahost.json, signed modules beside\n"
     "  it) and runs it until N frames have passed or SIGINT/SIGTERM arrives; either way the\n"
     "  scripts are stopped and the runtime released before exiting 0. Exits 1 with a\n"
@@ -40,6 +41,8 @@ const char* const kRunHelp =
     "  --set KEY=VALUE   override a setting (VALUE is JSON if it parses, else text)\n"
     "  --no-update       development option: skip the update screen and enter the game at\n"
     "                    once on the content already installed (nothing is downloaded)\n"
+    "  --input FILE      replay the timed input events of FILE (one JSON object a line:\n"
+    "                    frame or time, kind, pointer, position, key) in the frames they name\n"
     "  The update screen is drawn live when standard output is a terminal (Enter presses\n"
     "  its dialog's button), and written as plain lines otherwise.\n";
 
@@ -81,7 +84,7 @@ int fail(const std::string& reason) {
 }  // namespace
 
 int runRun(const std::vector<std::string>& args) {
-  CommandLine cl({"data", "frames", "fps", "set"}, {"deterministic", "help", "no-update"});
+  CommandLine cl({"data", "frames", "fps", "set", "input"}, {"deterministic", "help", "no-update"});
   std::string error;
   if (!cl.parse(args, &error) || cl.has("help") || cl.positionals().size() != 1) {
     if (!error.empty()) std::cerr << "luahost run: " << error << "\n";
@@ -133,6 +136,10 @@ int runRun(const std::vector<std::string>& args) {
   engine::SceneManager::setBuildList(
       {(appDir / "scenes/Launcher.json").string(), (appDir / "scenes/Update.json").string()});
   if (!engine::SceneManager::loadScene(1)) return fail("the update scene could not be loaded");
+
+  // Before the first frame, so that "frame": 1 is the boot's frame.
+  if (auto input = cl.value("input"); input && !engine::InputFile::replay(*input, &error))
+    return fail(error);
 
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);

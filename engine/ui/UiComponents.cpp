@@ -5,6 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -30,6 +32,8 @@ void registerUiComponents() {
   RawImage::registerType();
   Text::registerType();
   Outline::registerType();
+  EventSystem::registerType();
+  GraphicRaycaster::registerType();
   Slider::registerType();
   Button::registerType();
 }

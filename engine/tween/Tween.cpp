@@ -1,0 +1,237 @@
+#include "engine/tween/Tween.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+Tween& Tween::setEase(Ease ease) {
+  ease_ = ease == Ease::Unset ? Easing::kDefault : ease;
+  return *this;
+}
+
+Tween& Tween::setDelay(float seconds) {
+  if (started_) return *this;
+  delay_ = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+  delayLeft_ = delay_;
+  return *this;
+}
+
+Tween& Tween::setLoops(int loops, LoopType type) {
+  loops_ = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
+  loopType_ = type;
+  return *this;
+}
+
+Tween& Tween::setUpdate(bool unscaledTime) {
+  unscaled_ = unscaledTime;
+  return *this;
+}
+
+Tween& Tween::setSnapping(bool on) {
+  snapping_ = on;
+  return *this;
+}
+
+Tween& Tween::setRelative(bool on) {
+  if (!started_) relative_ = on;
+  return *this;
+}
+
+Tween& Tween::setTarget(const void* target) {
+  target_ = target;
+  return *this;
+}
+
+Tween& Tween::onStart(Callback fn) {
+  onStart_ = std::move(fn);
+  return *this;
+}
+Tween& Tween::onUpdate(Callback fn) {
+  onUpdate_ = std::move(fn);
+  return *this;
+}
+Tween& Tween::onStepComplete(Callback fn) {
+  onStepComplete_ = std::move(fn);
+  return *this;
+}
+Tween& Tween::onComplete(Callback fn) {
+  onComplete_ = std::move(fn);
+  return *this;
+}
+Tween& Tween::onKill(Callback fn) {
+  onKill_ = std::move(fn);
+  return *this;
+}
+
+void Tween::call(const Callback& fn) {
+  if (!fn) return;
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::error(std::string("Tween callback failed: ") + e.what());
+  } catch (...) {
+    Log::error("Tween callback failed");
+  }
+}
+
+double Tween::fullDuration() const { return delay_ + duration() * (loops_ < 0 ? 1 : loops_); }
+
+double Tween::endPosition() const { return duration() * (loops_ < 0 ? 1 : loops_); }
+
+bool Tween::renderPosition(double p, bool forward) {
+  const double d = duration();
+  double t = 0;
+  int run = 0;
+  if (d <= 0) {
+    run = completedLoops_;
+    t = 0;
+  } else {
+    const double runs = std::floor(p / d);
+    run = static_cast<int>(runs);
+    t = p - runs * d;
+    // The very end of a run shows as its end, not as the start of the next.
+    if (t == 0 && p > 0) {
+      --run;
+      t = d;
+    }
+  }
+  bool back = loopType_ == LoopType::Yoyo && (run % 2) == 1;
+  if (back) t = d - t;
+  return render(t, back ? !forward : forward);
+}
+
+bool Tween::advance(double dt) {
+  if (!active_) return false;
+  if (!playing_ || !std::isfinite(dt) || dt < 0) return true;
+  if (delayLeft_ > 0) {
+    delayLeft_ -= dt;
+    if (delayLeft_ > 0) return true;
+    dt = -delayLeft_;
+    delayLeft_ = 0;
+  }
+  if (!started_) {
+    started_ = true;
+    if (!startup()) {
+      die();
+      return false;
+    }
+    call(onStart_);
+    if (!active_) return false;
+  }
+  const double d = duration();
+  const double end = endPosition();
+  double p = position_ + dt;
+  const bool done = loops_ >= 0 && (p >= end || d <= 0);
+  if (done) p = end;
+  // Each run that ended on the way shows its end first, so that its last value is seen.
+  const int runsDone = d > 0 ? static_cast<int>(std::floor(p / d)) : (done ? loops_ : 0);
+  double shownAt = -1;
+  while (completedLoops_ < runsDone && active_) {
+    shownAt = (completedLoops_ + 1) * d;
+    if (d > 0 && !renderPosition(shownAt, true)) {
+      die();
+      return false;
+    }
+    ++completedLoops_;
+    if (loopType_ == LoopType::Incremental && (loops_ < 0 || completedLoops_ < loops_))
+      onLoopIncrement();
+    call(onStepComplete_);
+  }
+  if (!active_) return false;
+  position_ = p;
+  // A run that ends exactly here has shown its end already (an incremental run has moved on).
+  if (!done && p != shownAt && !renderPosition(p, true)) {
+    die();
+    return false;
+  }
+  call(onUpdate_);
+  if (done && active_) finish();
+  return active_;
+}
+
+bool Tween::gotoLocal(double local, bool forward) {
+  if (!active_) return false;
+  const double own = local - delay_;
+  if (own < 0) {
+    if (started_ && position_ > 0) {
+      position_ = 0;
+      completedLoops_ = 0;
+      if (!renderPosition(0, forward)) die();
+    }
+    return active_;
+  }
+  if (!started_) {
+    started_ = true;
+    if (!startup()) {
+      die();
+      return false;
+    }
+    call(onStart_);
+  }
+  const double end = endPosition();
+  const double p = own > end ? end : own;
+  const double d = duration();
+  completedLoops_ = d > 0 ? static_cast<int>(std::floor(p / d)) : 1;
+  position_ = p;
+  if (!renderPosition(p, forward)) {
+    die();
+    return false;
+  }
+  if (p >= end && forward && !completeFired_) {
+    completeFired_ = true;
+    call(onComplete_);
+  } else if (p < end) {
+    completeFired_ = false;
+  }
+  return active_;
+}
+
+void Tween::finish() {
+  if (!completeFired_) {
+    completeFired_ = true;
+    call(onComplete_);
+  }
+  die();
+}
+
+void Tween::die() {
+  if (!active_) return;
+  active_ = false;
+  call(onKill_);
+}
+
+void Tween::kill(bool complete) {
+  if (!active_) return;
+  if (complete && loops_ >= 0) {
+    this->complete();
+    return;
+  }
+  die();
+}
+
+void Tween::complete() {
+  if (!active_) return;
+  if (loops_ < 0) return;  // no end to go to
+  if (!started_) {
+    started_ = true;
+    delayLeft_ = 0;
+    if (!startup()) {
+      die();
+      return;
+    }
+  }
+  position_ = endPosition();
+  completedLoops_ = loops_;
+  if (!renderPosition(position_, true)) {
+    die();
+    return;
+  }
+  finish();
+}
+
+}  // namespace engine
