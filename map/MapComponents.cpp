@@ -5,6 +5,8 @@
 #include "map/PathManager.h"
 #include "map/PathTest.h"
 #include "map/ScenePos.h"
+#include "map/minimap/Minimap.h"
+#include "map/minimap/MinimapUI.h"
 
 namespace Map {
 
@@ -14,6 +16,8 @@ void registerComponents() {
   ScenePos::registerType();
   PathFinder::PathManager::registerType();
   PathFinder::PathTest::registerType();
+  XMiniMap::Minimap::registerType();
+  XMiniMap::MinimapUI::registerType();
 }
 
 }  // namespace Map
