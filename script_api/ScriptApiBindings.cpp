@@ -3,9 +3,16 @@
 #include <memory>
 
 #include "engine/GameObject.h"
+#include "engine/ui/EventData.h"
+#include "engine/ui/EventSystem.h"
+#include "host/ComponentClasses.h"
 #include "script/Class.h"
 #include "script/Value.h"
+#include "script_api/EventListenerWaper.h"
+#include "script_api/EventTriggerListener.h"
+#include "script_api/InputWaper.h"
 #include "script_api/ScreenWaper.h"
+#include "script_api/TouchManager.h"
 #include "script_api/UIUtilsWaper.h"
 #include "script_api/UtilsWaper.h"
 
@@ -100,9 +107,130 @@ void publishScreenAndUi(script::Runtime& rt) {
       .function("getScreenArea", &ScreenWaper::getScreenArea, "(0, 0, width, height).");
 }
 
+// The event data listeners receive, unless the engine's own bindings publish them already.
+void publishEventData(script::Runtime& rt) {
+  using engine::BaseEventData;
+  using engine::PointerEventData;
+  if (!rt.registry().find(script::typeKey<BaseEventData>()))
+    script::Class<BaseEventData>(rt, "Engine.EventSystems.BaseEventData", "A UI event.")
+        .property(
+            "selectedObject", [](BaseEventData& d) { return std::weak_ptr(d.selectedObject()); },
+            "The UI's selected object.")
+        .method("Use", &BaseEventData::use, "Marks the event as used.")
+        .readonly("used", &BaseEventData::used, "The event was used.");
+  if (!rt.registry().find(script::typeKey<PointerEventData>()))
+    script::Class<PointerEventData>(rt, "Engine.EventSystems.PointerEventData",
+                                    "A pointer's UI event.")
+        .base<BaseEventData>()
+        .readonly("pointerId", &PointerEventData::pointerId, "Finger id; -1 the mouse.")
+        .readonly("position", &PointerEventData::position, "Screen position, pixels.")
+        .readonly("delta", &PointerEventData::delta, "Movement since the last event.")
+        .readonly("pressPosition", &PointerEventData::pressPosition, "Where the press began.")
+        .readonly("clickCount", &PointerEventData::clickCount, "Clicks in a row.")
+        .readonly("dragging", &PointerEventData::dragging, "A drag is under way.")
+        .property(
+            "pointerPress", [](PointerEventData& d) { return std::weak_ptr(d.pointerPress); },
+            "The object the press went to.")
+        .property(
+            "pointerEnter", [](PointerEventData& d) { return std::weak_ptr(d.pointerEnter); },
+            "The object the pointer is over.");
+}
+
+void publishListeners(script::Runtime& rt) {
+  using L = EventTriggerListener;
+  ComponentClasses::publish<L>(rt, "EventTriggerListener",
+                               "Script callbacks per UI pointer event, with a long press.")
+      .function("Get",
+                [](engine::GameObject& go, std::optional<bool> only) {
+                  return std::weak_ptr<L>(L::Get(go, only.value_or(false)));
+                },
+                {"The listener on `go`, attached unless `only_get`.", {"go", "only_get"}})
+      .field("ThresholdClickPress", &L::ThresholdClickPress,
+             "Seconds of holding before a press becomes a long press.")
+      .field("_press_execute_duraction", &L::_press_execute_duraction,
+             "Long-press callbacks run every this many frames.")
+      .property(
+          "SendEventTarget", [](L& l) { return std::weak_ptr(l.SendEventTarget()); },
+          [](L& l, std::shared_ptr<engine::GameObject> t) { l.setSendEventTarget(t); },
+          "Every event is also sent to this object as a click.")
+      .property("IsTouchDown", &L::IsTouchDown, "A pointer is down on the object.")
+      .property("IsPressed", &L::IsPressed, "A long press has started.");
+
+  using W = EventListenerWaper;
+  const std::vector<std::string> goCb{"go", "callBack"};
+  const std::vector<std::string> goOnly{"go"};
+  script::Class<W>(rt, "EventListenerWaper", "UI event listeners for scripts.")
+      .function("RemoveListener", &W::RemoveListener, {"Destroys the listener.", goOnly})
+      .function("SetSendEventTarget", &W::SetSendEventTarget,
+                {"Forwards every event to `target` as a click.", {"go", "target"}})
+      .function("SetOnPressedListener", &W::SetOnPressedListener,
+                {"Adds a long-press callback.", goCb})
+      .function("RemoveOnPressedListener", &W::RemoveOnPressedListener,
+                {"Drops every long-press callback.", goOnly})
+      .function("SetOnClickListener", &W::SetOnClickListener, {"Adds a click callback.", goCb})
+      .function("RemoveOnClickListener", &W::RemoveOnClickListener,
+                {"Drops every click callback, or (all false) the last one added.", {"go", "all"}})
+      .function("setOnUpListener", &W::setOnUpListener, {"Adds a pointer-up callback.", goCb})
+      .function("RemoveOnUpListener", &W::RemoveOnUpListener, {"Drops them all.", goOnly})
+      .function("setOnDownListener", &W::setOnDownListener, {"Adds a pointer-down callback.", goCb})
+      .function("RemoveOnDownListener", &W::RemoveOnDownListener, {"Drops them all.", goOnly})
+      .function("setOnDragListener", &W::setOnDragListener, {"Adds a drag callback.", goCb})
+      .function("RemoveOnDragListener", &W::RemoveOnDragListener, {"Drops them all.", goOnly})
+      .function("SetOnEnterListener", &W::SetOnEnterListener,
+                {"Adds a pointer-enter callback.", goCb})
+      .function("RemoveOnEnterListener", &W::RemoveOnEnterListener, {"Drops them all.", goOnly})
+      .function("SetOnExitListener", &W::SetOnExitListener, {"Adds a pointer-exit callback.", goCb})
+      .function("RemoveOnExitListener", &W::RemoveOnExitListener, {"Drops them all.", goOnly})
+      .function("SetOnSelectListener", &W::SetOnSelectListener, {"Adds a select callback.", goCb})
+      .function("RemoveOnSelectListener", &W::RemoveOnSelectListener, {"Drops them all.", goOnly})
+      .function("SetOnBeginDragListener", &W::SetOnBeginDragListener,
+                {"Adds a begin-drag callback.", goCb})
+      .function("RemoveOnBeginDragListener", &W::RemoveOnBeginDragListener,
+                {"Drops them all.", goOnly})
+      .function("SetOnEndDragListener", &W::SetOnEndDragListener,
+                {"Adds an end-drag callback.", goCb})
+      .function("RemoveOnEndDragListener", &W::RemoveOnEndDragListener, {"Drops them all.", goOnly})
+      .function("SetOnDeSelectListener", &W::SetOnDeSelectListener,
+                {"Adds a deselect callback.", goCb})
+      .function("SetOnRectTransformRebuild", &W::SetOnRectTransformRebuild,
+                {"Adds a callback for size changes of the object's rectangle.", {"go", "callback"}})
+      .function("RemoveOnRectTransformRebuildListener", &W::RemoveOnRectTransformRebuildListener,
+                {"Drops them all.", goOnly})
+      .function("SetEventSystemSelected", &W::SetEventSystemSelected,
+                {"Makes `go` the UI's selected object.", {"go", "eventData"}});
+
+  script::Class<TouchManager>(rt, "TouchManager",
+                              "Forwards the first touch away from the UI to script globals.")
+      .constructor<>("A manager; call Init, then Update every frame.")
+      .field("lastPosition", &TouchManager::lastPosition, "The last began or moved position.")
+      .method("Init", &TouchManager::Init,
+              "Reads onTouchBegin_lua, onTouchMove_lua and onTouchEnd_lua.")
+      .method("Update", &TouchManager::Update, "Processes the touches once.")
+      .method("GetTouchCount", &TouchManager::GetTouchCount, "Touches on the screen.")
+      .method("OnTouchBegin", &TouchManager::OnTouchBegin, {"Calls onTouchBegin_lua.", {"pos"}})
+      .method("OnTouchMove", &TouchManager::OnTouchMove, {"Calls onTouchMove_lua.", {"pos"}})
+      .method("OnTouchEnd", &TouchManager::OnTouchEnd, {"Calls onTouchEnd_lua.", {"pos"}});
+}
+
+void publishInput(script::Runtime& rt) {
+  const std::vector<std::string> name{"name"};
+  script::Class<InputWaper>(rt, "InputWaper", "The engine's named input queries.")
+      .function("GetAxis", &InputWaper::GetAxis, {"The axis value, -1 to 1.", name})
+      .function("GetButtonDown", &InputWaper::GetButtonDown,
+                {"The virtual button went down this frame.", name})
+      .function("GetButtonUp", &InputWaper::GetButtonUp, {"It went up this frame.", name})
+      .function("GetButton", &InputWaper::GetButton, {"It is held.", name})
+      .function("GetKey", &InputWaper::GetKey, {"The key is held.", name})
+      .function("GetKeyDown", &InputWaper::GetKeyDown, {"The key went down this frame.", name})
+      .function("GetKeyUp", &InputWaper::GetKeyUp, {"The key went up this frame.", name});
+}
+
 }  // namespace
 
 void publishScriptUtilities(script::Runtime& rt) {
   publishUtils(rt);
   publishScreenAndUi(rt);
+  publishEventData(rt);
+  publishListeners(rt);
+  publishInput(rt);
 }
