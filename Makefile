@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps demo test test-asan test-tsan bench fuzz release format clean
+.PHONY: deps demo test test-asan test-tsan test-clang bench fuzz release format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -15,8 +15,9 @@ demo: release
 	bash examples/demo/run.sh build/release/app/luahost
 
 # AddressSanitizer + UndefinedBehaviorSanitizer over every test, warnings as errors;
-# then ThreadSanitizer over the tests labelled "threaded".
-test: test-asan test-tsan
+# then ThreadSanitizer over the tests labelled "threaded"; then the tree built and tested
+# with clang, so that it stays warning-free with both compilers.
+test: test-asan test-tsan test-clang
 
 test-asan: deps
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DLH_SANITIZE=address -DLH_WERROR=ON $(CMAKE_FLAGS)
@@ -28,6 +29,11 @@ test-tsan: deps
 	cmake --build build/tsan -j $(JOBS)
 	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp $(TSAN_OPTIONS)" \
 	  ctest --test-dir build/tsan --output-on-failure -j $(JOBS) --timeout 300 -L threaded
+
+test-clang: deps
+	CC=clang CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Debug -DLH_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build build/clang -j $(JOBS)
+	ctest --test-dir build/clang --output-on-failure -j $(JOBS) --timeout 300
 
 bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DLH_BUILD_TESTS=OFF -DLH_BUILD_BENCH=ON $(CMAKE_FLAGS)

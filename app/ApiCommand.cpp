@@ -8,12 +8,14 @@
 #include "script/Runtime.h"
 
 const char* const kApiHelp =
-    "usage: luahost api [--format markdown|lua]\n"
+    "usage: luahost api [--format markdown|lua] [--check]\n"
     "  Prints every type the host publishes to scripts: as a Markdown reference (default),\n"
-    "  or as Lua language-server annotations to put beside a game's sources.\n";
+    "  or as Lua language-server annotations to put beside a game's sources.\n"
+    "  --check prints instead every published member without a description or parameter\n"
+    "  names, and fails when there is one.\n";
 
 int runApi(const std::vector<std::string>& args) {
-  CommandLine cl({"format"}, {"help"});
+  CommandLine cl({"format"}, {"help", "check"});
   std::string error;
   std::string format = "markdown";
   if (cl.parse(args, &error) && cl.value("format")) format = *cl.value("format");
@@ -30,6 +32,11 @@ int runApi(const std::vector<std::string>& args) {
   }
   script::Runtime rt;
   subsystems.publishAll(rt);
+  if (cl.has("check")) {
+    const std::vector<std::string> missing = script::undocumented(rt.registry());
+    for (const std::string& line : missing) std::cout << line << "\n";
+    return missing.empty() ? 0 : 1;
+  }
   std::cout << (format == "lua" ? script::luaAnnotations(rt.registry())
                                 : script::markdownReference(rt.registry()));
   return 0;

@@ -1,5 +1,5 @@
 // The host's own part of the run: the engine's types for scripts and the callback queue.
-#include "host/EngineBindings.h"
+#include "bind/EngineTypes.h"
 #include "host/SubsystemRecord.h"
 #include "host/XCallbackLuaManager.h"
 

@@ -137,8 +137,8 @@ void UpdateUI::showDialog(const std::string& message, engine::Button::Action act
   setText(alert_content, message);
   if (auto button = alert_button.lock()) {
     // Exactly one action: the one of the latest report that showed the dialog.
-    button->onClick.clear();
-    button->onClick.push_back(std::move(action));
+    button->onClick.removeAllListeners();
+    button->onClick.addListener(std::move(action));
   }
   setActive(alertGO, true);
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bind/ComponentClasses.h"
 #include "engine/Values.h"
-#include "host/ComponentClasses.h"
 #include "map/MapGridType.h"
 #include "map/MapGridType2D.h"
 #include "map/MapInfo.h"
@@ -133,7 +133,8 @@ void publishRowViews(script::Runtime& rt, const std::string& prefix) {
       .indexer([](Row& r, std::int64_t x) { return r.at(x); },
                [](Row& r, std::int64_t x, std::int32_t v) { r.at(x) = v; })
       .method(
-          "ToTable", [](Row& r) { return r.row(); }, "The cells as a 1-based table copy.");
+          "ToTable", [](Row& r) { return script::Sequence<std::int32_t>{&r.row()}; },
+          "The cells as a 1-based table copy.");
   script::Class<All>(rt, prefix + ".GridRows", "The rows of cell types, 0-based: rows[y][x].")
       .property(
           "Length", [](All& a) { return a.length(); }, "Number of rows.")
@@ -156,13 +157,14 @@ void publishCommon(script::Class<Map>& cls) {
           "gridInfo", [](Map& m) { return GridRowsView<Map>(sharedOf(m)); },
           [](Map& m, Rows rows) { m.gridInfo = std::move(rows); },
           "Cell types, gridInfo[y][x] (0-based); assign a table of row tables to replace them.")
-      .method("CreateOrLoad", &Map::CreateOrLoad)
+      .method("CreateOrLoad", &Map::CreateOrLoad,
+              "Empties shelters and waters, then loads mapInfoCfg if set, else Create().")
       .method("LoadByCfg", &Map::LoadByCfg, {"Loads a layout (JSON text).", {"text"}})
       .method("Reload", &Map::Reload, {"A fresh grid, then the layout.", {"text"}})
       .method("NewCreate", &Map::NewCreate, "A fresh grid of gridX x gridY, no layout.")
       .method("Create", &Map::Create, "gridY new rows of gridX free cells.")
-      .method("getGridXByIndex", &Map::getGridXByIndex, {"", {"index"}})
-      .method("getGridYByIndex", &Map::getGridYByIndex, {"", {"index"}})
+      .method("getGridXByIndex", &Map::getGridXByIndex, {"Column of a cell index.", {"index"}})
+      .method("getGridYByIndex", &Map::getGridYByIndex, {"Row of a cell index.", {"index"}})
       .method("getIndexByGridYX", &Map::getIndexByGridYX,
               {"i is the row, j the column.", {"i", "j"}})
       .method("getGridInfo", &Map::getGridInfo, {"-1 outside the grid.", {"gx", "gy"}})
@@ -173,7 +175,7 @@ void publishCommon(script::Class<Map>& cls) {
 void publishMapInfo(script::Runtime& rt) {
   script::Class<MapGridType>(rt, "MapGridType", "Cell types of a ground-plane map.")
       .value("Walk_Able", MapGridType::Walk_Able, "Free ground.")
-      .value("Grass", MapGridType::Grass)
+      .value("Grass", MapGridType::Grass, "Free ground.")
       .value("Walk_Unable", MapGridType::Walk_Unable, "Blocked: the only type paths avoid.");
 
   auto cls = ComponentClasses::publish<MapInfo>(
@@ -182,9 +184,9 @@ void publishMapInfo(script::Runtime& rt) {
   publishRowViews<MapInfo>(rt, "MapInfo");
   publishCommon(cls);
   cls.field("gridSize", &MapInfo::gridSize, "Edge of a cell, world units.")
-      .field("showShelters", &MapInfo::showShelters)
-      .field("showWaters", &MapInfo::showWaters)
-      .field("grassColor", &MapInfo::grassColor)
+      .field("showShelters", &MapInfo::showShelters, "Editor display switch for shelters.")
+      .field("showWaters", &MapInfo::showWaters, "Editor display switch for waters.")
+      .field("grassColor", &MapInfo::grassColor, "Editor display colour.")
       .property(
           "shelters",
           [](MapInfo& m) {
@@ -203,25 +205,29 @@ void publishMapInfo(script::Runtime& rt) {
           "Cell indices marked as water.")
       .method("getWorldXByGridX", &MapInfo::getWorldXByGridX, {"Centre of column x.", {"x"}})
       .method("getWorldZByGridY", &MapInfo::getWorldZByGridY, {"Centre of row y.", {"y"}})
-      .method("getGridXByWorldX", &MapInfo::getGridXByWorldX, {"", {"x"}})
-      .method("getGridYByWorldZ", &MapInfo::getGridYByWorldZ, {"", {"z"}})
-      .method("getIndexByWorldXZ", &MapInfo::getIndexByWorldXZ, {"", {"x", "z"}})
+      .method("getGridXByWorldX", &MapInfo::getGridXByWorldX, {"Column at world x.", {"x"}})
+      .method("getGridYByWorldZ", &MapInfo::getGridYByWorldZ, {"Row at world z.", {"z"}})
+      .method("getIndexByWorldXZ", &MapInfo::getIndexByWorldXZ,
+              {"Cell index at world (x, z); no bounds check.", {"x", "z"}})
       .method("setGridInfo", &MapInfo::setGridInfo,
               {"Outside the grid: ignored.", {"gx", "gy", "gridType"}})
-      .method("getGridInfoByWorldXZ", &MapInfo::getGridInfoByWorldXZ, {"", {"x", "z"}})
+      .method("getGridInfoByWorldXZ", &MapInfo::getGridInfoByWorldXZ,
+              {"Cell type at world (x, z); -1 outside the grid.", {"x", "z"}})
       .method("hasSelter", &MapInfo::hasSelter, {"Position in shelters, or -1.", {"value"}})
-      .method("addSelter", &MapInfo::addSelter, {"", {"x", "y"}})
-      .method("removeSelter", &MapInfo::removeSelter, {"", {"x", "y"}})
+      .method("addSelter", &MapInfo::addSelter, {"Marks cell (x, y) as a shelter.", {"x", "y"}})
+      .method("removeSelter", &MapInfo::removeSelter,
+              {"Removes the shelter mark of cell (x, y).", {"x", "y"}})
       .method("hasWater", &MapInfo::hasWater, {"Position in waters, or -1.", {"value"}})
-      .method("addWater", &MapInfo::addWater, {"", {"x", "y"}})
-      .method("removeWater", &MapInfo::removeWater, {"", {"x", "y"}});
+      .method("addWater", &MapInfo::addWater, {"Marks cell (x, y) as water.", {"x", "y"}})
+      .method("removeWater", &MapInfo::removeWater,
+              {"Removes the water mark of cell (x, y).", {"x", "y"}});
 }
 
 void publishMapInfo2D(script::Runtime& rt) {
   using Map2D::MapGridType2D;
   script::Class<MapGridType2D>(rt, "Map2D.MapGridType2D", "Cell types of an x/y-plane map.")
       .value("Enable", MapGridType2D::Enable, "Free.")
-      .value("Unable", MapGridType2D::Unable)
+      .value("Unable", MapGridType2D::Unable, "Blocked.")
       .value("Builded", MapGridType2D::Builded, "Built on.");
 
   auto cls = ComponentClasses::publish<MapInfo2D>(rt, "Map2D.MapInfo2D",
@@ -230,17 +236,21 @@ void publishMapInfo2D(script::Runtime& rt) {
   publishCommon(cls);
   cls.field("gridSizeX", &MapInfo2D::gridSizeX, "Cell width.")
       .field("gridSizeY", &MapInfo2D::gridSizeY, "Cell height.")
-      .field("buildColor", &MapInfo2D::buildColor)
+      .field("buildColor", &MapInfo2D::buildColor, "Editor display colour.")
       .method("getWorldXByGridX", &MapInfo2D::getWorldXByGridX, {"Left edge of column x.", {"x"}})
-      .method("getWorldXByGridXCenter", &MapInfo2D::getWorldXByGridXCenter, {"", {"x"}})
+      .method("getWorldXByGridXCenter", &MapInfo2D::getWorldXByGridXCenter,
+              {"Centre of column x.", {"x"}})
       .method("getWorldYByGridY", &MapInfo2D::getWorldYByGridY, {"Lower edge of row y.", {"y"}})
-      .method("getWorldYByGridYCenter", &MapInfo2D::getWorldYByGridYCenter, {"", {"y"}})
-      .method("getGridXByWorldX", &MapInfo2D::getGridXByWorldX, {"", {"x"}})
-      .method("getGridYByWorldY", &MapInfo2D::getGridYByWorldY, {"", {"y"}})
-      .method("getIndexByWorldXY", &MapInfo2D::getIndexByWorldXY, {"", {"x", "y"}})
+      .method("getWorldYByGridYCenter", &MapInfo2D::getWorldYByGridYCenter,
+              {"Centre of row y.", {"y"}})
+      .method("getGridXByWorldX", &MapInfo2D::getGridXByWorldX, {"Column at world x.", {"x"}})
+      .method("getGridYByWorldY", &MapInfo2D::getGridYByWorldY, {"Row at world y.", {"y"}})
+      .method("getIndexByWorldXY", &MapInfo2D::getIndexByWorldXY,
+              {"Cell index at world (x, y); no bounds check.", {"x", "y"}})
       .method("setGridInfo", &MapInfo2D::setGridInfo,
               {"Outside the grid: an index error.", {"gx", "gy", "value"}})
-      .method("getGridInfoByWorldXY", &MapInfo2D::getGridInfoByWorldXY, {"", {"x", "y"}});
+      .method("getGridInfoByWorldXY", &MapInfo2D::getGridInfoByWorldXY,
+              {"Cell type at world (x, y); -1 outside the grid.", {"x", "y"}});
 }
 
 void publishPathFinding(script::Runtime& rt) {
@@ -261,22 +271,25 @@ void publishPathFinding(script::Runtime& rt) {
   script::Class<SimplePathFinder>(rt, "PathFinder.SimplePathFinder",
                                   "Bounded greedy walker around obstacles.")
       .base<PathFiner>()
-      .value("MAX_VALUE", SimplePathFinder::MAX_VALUE);
+      .value("MAX_VALUE", SimplePathFinder::MAX_VALUE, "Cost of a side with no way round.");
 
   ComponentClasses::publish<PathManager>(rt, "PathFinder.PathManager",
                                          "Path finding over the scene's MapInfo.")
-      .function(
+      .staticProperty(
           "Instance", [] { return std::weak_ptr<PathManager>(PathManager::Instance()); },
           "The scene's manager, made when there is none.")
       .field("mapInfo", &PathManager::mapInfo, "The map paths are planned on.")
-      .readonly("_pathFinder", &PathManager::_pathFinder)
+      .readonly("_pathFinder", &PathManager::_pathFinder, "The walker paths are planned with.")
       .field("luaGlobalFun", &PathManager::luaGlobalFun,
              "Kept for scripts; the host never calls it.")
-      .property("pathFinder", [](PathManager& m) { return m.pathFinder(); })
+      .property(
+          "pathFinder", [](PathManager& m) { return m.pathFinder(); },
+          "The walker paths are planned with.")
       .method("findPath", &PathManager::findPath,
               {"Plans from world (x, z) to world (tx, tz).", {"x", "z", "tx", "tz"}})
       .method("nextPos", &PathManager::nextPos, "The next cell centre as (world x, world z, 0).")
-      .method("isWalkable", &PathManager::isWalkable, {"", {"x", "y"}});
+      .method("isWalkable", &PathManager::isWalkable,
+              {"True when cell (x, y) of the map is not blocked.", {"x", "y"}});
 }
 
 void publishMinimap(script::Runtime& rt) {

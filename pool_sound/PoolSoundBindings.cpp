@@ -1,6 +1,6 @@
 #include "pool_sound/PoolSoundBindings.h"
 
-#include "host/ComponentClasses.h"
+#include "bind/ComponentClasses.h"
 #include "pool_sound/RecyleInterface.h"
 #include "pool_sound/RecyleObj.h"
 
@@ -16,6 +16,7 @@ void publishPoolSound(script::Runtime& rt) {
       .field("recyleObjs", &RecyleInterface::recyleObjs,
              "The parts in the order they are reset. Reading gives a copy of the list; assign a "
              "whole list (a table or an array) to replace it.")
-      .property("count",
-                [](const RecyleInterface& r) { return static_cast<int>(r.recyleObjs.size()); });
+      .property(
+          "count", [](const RecyleInterface& r) { return static_cast<int>(r.recyleObjs.size()); },
+          "Number of listed parts.");
 }

@@ -18,10 +18,16 @@ void publishResourceBundles(script::Runtime& rt) {
       .value("Manifest", LoadABType::Manifest);
 
   script::Class<engine::Asset>(rt, "Engine.Asset", "An asset taken from a bundle.")
-      .property("name", [](const engine::Asset& a) { return a.name(); })
-      .property("kind", [](const engine::Asset& a) { return std::string(a.kindName()); })
-      .property("text", [](const engine::Asset& a) { return a.data(); })
-      .property("properties", [](const engine::Asset& a) { return a.json().dump(); });
+      .property(
+          "name", [](const engine::Asset& a) { return a.name(); }, "Its name in the bundle.")
+      .property(
+          "kind", [](const engine::Asset& a) { return std::string(a.kindName()); },
+          "Its kind, as the bundle's index names it.")
+      .property(
+          "text", [](const engine::Asset& a) { return a.data(); }, "Its bytes.")
+      .property(
+          "properties", [](const engine::Asset& a) { return a.json().dump(); },
+          "Its properties as JSON text.");
 
   script::Class<ResourceWaper>(rt, "ResourceWaper", "Bundles, assets and scenes.")
       .function("init", &ResourceWaper::init,
@@ -51,8 +57,10 @@ void publishResourceBundles(script::Runtime& rt) {
                  {"abName", "onCallbackStr"}});
 
   script::Class<EzResourceManager>(rt, "EzResourceManager", "Named object pools.")
-      .function("Instance",
-                [] { return std::weak_ptr<EzResourceManager>(EzResourceManager::Instance()); })
+      .staticProperty(
+          "Instance",
+          [] { return std::weak_ptr<EzResourceManager>(EzResourceManager::Instance()); },
+          "The manager, made on first use on an object kept across scene loads.")
       .method("GetObjectFromPool",
               [](EzResourceManager& m, std::string pool,
                  std::optional<std::weak_ptr<engine::GameObject>> templ, bool autoActive,

@@ -55,6 +55,35 @@ bool annotatable(const ClassInfo& c) { return c.global; }
 
 }  // namespace
 
+std::vector<std::string> undocumented(const Registry& r) {
+  std::vector<std::string> out;
+  auto functions = [&](const ClassInfo& c, const char* sep, const std::vector<FunctionDoc>& list) {
+    for (const FunctionDoc& f : list) {
+      const std::string who = c.fullName + sep + f.name;
+      if (f.doc.text.empty()) out.push_back(who + ": no description");
+      for (std::size_t i = 0; i < f.params.size(); ++i) {
+        if (i >= f.doc.params.size() || f.doc.params[i].empty())
+          out.push_back(who + ": parameter " + std::to_string(i + 1) + " has no name");
+      }
+    }
+  };
+  for (const ClassInfo* c : r.classes()) {
+    if (!annotatable(*c) || c->fullName.find('<') != std::string::npos) continue;
+    if (c->doc.text.empty()) out.push_back(c->fullName + ": no description");
+    functions(*c, ".", c->constructors);
+    functions(*c, ":", c->methods);
+    functions(*c, ".", c->statics);
+    functions(*c, " ", c->operators);
+    for (const FieldDoc& f : c->fields)
+      if (f.doc.text.empty()) out.push_back(c->fullName + "." + f.name + ": no description");
+    for (const ConstantDoc& k : c->constants)
+      if (k.doc.text.empty()) out.push_back(c->fullName + "." + k.name + ": no description");
+  }
+  for (const EnumInfo* e : r.enums())
+    if (e->doc.text.empty()) out.push_back(e->fullName + ": no description");
+  return out;
+}
+
 std::string markdownReference(const Registry& r) {
   std::ostringstream os;
   os << "# Script API reference\n";

@@ -16,12 +16,13 @@
 
 namespace script {
 
-namespace detail {
-// Copies the elements into a new 1-based table.
+// Pushed as a new 1-based table holding copies of the elements: what ToTable() returns.
 template <class T>
 struct Sequence {
   const std::vector<T>* items;
 };
+
+namespace detail {
 template <class View>
 void ensurePublished(lua_State* L) {
   Registry& r = *RuntimeCore::from(L)->registry;
@@ -30,8 +31,13 @@ void ensurePublished(lua_State* L) {
 }  // namespace detail
 
 template <class T>
-struct Stack<detail::Sequence<T>> {
-  static void push(lua_State* L, const detail::Sequence<T>& s) {
+struct TypeName<Sequence<T>> {
+  static std::string get(const Registry& r) { return TypeName<T>::get(r) + "[]"; }
+};
+
+template <class T>
+struct Stack<Sequence<T>> {
+  static void push(lua_State* L, const Sequence<T>& s) {
     lua_createtable(L, static_cast<int>(s.items->size()), 0);
     lua_Integer i = 1;
     for (const T& v : *s.items) {
@@ -62,7 +68,7 @@ class VectorView {
   static void publishCommon(Class<View>& c) {
     c.op(Op::Len, [](View& v) { return v.size(); })
         .method(
-            "ToTable", [](View& v) { return detail::Sequence<T>{&v.vec()}; },
+            "ToTable", [](View& v) { return Sequence<T>{&v.vec()}; },
             "The elements as a 1-based table.")
         .indexer([](View& v, std::int64_t i) -> T { return v.at(i); },
                  [](View& v, std::int64_t i, T value) { v.at(i) = std::move(value); });
@@ -78,7 +84,11 @@ class ArrayView : public VectorView<T> {
  public:
   using VectorView<T>::VectorView;
   static void publish(Registry& r) {
-    Class<ArrayView> c(r, "ArrayView<" + TypeName<T>::get(r) + ">");
+    Class<ArrayView> c(r, "ArrayView<" + TypeName<T>::get(r) + ">", "A host array, 0-based.");
+    publishMembers(c);
+  }
+  // The members on a class published under a name of its own (Engine.Vector3Array).
+  static void publishMembers(Class<ArrayView>& c) {
     c.property(
         "Length", [](ArrayView& v) { return v.size(); }, "Number of elements.");
     VectorView<T>::publishCommon(c);
@@ -90,12 +100,14 @@ class ListView : public VectorView<T> {
  public:
   using VectorView<T>::VectorView;
   static void publish(Registry& r) {
-    Class<ListView> c(r, "ListView<" + TypeName<T>::get(r) + ">");
+    Class<ListView> c(r, "ListView<" + TypeName<T>::get(r) + ">", "A host list, 0-based.");
+    publishMembers(c);
+  }
+  static void publishMembers(Class<ListView>& c) {
     c.property(
          "Count", [](ListView& v) { return v.size(); }, "Number of elements.")
-        .method(
-            "Add", [](ListView& v, T value) { v.vec().push_back(std::move(value)); },
-            "Appends an element.")
+        .method("Add", [](ListView& v, T value) { v.vec().push_back(std::move(value)); },
+                {"Appends an element.", {"value"}})
         .method(
             "Clear", [](ListView& v) { v.vec().clear(); }, "Removes every element.");
     VectorView<T>::publishCommon(c);

@@ -33,6 +33,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "script/FunctionRef.h"
 #include "script/Registry.h"
@@ -47,6 +48,8 @@ enum class Op { Add, Sub, Mul, Div, Mod, Unm, Eq, Lt, Le, ToString, Len, Concat 
 namespace detail {
 
 const char* opName(Op op);
+// "a + b" and the like, for the API reference.
+const char* opText(Op op);
 [[noreturn]] void stackUnbalanced(lua_State* L, int expected, int actual);
 
 template <class R, class... A>
@@ -99,6 +102,20 @@ decltype(auto) arg(lua_State* L, int i) {
   return Stack<std::remove_cvref_t<P>>::get(L, i);
 }
 
+// The arguments from stack index `first` on, converted left to right (a braced list fixes
+// the order), so an error names the first bad argument.
+template <class... A>
+using Args = std::tuple<decltype(arg<A>(nullptr, 0))...>;
+template <class... A, std::size_t... I>
+Args<A...> takeArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int first,
+                    std::index_sequence<I...>) {
+  return Args<A...>{arg<A>(L, static_cast<int>(I) + first)...};
+}
+template <std::size_t I, class Tuple>
+decltype(auto) pass(Tuple& t) {
+  return std::forward<std::tuple_element_t<I, Tuple>>(std::get<I>(t));
+}
+
 // Runs a binding body: checks the stack balance in debug builds and turns a host
 // exception into a script error once the body's locals are gone.
 template <class Body>
@@ -124,12 +141,13 @@ struct FreeInvoker;
 template <class F, class R, class... A>
 struct FreeInvoker<F, FnSig<R, A...>> {
   template <std::size_t... I>
-  static int run([[maybe_unused]] lua_State* L, F& f, std::index_sequence<I...>) {
+  static int run([[maybe_unused]] lua_State* L, F& f, std::index_sequence<I...> seq) {
+    [[maybe_unused]] auto args = takeArgs<A...>(L, 1, seq);
     if constexpr (std::is_void_v<R>) {
-      f(arg<A>(L, static_cast<int>(I) + 1)...);
+      f(pass<I>(args)...);
       return 0;
     } else {
-      return pushResult<R>(L, f(arg<A>(L, static_cast<int>(I) + 1)...));
+      return pushResult<R>(L, f(pass<I>(args)...));
     }
   }
   static int invoke(lua_State* L, void* p) {
@@ -150,13 +168,14 @@ struct MemberInvoker;
 template <class T, class M, class R, class... A>
 struct MemberInvoker<T, M, FnSig<R, A...>> {
   template <std::size_t... I>
-  static int run(lua_State* L, M pm, std::index_sequence<I...>) {
+  static int run(lua_State* L, M pm, std::index_sequence<I...> seq) {
     T& self = Stack<T>::get(L, 1);
+    [[maybe_unused]] auto args = takeArgs<A...>(L, 2, seq);
     if constexpr (std::is_void_v<R>) {
-      (self.*pm)(arg<A>(L, static_cast<int>(I) + 2)...);
+      (self.*pm)(pass<I>(args)...);
       return 0;
     } else {
-      return pushResult<R>(L, (self.*pm)(arg<A>(L, static_cast<int>(I) + 2)...));
+      return pushResult<R>(L, (self.*pm)(pass<I>(args)...));
     }
   }
   static int invoke(lua_State* L, void* p) {
@@ -176,8 +195,9 @@ struct MemberInvoker<T, M, FnSig<R, A...>> {
 template <class T, class... A>
 struct CtorInvoker {
   template <std::size_t... I>
-  static int run([[maybe_unused]] lua_State* L, std::index_sequence<I...>) {
-    emplaceValue<T>(L, arg<A>(L, static_cast<int>(I) + 1)...);
+  static int run([[maybe_unused]] lua_State* L, std::index_sequence<I...> seq) {
+    [[maybe_unused]] auto args = takeArgs<A...>(L, 1, seq);
+    emplaceValue<T>(L, pass<I>(args)...);
     return 1;
   }
   static int invoke(lua_State* L, void*) {
@@ -270,8 +290,14 @@ class Class {
     return add<false>(MemberKind::Static, name, std::move(f), std::move(doc));
   }
   // A metamethod; overloads take mixed operands, e.g. (const T&, double) and (double, const T&).
+  // An operator's meaning is the operator's own: its text and operand names are filled in
+  // unless given.
   template <class F>
   Class& op(Op o, F f, Doc doc = {}) {
+    constexpr std::size_t n = std::tuple_size_v<typename Sig<F>::Args>;
+    if (doc.text.empty()) doc.text = detail::opText(o);
+    if (doc.params.empty())
+      doc.params = n == 1 ? std::vector<std::string>{"a"} : std::vector<std::string>{"a", "b"};
     return add<false>(MemberKind::Operator, detail::opName(o), std::move(f), std::move(doc));
   }
 

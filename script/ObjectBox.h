@@ -68,7 +68,11 @@ void emplaceValue(lua_State* L, A&&... a) {
   Box* b = newBox(L, typeKey<T>(), sizeof(T), alignof(T));
   if (!b) return;
   void* slot = valueSlot(b, alignof(T));
-  new (slot) T(std::forward<A>(a)...);
+  // Aggregates (plain records) take braces: not every compiler forms them from parentheses.
+  if constexpr (std::is_constructible_v<T, A&&...>)
+    new (slot) T(std::forward<A>(a)...);
+  else
+    new (slot) T{std::forward<A>(a)...};
   b->ptr = slot;
   b->mode = Ownership::Value;
   b->destroy = [](void* p) { static_cast<T*>(p)->~T(); };

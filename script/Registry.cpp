@@ -255,6 +255,36 @@ const char* opName(Op op) {
   return "__unknown";
 }
 
+const char* opText(Op op) {
+  switch (op) {
+    case Op::Add:
+      return "a + b.";
+    case Op::Sub:
+      return "a - b.";
+    case Op::Mul:
+      return "a * b.";
+    case Op::Div:
+      return "a / b.";
+    case Op::Mod:
+      return "a % b.";
+    case Op::Unm:
+      return "-a.";
+    case Op::Eq:
+      return "a == b.";
+    case Op::Lt:
+      return "a < b.";
+    case Op::Le:
+      return "a <= b.";
+    case Op::ToString:
+      return "tostring(a).";
+    case Op::Len:
+      return "#a.";
+    case Op::Concat:
+      return "a .. b.";
+  }
+  return "";
+}
+
 void stackUnbalanced(lua_State*, int expected, int actual) {
   engine::Log::error("script binding left an unbalanced stack: expected top " +
                      std::to_string(expected) + ", found " + std::to_string(actual));

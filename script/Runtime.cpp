@@ -27,6 +27,18 @@ Runtime::Runtime() : core_(std::make_shared<detail::RuntimeCore>()) {
   lua_pushlightuserdata(L_, this);
   lua_pushcclosure(L_, printThunk, 1);
   lua_setglobal(L_, "print");
+  // Code runs only through the host's loaders, which check signatures: files are read
+  // through them, and native libraries do not load at all.
+  lua_pushlightuserdata(L_, this);
+  lua_pushcclosure(L_, dofileThunk, 1);
+  lua_setglobal(L_, "dofile");
+  lua_pushlightuserdata(L_, this);
+  lua_pushcclosure(L_, loadfileThunk, 1);
+  lua_setglobal(L_, "loadfile");
+  lua_getglobal(L_, "package");
+  lua_pushnil(L_);
+  lua_setfield(L_, -2, "loadlib");
+  lua_pop(L_, 1);
 }
 
 Runtime::~Runtime() {
@@ -101,6 +113,92 @@ int Runtime::searcherThunk(lua_State* L) {
   }
   lua_pushlstring(L, name.data(), name.size());
   return 2;
+}
+
+namespace {
+
+// The module a file path names: "a/b.lu" is "a.b". Empty for a path that cannot name one
+// (absolute, "..", backslashes, empty or dotted steps).
+std::string moduleOfPath(std::string_view path) {
+  constexpr std::string_view kExt = ".lu";
+  if (path.size() > kExt.size() && path.substr(path.size() - kExt.size()) == kExt)
+    path.remove_suffix(kExt.size());
+  std::string out;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    const std::string_view step = path.substr(start, slash - start);
+    if (step.empty() || step.find_first_of(".\\") != std::string_view::npos) return {};
+    if (!out.empty()) out += '.';
+    out += step;
+    start = slash + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool Runtime::loadThroughLoaders(lua_State* L, std::string_view path, const char* mode,
+                                 std::string& error) {
+  const std::string module = moduleOfPath(path);
+  if (module.empty()) {
+    error = "cannot open " + std::string(path);
+    return false;
+  }
+  for (const auto& loader : loaders_) {
+    std::string name = module;
+    std::optional<std::string> bytes;
+    try {
+      bytes = (*loader)(name);
+    } catch (const std::exception& e) {
+      error = e.what();
+      return false;
+    }
+    if (!bytes) continue;
+    const std::string chunkName = "@" + name;
+    if (luaL_loadbufferx(L, bytes->data(), bytes->size(), chunkName.c_str(), mode) != LUA_OK) {
+      error = lua_tostring(L, -1);
+      lua_pop(L, 1);
+      return false;
+    }
+    return true;
+  }
+  error = "cannot open " + std::string(path);
+  return false;
+}
+
+int Runtime::dofileThunk(lua_State* L) {
+  Runtime* self = runtimeOf(L);
+  std::size_t n = 0;
+  const char* path = luaL_checklstring(L, 1, &n);
+  lua_settop(L, 1);
+  std::string error;
+  if (!self->loadThroughLoaders(L, std::string_view(path, n), "bt", error)) {
+    lua_pushlstring(L, error.data(), error.size());
+    return lua_error(L);
+  }
+  lua_call(L, 0, LUA_MULTRET);
+  return lua_gettop(L) - 1;
+}
+
+int Runtime::loadfileThunk(lua_State* L) {
+  Runtime* self = runtimeOf(L);
+  std::size_t n = 0;
+  const char* path = luaL_checklstring(L, 1, &n);
+  const char* mode = luaL_optstring(L, 2, "bt");
+  const bool hasEnv = !lua_isnone(L, 3);
+  std::string error;
+  if (!self->loadThroughLoaders(L, std::string_view(path, n), mode, error)) {
+    luaL_pushfail(L);
+    lua_pushlstring(L, error.data(), error.size());
+    return 2;
+  }
+  if (hasEnv) {
+    lua_pushvalue(L, 3);
+    if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
+  }
+  return 1;
 }
 
 void Runtime::setPrintSink(PrintSink sink) { print_ = std::move(sink); }
@@ -226,26 +324,38 @@ TableRef Runtime::newTable() {
   return out;
 }
 
-FunctionRef Runtime::lookupPath(std::string_view dotted) const {
-  if (dotted.empty()) return {};
-  lua_pushglobaltable(L_);
+// Walks the dotted path from the global table with ordinary indexing (metatables included);
+// runs protected, since an __index may raise. Leaves the value found, or nil.
+int Runtime::pathThunk(lua_State* L) {
+  std::size_t n = 0;
+  const char* text = lua_tolstring(L, 1, &n);
+  const std::string_view dotted(text, n);
+  lua_pushglobaltable(L);
   std::size_t start = 0;
   while (true) {
-    std::size_t dot = dotted.find('.', start);
-    std::string_view part =
+    const std::size_t dot = dotted.find('.', start);
+    const std::string_view part =
         dotted.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-    if (!lua_istable(L_, -1) || part.empty()) {
-      lua_pop(L_, 1);
-      return {};
+    const int t = lua_type(L, -1);
+    if (part.empty() || (t != LUA_TTABLE && t != LUA_TUSERDATA)) {
+      lua_pushnil(L);
+      return 1;
     }
-    lua_pushlstring(L_, part.data(), part.size());
-    lua_rawget(L_, -2);
-    lua_remove(L_, -2);
-    if (dot == std::string_view::npos) break;
+    lua_pushlstring(L, part.data(), part.size());
+    lua_gettable(L, -2);
+    lua_remove(L, -2);
+    if (dot == std::string_view::npos) return 1;
     start = dot + 1;
   }
+}
+
+FunctionRef Runtime::lookupPath(std::string_view dotted) const {
+  if (dotted.empty()) return {};
+  lua_pushcfunction(L_, pathThunk);
+  lua_pushlstring(L_, dotted.data(), dotted.size());
   FunctionRef out;
-  if (lua_isfunction(L_, -1)) out = FunctionRef(detail::Ref::make(L_, -1));
+  if (lua_pcall(L_, 1, 1, 0) == LUA_OK && lua_isfunction(L_, -1))
+    out = FunctionRef(detail::Ref::make(L_, -1));
   lua_pop(L_, 1);
   return out;
 }

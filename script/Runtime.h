@@ -52,6 +52,7 @@ class Runtime {
   // A native module opened on the first `require(name)`.
   void registerBuiltin(const std::string& name, lua_CFunction open);
   // Searched after built-ins and before the default file searchers, in the order added.
+  // dofile and loadfile read through the same loaders: the file "a/b.lu" is the module "a.b".
   void addLoader(Loader loader);
   // Where `print` goes: one line per call, arguments joined by tabs. Empty restores the
   // engine's information log.
@@ -72,8 +73,9 @@ class Runtime {
   }
   TableRef newTable();
 
-  // A function reachable from the global table by names separated by "."; empty if
-  // any step is missing or not a table.
+  // A function reachable from the global table by names separated by ".", indexed as a
+  // script would (inherited through metatables too); empty if any step is missing, cannot
+  // be indexed or raises.
   FunctionRef lookupPath(std::string_view dotted) const;
   // The same, as a host callable of a fixed shape (empty when not found).
   template <class Sig>
@@ -94,6 +96,13 @@ class Runtime {
   FunctionRef globalForCall(std::string_view name);
   static int printThunk(lua_State* L);
   static int searcherThunk(lua_State* L);
+  static int pathThunk(lua_State* L);
+  static int dofileThunk(lua_State* L);
+  static int loadfileThunk(lua_State* L);
+  // Loads the file `path` through the loaders (as the module it names) and pushes the chunk;
+  // false with `error` set when no loader has it or one refuses it.
+  bool loadThroughLoaders(lua_State* L, std::string_view path, const char* mode,
+                          std::string& error);
 
   std::shared_ptr<detail::RuntimeCore> core_;
   lua_State* L_ = nullptr;

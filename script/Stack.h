@@ -5,6 +5,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <lua.hpp>
 #include <memory>
 #include <new>
@@ -87,10 +88,27 @@ struct Stack<bool> {
   static bool is(lua_State* L, int i) { return lua_isboolean(L, i); }
 };
 
+namespace detail {
+// The integer argument at `i` as T; a value T cannot hold is an argument error, never a wrap.
+template <std::integral T>
+T checkedInteger(lua_State* L, int i) {
+  const lua_Integer v = luaL_checkinteger(L, i);
+  if (!std::in_range<T>(v)) {
+    lua_pushfstring(L, "integer out of range [%I, %I]",
+                    static_cast<lua_Integer>(std::numeric_limits<T>::min()),
+                    std::in_range<lua_Integer>(std::numeric_limits<T>::max())
+                        ? static_cast<lua_Integer>(std::numeric_limits<T>::max())
+                        : std::numeric_limits<lua_Integer>::max());
+    luaL_argerror(L, i, lua_tostring(L, -1));
+  }
+  return static_cast<T>(v);
+}
+}  // namespace detail
+
 template <std::integral T>
 requires(!std::same_as<T, bool>) struct Stack<T> {
   static void push(lua_State* L, T v) { lua_pushinteger(L, static_cast<lua_Integer>(v)); }
-  static T get(lua_State* L, int i) { return static_cast<T>(luaL_checkinteger(L, i)); }
+  static T get(lua_State* L, int i) { return detail::checkedInteger<T>(L, i); }
   static bool is(lua_State* L, int i) { return lua_isinteger(L, i); }
 };
 
@@ -105,7 +123,9 @@ template <class E>
 requires std::is_enum_v<E>
 struct Stack<E> {
   static void push(lua_State* L, E v) { lua_pushinteger(L, static_cast<lua_Integer>(v)); }
-  static E get(lua_State* L, int i) { return static_cast<E>(luaL_checkinteger(L, i)); }
+  static E get(lua_State* L, int i) {
+    return static_cast<E>(detail::checkedInteger<std::underlying_type_t<E>>(L, i));
+  }
   static bool is(lua_State* L, int i) { return lua_isinteger(L, i); }
 };
 

@@ -119,7 +119,8 @@ void publishInt(script::Runtime& rt) {
           "ToString", [](Int& n) { return n.ToString(); }, "Body.")
       .method("Equals", [](Int& n, const Int& other) { return n.Equals(other); },
               {"The same object (not the same value: that is ==).", {"other"}})
-      .method("Equals", [](Int&, const script::Value&) { return false; }, {"", {"other"}})
+      .method("Equals", [](Int&, const script::Value&) { return false; },
+              {"False: not a number of this kind.", {"other"}})
       .method(
           "GetHashCode", [](Int& n) { return n.GetHashCode(); }, "Of the object's identity.")
       .function("Trim", [](std::string text) { return Int::Trim(text); },
@@ -152,7 +153,9 @@ void publishFloat(script::Runtime& rt) {
           "IntPart", [](Float& n) { return n.IntPart(); }, "Digits before the point.")
       .property(
           "FloatPart", [](Float& n) { return n.FloatPart(); }, "Digits after the point.")
-      .property("IntPartLength", [](Float& n) { return n.IntPartLength(); })
+      .property(
+          "IntPartLength", [](Float& n) { return n.IntPartLength(); },
+          "Digits before the decimal point.")
       .property(
           "FloatPartLength", [](Float& n) { return n.FloatPartLength(); },
           "Number of fractional digits.")
@@ -179,7 +182,8 @@ void publishFloat(script::Runtime& rt) {
           "ToString", [](Float& n) { return n.ToString(); }, "Body.")
       .method("Equals", [](Float& n, const Float& other) { return n.Equals(other); },
               {"The same object (not the same value: that is ==).", {"other"}})
-      .method("Equals", [](Float&, const script::Value&) { return false; }, {"", {"other"}})
+      .method("Equals", [](Float&, const script::Value&) { return false; },
+              {"False: not a number of this kind.", {"other"}})
       .method(
           "GetHashCode", [](Float& n) { return n.GetHashCode(); }, "Of the object's identity.")
       .function("Trim", [](std::string text) { return Float::Trim(text); },

@@ -38,6 +38,7 @@ struct State {
   std::set<std::string> keys, keysDown, keysUp;
   std::set<std::string> buttons, buttonsDown, buttonsUp;
   std::map<std::string, float, std::less<>> axes;
+  std::string typed;
 };
 
 State& state() {
@@ -73,6 +74,7 @@ std::string target(const InputEvent& e) {
     case K::MouseMove:
     case K::Scroll:
     case K::Axis:
+    case K::Text:
       return {};
   }
   return {};
@@ -156,6 +158,10 @@ void apply(State& s, const InputEvent& e) {
     case K::ButtonUp:
       if (s.buttons.erase(e.name)) s.buttonsUp.insert(e.name);
       break;
+    case K::Text:
+      // A frame's typing is a few characters; a flood is cut.
+      if (s.typed.size() < 4096) s.typed += e.name.substr(0, 4096 - s.typed.size());
+      break;
   }
 }
 
@@ -183,7 +189,7 @@ const VirtualButton* findVirtual(std::string_view name) {
 }  // namespace
 
 std::optional<InputEvent::Kind> InputEvent::kindFromName(std::string_view name) {
-  for (int k = 0; k <= static_cast<int>(Kind::ButtonUp); ++k)
+  for (int k = 0; k <= static_cast<int>(Kind::Text); ++k)
     if (name == kindName(static_cast<Kind>(k))) return static_cast<Kind>(k);
   return std::nullopt;
 }
@@ -216,6 +222,8 @@ const char* InputEvent::kindName(Kind kind) {
       return "buttonDown";
     case Kind::ButtonUp:
       return "buttonUp";
+    case Kind::Text:
+      return "text";
   }
   return "";
 }
@@ -249,6 +257,7 @@ void Input::sync() {
   s.keysUp.clear();
   s.buttonsDown.clear();
   s.buttonsUp.clear();
+  s.typed.clear();
   // Due events in order; a second change of the same finger, button or key waits a frame, and
   // so does everything after it for that target.
   std::set<std::string> changed;
@@ -265,6 +274,11 @@ void Input::sync() {
     if (!t.empty()) changed.insert(t);
   }
   s.pending = std::move(waiting);
+}
+
+const std::string& Input::inputString() {
+  sync();
+  return state().typed;
 }
 
 int Input::touchCount() {

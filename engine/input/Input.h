@@ -36,7 +36,8 @@ struct InputEvent {
     KeyUp,
     Axis,
     ButtonDown,
-    ButtonUp
+    ButtonUp,
+    Text
   };
   Kind kind = Kind::TouchDown;
   int pointerId = 0;       // finger id, or mouse button (0 left, 1 right, 2 middle)
@@ -80,6 +81,8 @@ class Input {
   static bool getKeyDown(std::string_view name);
   static bool getKeyUp(std::string_view name);
   static bool anyKey();
+  // Text typed this frame (UTF-8), for input fields.
+  static const std::string& inputString();
 
   // An injected axis value wins; otherwise Horizontal and Vertical follow the arrow and WASD keys
   // (-1, 0, 1), "Mouse X" and "Mouse Y" the mouse's movement, "Mouse ScrollWheel" the wheel.

@@ -88,6 +88,9 @@ bool parseLine(const nlohmann::json& j, std::vector<InputEvent>& out, std::strin
     case K::ButtonUp:
       if (!readString(j, "name", e.name, why)) return false;
       break;
+    case K::Text:
+      if (!readString(j, "text", e.name, why)) return false;
+      break;
     case K::Axis: {
       if (!readString(j, "name", e.name, why)) return false;
       auto v = j.find("value");

@@ -1,20 +1,25 @@
 #include "engine/ui/Button.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/ui/EventData.h"
 
 namespace engine {
 
 bool Button::click() {
-  if (!interactable || !isActiveAndEnabled()) return false;
-  // An action may replace the list (a dialog giving its button a new job): run a copy.
-  const std::vector<Action> actions = onClick;
-  for (const auto& action : actions)
-    if (action) action();
+  if (!isInteractable() || !isActiveAndEnabled()) return false;
+  onClick.invoke();
   return true;
 }
 
+void Button::onPointerClick(PointerEventData& data) {
+  if (leftButton(data)) click();
+}
+
+void Button::onSubmit(BaseEventData&) { click(); }
+
 void Button::registerType() {
-  ComponentRegistry::instance().add<Button>().field("interactable", &Button::interactable);
+  auto b = ComponentRegistry::instance().add<Button>();
+  addSelectableFields(b);
 }
 
 }  // namespace engine

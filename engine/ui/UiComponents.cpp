@@ -10,12 +10,16 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 
 namespace engine {
 
@@ -36,6 +40,10 @@ void registerUiComponents() {
   GraphicRaycaster::registerType();
   Slider::registerType();
   Button::registerType();
+  Toggle::registerType();
+  ToggleGroup::registerType();
+  InputField::registerType();
+  ScrollRect::registerType();
 }
 
 }  // namespace engine

@@ -142,6 +142,15 @@ class Cli(unittest.TestCase):
         self.assertIn("UtilsWaper", md)
         lua = run("api", "--format", "lua").stdout
         self.assertIn("---@class Engine.Vector3", lua)
+        # Singleton accessors are static properties: fields of the type, never calls.
+        self.assertIn("`PathFinder.PathManager.Instance: PathFinder.PathManager?`", md)
+        self.assertIn("---@field Instance EzResourceManager?", lua)
+        self.assertNotIn("function EzResourceManager.Instance(", lua)
+
+    def test_api_check_finds_every_member_documented(self):
+        r = run("api", "--check")
+        self.assertEqual(r.returncode, 0, r.stdout)
+        self.assertEqual(r.stdout, "")
 
 
 if __name__ == "__main__":

@@ -59,6 +59,19 @@ TEST_F(CallbackQueueTest, OneRecordPerRunOldestFirstAcrossTypes) {
   EXPECT_EQ(q->pending(), 0u);
 }
 
+// Paths are indexed as a script would: a screen object that inherits its handlers from a
+// class table through its metatable is reached.
+TEST_F(CallbackQueueTest, PathsReachFunctionsInheritedThroughMetatables) {
+  LuaEnvSingleton::Instance().doString(
+      "Screen = {}\n"
+      "function Screen.onLogin(code) seen[#seen+1] = 'login ' .. code end\n"
+      "Game.screen = setmetatable({}, {__index = Screen})\n",
+      "=t");
+  q->addCallbackLua("Game.screen.onLogin", "7");
+  q->updateCallbackLua();
+  EXPECT_EQ(seen(), "login 7");
+}
+
 TEST_F(CallbackQueueTest, TypeThirteenLogsAllThreeArgumentsFirst) {
   lhtest::LogCapture log;
   std::string got;

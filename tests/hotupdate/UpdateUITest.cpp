@@ -412,7 +412,7 @@ TEST_F(UpdateUITest, TheButtonDoesOnlyWhatTheLatestDialogAsked) {
   ASSERT_TRUE(ui);
   ui->onProgress(PROGRESS_TAG::ReInstall, std::nullopt);
   ui->onProgress(PROGRESS_TAG::NotNetwork, std::nullopt);
-  ASSERT_EQ(ui->alert_button.lock()->onClick.size(), 1u);
+  ASSERT_EQ(ui->alert_button.lock()->onClick.listenerCount(), 1u);
   ui->alert_button.lock()->click();
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(loads, 2);

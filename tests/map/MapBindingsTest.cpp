@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "bind/EngineTypes.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "host/EngineBindings.h"
 #include "map/MapBindings.h"
 #include "map/MapInfo.h"
 #include "script/Runtime.h"
@@ -92,6 +92,9 @@ TEST_F(MapBindingsTest, CellsThroughTheRowViewsAndSettersAreTheMapsOwn) {
   expectAll({
       {"return m:getGridInfo(2, 1) .. row[0] .. row[2]", "212"},
       {"local t = m.gridInfo:ToTable() return #t .. ' ' .. table.concat(t[2], ',')", "3 1,0,2"},
+      // A row's ToTable is a 1-based plain table like every other.
+      {"local t = row:ToTable() return type(t) .. #t .. t[1] .. t[3] .. tostring(t[0])",
+       "table312nil"},
       // A whole new grid from a table of rows (1-based in the script, as any table).
       {"m.gridInfo = {{1, 1}, {2, 2}} m.gridX = 2 m.gridY = 2 return m:getGridInfo(1, 1)", "2"},
   });
@@ -169,7 +172,7 @@ TEST_F(MapBindingsTest, ScriptWalksAUnitAroundAWall) {
     m = Engine.GameObject("Ground"):AddComponent(MapInfo)
     m:Reload('{"mapGridX": "5", "mapGridY": "5", "mapGridSize": "2", "mapOffsetX": "0",' ..
              '"mapOffsetY": "0", "unableGrids": ["11", "12", "13"]}')
-    pm = PathFinder.PathManager.Instance()
+    pm = PathFinder.PathManager.Instance
     function cell(x, z) return m:getGridXByWorldX(x) .. ',' .. m:getGridYByWorldZ(z) end
   )");
   expectAll({
@@ -218,7 +221,7 @@ TEST_F(MapBindingsTest, ScriptWalksAUnitAroundAWall) {
 
 TEST_F(MapBindingsTest, ManagerWithoutAMap) {
   expectAll({
-      {"pm = PathFinder.PathManager.Instance() pm:findPath(0, 0, 5, 5) return "
+      {"pm = PathFinder.PathManager.Instance pm:findPath(0, 0, 5, 5) return "
        "tostring(pm:nextPos())",
        "(-1.00, -1.00, 0.00)"},
       {"return tostring(pm.mapInfo) .. ' ' .. pm.pathFinder.pathPoint.Count", "nil 0"},

@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneBuilder.h"
 #include "engine/Transform.h"
-#include "host/EngineBindings.h"
+#include "bind/EngineTypes.h"
 #include "pool_sound/PoolComponents.h"
 #include "pool_sound/PoolSoundBindings.h"
 #include "pool_sound/RecyleAnimator.h"

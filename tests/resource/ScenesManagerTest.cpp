@@ -1,6 +1,6 @@
+#include "bind/EngineTypes.h"
 #include "engine/Application.h"
 #include "engine/Time.h"
-#include "host/EngineBindings.h"
 #include "host/LuaEnvSingleton.h"
 #include "resource/EzResourceManager.h"
 #include "resource/ResourceWaperBindings.h"

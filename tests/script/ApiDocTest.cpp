@@ -21,6 +21,40 @@ bool has(const std::string& text, const std::string& line) {
   return text.find(line) != std::string::npos;
 }
 
+// The reference says something about every member: a member without a description or a
+// function with an unnamed parameter is reported; operators describe themselves.
+TEST(ApiDoc, UndocumentedMembersAreReported) {
+  script::Runtime rt;
+  script::Class<Random>(rt, "Core.Util.Random", "Seeded pseudo-random numbers.")
+      .constructor<std::int32_t>({"Seeded generator.", {"seed"}})
+      .method("Next", &Random::next, {"Integer in [lo, hi).", {"lo", "hi"}})
+      .field("seed", &Random::seed, "Current state.")
+      .op(script::Op::Eq, [](const Random& a, const Random& b) { return a.seed == b.seed; });
+  EXPECT_TRUE(script::undocumented(rt.registry()).empty());
+
+  script::Class<Random>(rt, "Core.Util.Random")
+      .method(
+          "Skip", [](Random&, std::int32_t) {}, "Skips draws.")  // unnamed parameter
+      .function("Shared", [] { return Random{}; })               // no description
+      .property("ratio", &Random::ratio)                         // no description
+      .value("Max", 100);                                        // no description
+  script::Class<Special>(rt, "Core.Util.Special");               // no description
+  script::Enum<DirectoryType>(rt, "DirectoryType").value("ReadPath", DirectoryType::ReadPath);
+  EXPECT_EQ(script::undocumented(rt.registry()),
+            (std::vector<std::string>{
+                "Core.Util.Random:Skip: parameter 1 has no name",
+                "Core.Util.Random.Shared: no description",
+                "Core.Util.Random.ratio: no description",
+                "Core.Util.Random.Max: no description",
+                "Core.Util.Special: no description",
+                "DirectoryType: no description",
+            }));
+  const std::string md = script::markdownReference(rt.registry());
+  EXPECT_NE(md.find("`__eq(a: Core.Util.Random, b: Core.Util.Random) -> boolean` — a == b."),
+            std::string::npos)
+      << md;
+}
+
 TEST(ApiDoc, DescribesASmallClassInBothForms) {
   script::Runtime rt;
   script::Enum<DirectoryType>(rt, "DirectoryType", "Roots of relative file names.")

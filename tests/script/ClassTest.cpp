@@ -449,6 +449,49 @@ TEST_F(ClassTest, IntegersOptionalsAndByteExactStrings) {
   EXPECT_TRUE(r.values.at(8).isNil());
 }
 
+TEST_F(ClassTest, ArgumentsConvertLeftToRightAndIntegersNeverWrap) {
+  enum class Small : std::int8_t { A = 1 };
+  struct ArgsHost {};
+  static int precision = 0;
+  script::Class<ArgsHost>(rt, "Args", "Argument checks.")
+      .function("three", [](std::string a, std::string b,
+                            std::int32_t c) { return a + b + std::to_string(c); })
+      .function("i32", [](std::int32_t v) { return v; })
+      .function("u32", [](std::uint32_t v) { return static_cast<std::int64_t>(v); })
+      .function("small", [](Small s) { return static_cast<int>(s); })
+      .staticProperty(
+          "precision", [] { return precision; }, [](int v) { precision = v; });
+  script::Class<Vec>(rt, "Engine.Vector2")
+      .method("scaled", [](Vec& v, std::int32_t a, std::int32_t b) { return v.x * a + b; });
+  struct Case {
+    const char* code;
+    const char* error;  // expected in the message
+  };
+  const Case cases[] = {
+      // The first bad argument is the one named, whatever the others hold.
+      {"Args.three({}, {}, 'x')", "bad argument #1 to 'three'"},
+      {"Args.three('a', {}, 'x')", "bad argument #2 to 'three'"},
+      {"Engine.Vector2(1, 2):scaled('x', 'y')", "bad argument #1 to 'scaled'"},
+      {"Args.i32(2^32 + 6)", "integer out of range [-2147483648, 2147483647]"},
+      {"Args.i32(math.mininteger)", "integer out of range"},
+      {"Args.u32(-1)", "integer out of range [0, 4294967295]"},
+      {"Args.small(300)", "integer out of range [-128, 127]"},
+      {"Args.precision = math.maxinteger", "integer out of range"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = failure(c.code);
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.code << ": " << error;
+  }
+  EXPECT_EQ(precision, 0);  // the refused value never reached the host
+  auto r =
+      run("return Args.i32(2^31 - 1), Args.i32(-2^31), Args.u32(2^32 - 1), Args.three('a', "
+          "'b', 3.0)");
+  EXPECT_EQ(r.integer(0), INT32_MAX);
+  EXPECT_EQ(r.integer(1), INT32_MIN);
+  EXPECT_EQ(r.integer(2), UINT32_MAX);
+  EXPECT_EQ(r.text(3), "ab3");
+}
+
 TEST_F(ClassTest, ArrayAndListViewsAreZeroBasedAndWriteThrough) {
   std::vector<std::int32_t> owned{10, 20, 30};
   auto shared = std::make_shared<std::vector<Vec>>(std::vector<Vec>{{1, 1}, {2, 2}});

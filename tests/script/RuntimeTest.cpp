@@ -88,6 +88,20 @@ TEST(Runtime, LookupPathFollowsTablesAndStopsAtAnyMissingStep) {
                                          {"Nope.C", false}}) {
     EXPECT_EQ(static_cast<bool>(rt.lookupPath(c.path)), c.found) << c.path;
   }
+  // Ordinary indexing: what a table inherits through its metatable is found, and an
+  // __index that raises makes the path missing rather than raising into the host.
+  ASSERT_TRUE(rt.doString(R"(
+    Screen = { onLogin = function() return "inherited" end }
+    Game = { screen = setmetatable({}, {__index = Screen}),
+             trap = setmetatable({}, {__index = function() error("boom") end}) }
+  )")
+                  .ok);
+  auto inherited = rt.lookupAs<std::string()>("Game.screen.onLogin");
+  ASSERT_TRUE(inherited);
+  EXPECT_EQ(inherited(), "inherited");
+  EXPECT_FALSE(rt.lookupPath("Game.trap.x"));
+  EXPECT_FALSE(rt.lookupPath("Game.screen.onLogin.x"));
+
   auto fn = rt.lookupAs<std::string(std::string)>("A.B.C");
   ASSERT_TRUE(fn);
   EXPECT_EQ(fn("it"), "got it");
@@ -158,6 +172,52 @@ TEST(Runtime, RequireGoesThroughBuiltinsThenLoadersInOrder) {
   auto none = rt.doString("return require 'nowhere'");
   EXPECT_FALSE(none.ok);
   EXPECT_NE(none.error.find("module 'nowhere' not found"), std::string::npos) << none.error;
+}
+
+// dofile and loadfile read only through the host's loaders, so they see the same checks
+// as require; native libraries cannot be loaded at all.
+TEST(Runtime, FilesLoadOnlyThroughTheLoaders) {
+  script::Runtime rt;
+  std::vector<std::string> asked;
+  rt.addLoader([&](std::string& name) -> std::optional<std::string> {
+    asked.push_back(name);
+    if (name == "game.util") {
+      name = "/app/game/util.lu";
+      return std::string("return 'util ran', ...");
+    }
+    if (name == "game.forged") throw script::LoadError("signature check failed");
+    return std::nullopt;
+  });
+  auto ran = rt.doString(R"(
+    local f = assert(loadfile("game/util.lu"))
+    return dofile("game/util.lu"), select(2, f("arg")), debug.getinfo(f, "S").source
+  )");
+  ASSERT_TRUE(ran.ok) << ran.error;
+  EXPECT_EQ(ran.text(0), "util ran");
+  EXPECT_EQ(ran.text(1), "arg");
+  EXPECT_EQ(ran.text(2), "@/app/game/util.lu");
+
+  auto forged = rt.doString("return dofile('game/forged.lu')");
+  EXPECT_FALSE(forged.ok);
+  EXPECT_NE(forged.error.find("signature check failed"), std::string::npos) << forged.error;
+  auto forgedLoad = rt.doString("return loadfile('game/forged.lu')");
+  ASSERT_TRUE(forgedLoad.ok);
+  EXPECT_TRUE(forgedLoad.values.at(0).isNil());
+  EXPECT_NE(forgedLoad.text(1).value_or("").find("signature check failed"), std::string::npos);
+
+  asked.clear();
+  for (const char* path : {"/etc/passwd", "../up.lu", "a/../b.lu", "a\\b.lu", "x.lua.lu", ""}) {
+    auto r = rt.doString(std::string("return dofile([[") + path + "]])");
+    EXPECT_FALSE(r.ok) << path;
+    EXPECT_NE(r.error.find("cannot open"), std::string::npos) << path << ": " << r.error;
+  }
+  EXPECT_TRUE(asked.empty());  // such names never reach a loader
+  auto missing = rt.doString("return dofile('game/none.lu')");
+  EXPECT_NE(missing.error.find("cannot open game/none.lu"), std::string::npos);
+
+  auto loadlib = rt.doString("return package.loadlib");
+  ASSERT_TRUE(loadlib.ok);
+  EXPECT_TRUE(loadlib.values.at(0).isNil());
 }
 
 TEST(Runtime, PrintGoesToTheSinkOneLinePerCall) {

@@ -168,6 +168,9 @@ TEST_F(DecimalBindingsTest, DivisionPrecisionIsProcessWide) {
   Sqrt::ComputeStringFloat::setDividResaultPrecision(5);
   expectAll(
       {{"return Float.DividResaultPrecision .. ' ' .. tostring(Float('2') / 3)", "5 0.66666"}});
+  // A value past 32 bits is refused, not wrapped (math.maxinteger once read back as -1).
+  expectErrors({{"Float.DividResaultPrecision = math.maxinteger", "integer out of range"}});
+  EXPECT_EQ(Sqrt::ComputeStringFloat::DividResaultPrecision(), 5);
 }
 
 TEST_F(DecimalBindingsTest, FailuresBecomeScriptErrors) {

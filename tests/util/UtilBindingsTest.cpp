@@ -101,4 +101,14 @@ TEST_F(UtilBindings, BitWaperXorIsA32BitXor) {
         << c.a << " ^ " << c.b;
 }
 
+// Integers outside a parameter's 32-bit range are argument errors, never wrapped into range.
+TEST_F(UtilBindings, OutOfRangeIntegersAreRefused) {
+  for (const char* code : {"return Core.Util.Random(5):nextInt(2^32 + 6)",
+                           "return BitWaper.xor(2^40, 1)", "return BitWaper.xor(1, -2^31 - 1)"}) {
+    auto r = rt.doString(code, "=test");
+    EXPECT_FALSE(r.ok) << code;
+    EXPECT_NE(r.error.find("integer out of range"), std::string::npos) << code << ": " << r.error;
+  }
+}
+
 }  // namespace

@@ -46,8 +46,8 @@ TEST_F(UiTest, ButtonRunsItsActionsOnlyWhenItCanBePressed) {
   auto go = engine::GameObject::create("Button");
   auto button = go->addComponent<engine::Button>();
   std::vector<std::string> ran;
-  button->onClick.push_back([&] { ran.push_back("a"); });
-  button->onClick.push_back([&] { ran.push_back("b"); });
+  button->onClick.addListener([&] { ran.push_back("a"); });
+  button->onClick.addListener([&] { ran.push_back("b"); });
 
   EXPECT_TRUE(button->click());
   EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
@@ -69,12 +69,12 @@ TEST_F(UiTest, AnActionMayReplaceTheButtonsActions) {
   auto button = go->addComponent<engine::Button>();
   int first = 0;
   int second = 0;
-  button->onClick.push_back([&] {
+  button->onClick.addListener([&] {
     ++first;
-    button->onClick.clear();
-    button->onClick.push_back([&] { ++second; });
+    button->onClick.removeAllListeners();
+    button->onClick.addListener([&] { ++second; });
   });
-  button->onClick.push_back([&] { ++first; });
+  button->onClick.addListener([&] { ++first; });
   EXPECT_TRUE(button->click());
   EXPECT_EQ(first, 2);  // the list as it was when pressed
   EXPECT_EQ(second, 0);

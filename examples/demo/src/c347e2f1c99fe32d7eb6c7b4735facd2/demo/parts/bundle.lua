@@ -21,7 +21,7 @@ function demo_bundle_template(coin, poolName, ab)
   print("demo: bundle template " .. coin.name .. " from " .. ab)
   coin:SetActive(false)
   Engine.Object.DontDestroyOnLoad(coin)
-  pool = EzResourceManager.Instance()
+  pool = EzResourceManager.Instance
   -- The pool lives on an object kept across scene loads; its first copy makes it.
   local first = pool:GetObjectFromPool(poolName, coin, false, 2)
   pool:ReturnObjectToPool(first)

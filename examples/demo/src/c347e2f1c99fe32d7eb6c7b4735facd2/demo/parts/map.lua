@@ -55,7 +55,7 @@ function part.update(dt)
   local cx, cy = cellOf(x, z)
   if cx == target[1] and cy == target[2] then return end
   -- The path manager belongs to the scene: a scene load makes a new one, which finds the map.
-  local paths = PathFinder.PathManager.Instance()
+  local paths = PathFinder.PathManager.Instance
   paths:findPath(x, z, tx, tz)
   local points = paths.pathFinder.pathPoint
   if points.Count < 2 then

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "bind/ComponentClasses.h"
+#include "bind/EngineTypes.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "host/ComponentClasses.h"
-#include "host/EngineBindings.h"
 #include "script/Runtime.h"
 #include "tests/support/LogCapture.h"
 
@@ -65,6 +65,105 @@ TEST_F(EngineBindingsTest, ValueTypesComputeLikeTheEngine) {
       {"return tostring(Engine.Color(1, 0.5, 0))", "RGBA(1.000, 0.500, 0.000, 1.000)"},
   };
   for (const auto& c : cases) EXPECT_EQ(eval(c.code), c.expected) << c.code;
+}
+
+TEST_F(EngineBindingsTest, Vector4AndConversionErrors) {
+  struct Case {
+    const char* code;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"return tostring(Engine.Vector4(2, 4, 6, 8) / 2)", "(1.00, 2.00, 3.00, 4.00)"},
+      {"return tostring(-Engine.Vector4(1, -2, 3, -4))", "(-1.00, 2.00, -3.00, 4.00)"},
+      {"return tostring(2 * Engine.Vector4(1, 0, 0, 0) - Engine.Vector4.one)",
+       "(1.00, -1.00, -1.00, -1.00)"},
+      {"return Engine.Vector4(1, 2, 2, 4).magnitude", "5.0"},
+      {"return Engine.Vector4(0, 0, 3, 4).normalized.w * 10 // 1", "8.0"},
+      {"return Engine.Vector4.Dot(Engine.Vector4(1, 2, 3, 4), Engine.Vector4.one)", "10.0"},
+      {"return tostring(Engine.Vector4.Lerp(Engine.Vector4.zero, Engine.Vector4(2, 2, 2, 2), 2))",
+       "(2.00, 2.00, 2.00, 2.00)"},
+      {"return Engine.Vector4.Distance(Engine.Vector4.zero, Engine.Vector4(0, 0, 0, 3))", "3.0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(eval(c.code), c.expected) << c.code;
+  EXPECT_NE(errorOf("Engine.Vector3('a', 'b', 'c')").find("bad argument #1"), std::string::npos);
+  EXPECT_NE(errorOf("Engine.Vector3(1, 2, 'c')").find("bad argument #3"), std::string::npos);
+}
+
+// Arrays of value types and the list of 32-bit integers: made by scripts, read and written
+// element by element, 0-based like the host's own indexing.
+TEST_F(EngineBindingsTest, ValueArraysAndIntLists) {
+  struct Case {
+    const char* code;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"local a = Engine.Vector3Array(3) a[1] = Engine.Vector3(1, 2, 3) "
+       "return a.Length .. tostring(a[0]) .. tostring(a[1])",
+       "3(0.00, 0.00, 0.00)(1.00, 2.00, 3.00)"},
+      {"local a = Engine.ColorArray({Engine.Color(1, 0, 0), Engine.Color(0, 1, 0)}) "
+       "a[0] = Engine.Color(0, 0, 1) return #a .. a[0].b .. a:ToTable()[2].g",
+       "21.01.0"},
+      {"local a = Engine.QuaternionArray({Engine.Quaternion.identity}) return a[0].w", "1.0"},
+      {"local a = Engine.Vector2Array(1) a[0] = Engine.Vector2(5, 6) return a[0].y", "6.0"},
+      {"local a = Engine.Vector4Array(2) return tostring(a[1])", "(0.00, 0.00, 0.00, 0.00)"},
+      {"local l = Engine.IntList({4, 5}) l:Add(6) l:Insert(0, 3) l:RemoveAt(1) "
+       "return l.Count .. ':' .. table.concat(l:ToTable(), ',') .. ':' .. l[0] .. l:IndexOf(6) "
+       ".. tostring(l:Contains(4)) .. tostring(l:Remove(9))",
+       "3:3,5,6:32falsefalse"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(eval(c.code), c.expected) << c.code;
+  for (const char* bad :
+       {"Engine.Vector3Array(2)[2] = Engine.Vector3.zero", "return Engine.Vector3Array(2)[-1]",
+        "Engine.Vector3Array(-1)", "Engine.Vector3Array(1)[0] = 5", "Engine.IntList():Add(2^31)",
+        "Engine.IntList():RemoveAt(0)", "Engine.IntList():Insert(1, 1)"}) {
+    EXPECT_FALSE(rt.doString(bad, "=test").ok) << bad;
+  }
+}
+
+// A script function runs as a routine of a component: a plain yield waits one frame, a
+// yielded Engine.WaitForSeconds waits scaled time, and the routine dies with its component.
+TEST_F(EngineBindingsTest, ScriptFunctionsRunAsRoutines) {
+  lhtest::LogCapture log;
+  eval(R"(
+    steps = {}
+    go = Engine.GameObject("Runner")
+    spin = go:AddComponent(Test.Spinner)
+    spin:StartCoroutine(function()
+      steps[#steps + 1] = "start" .. Engine.Time.frameCount
+      coroutine.yield()
+      steps[#steps + 1] = "frame" .. Engine.Time.frameCount
+      coroutine.yield(Engine.WaitForSeconds(0.5))
+      steps[#steps + 1] = "waited" .. Engine.Time.frameCount
+      error("late failure")
+    end)
+  )");
+  EXPECT_EQ(eval("return table.concat(steps, ' ')"), "start0");
+  for (int i = 0; i < 8; ++i) engine::Engine::instance().step(0.1);
+  // Resumed in frame 1; waiting from 0.1 s, the 0.5 s are over in frame 6.
+  EXPECT_EQ(eval("return table.concat(steps, ' ')"), "start0 frame1 waited6");
+  EXPECT_TRUE(log.contains("late failure"));
+
+  // The same function as a host enumerator, stepped by hand.
+  EXPECT_EQ(eval(R"(
+    local e = Engine.ScriptEnumerator(function() coroutine.yield(1) coroutine.yield("two") end)
+    local seen = {}
+    while e:MoveNext() do seen[#seen + 1] = tostring(e.Current) end
+    return table.concat(seen, ",") .. tostring(e:MoveNext()) .. tostring(e.Current)
+  )"),
+            "1,twofalsenil");
+
+  // Stopping, and the component's destruction, end the routine.
+  eval(R"(
+    ticks = 0
+    spin:StartCoroutine(Engine.ScriptEnumerator(function()
+      while true do ticks = ticks + 1 coroutine.yield() end
+    end))
+  )");
+  engine::Engine::instance().step(0.1);
+  EXPECT_EQ(eval("return ticks"), "2");
+  eval("spin:StopAllCoroutines()");
+  engine::Engine::instance().step(0.1);
+  EXPECT_EQ(eval("return ticks"), "2");
 }
 
 TEST_F(EngineBindingsTest, ObjectsComponentsAndTransforms) {

@@ -42,6 +42,9 @@ class ComponentClasses {
     auto it = entries().find(fullName);
     return it == entries().end() ? nullptr : &it->second;
   }
+  // A component class given as a class table or by its full name; `name` gets the name
+  // found (empty when `type` is neither).
+  static const Entry* of(script::Runtime& rt, const script::Value& type, std::string* name);
 
  private:
   static std::map<std::string, Entry>& entries() {
