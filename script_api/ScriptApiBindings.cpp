@@ -1,18 +1,24 @@
 #include "script_api/ScriptApiBindings.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "bind/ComponentClasses.h"
 #include "engine/GameObject.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventSystem.h"
-#include "host/ComponentClasses.h"
 #include "script/Class.h"
 #include "script/Value.h"
 #include "script_api/EventListenerWaper.h"
 #include "script_api/EventTriggerListener.h"
+#include "script_api/FadeWaper.h"
 #include "script_api/InputWaper.h"
 #include "script_api/ScreenWaper.h"
 #include "script_api/TouchManager.h"
+#include "script_api/TweenExtend.h"
 #include "script_api/UIUtilsWaper.h"
 #include "script_api/UtilsWaper.h"
 
@@ -212,6 +218,50 @@ void publishListeners(script::Runtime& rt) {
       .method("OnTouchEnd", &TouchManager::OnTouchEnd, {"Calls onTouchEnd_lua.", {"pos"}});
 }
 
+void publishFades(script::Runtime& rt) {
+  using C32 = FadeWaper::Color32;
+  ComponentClasses::publish<FadeWaper>(rt, "FadeWaper", "Smoothstep fades of one value each.")
+      .staticProperty(
+          "Instance", [] { return std::weak_ptr<FadeWaper>(FadeWaper::Instance()); },
+          "The scene's fader, made when there is none.")
+      .method("FadeCameraVortex", &FadeWaper::FadeCameraVortex,
+              {"Fades the twist angle of the camera's vortex effect.",
+               {"camera", "duration", "source", "target"}})
+      .method(
+          "FadeToFloat", &FadeWaper::FadeToFloat,
+          {"Fades a material float.", {"material", "floatName", "duration", "source", "target"}})
+      .method("FadeToColor",
+              [](FadeWaper& f, std::shared_ptr<FadeMaterial> m, std::string name, float duration,
+                 std::vector<std::int32_t> source, std::vector<std::int32_t> target) {
+                auto to32 = [](const std::vector<std::int32_t>& v) {
+                  auto ch = [&v](std::size_t i, std::int32_t d) {
+                    return static_cast<std::uint8_t>(std::clamp(i < v.size() ? v[i] : d, 0, 255));
+                  };
+                  return C32{ch(0, 0), ch(1, 0), ch(2, 0), ch(3, 255)};
+                };
+                f.FadeToColor(m, name, duration, to32(source), to32(target));
+              },
+              {"Fades a material colour between 8-bit colours {r, g, b, a}.",
+               {"material", "colorName", "duration", "source", "target"}})
+      .method("FadeColor", &FadeWaper::FadeColor,
+              {"Fades a material colour, then sets it back to `source`.",
+               {"material", "colorName", "duration", "source", "target"}})
+      .method("FadeColorImage", &FadeWaper::FadeColorImage,
+              {"Fades an image's colour, then sets it back to `source`.",
+               {"image", "duration", "source", "target"}});
+
+  ComponentClasses::publish<TweenExtend>(rt, "TweenExtend",
+                                         "A press or entrance effect of a UI element.")
+      .value("Scale", TweenExtend::Scale, "Shrinks while pressed.")
+      .value("Color", TweenExtend::Color, "Colour entrance effect.")
+      .value("AnchorPos", TweenExtend::AnchorPos, "Position entrance effect.")
+      .method("TransitionIn", &TweenExtend::TransitionIn, "Shrinks to the pressed scale.")
+      .method("TransitionOut", &TweenExtend::TransitionOut, "Grows back to the normal scale.")
+      .property(
+          "MyRectTrans", [](TweenExtend& t) { return std::weak_ptr(t.MyRectTrans()); },
+          "The target's rectangle.");
+}
+
 void publishInput(script::Runtime& rt) {
   const std::vector<std::string> name{"name"};
   script::Class<InputWaper>(rt, "InputWaper", "The engine's named input queries.")
@@ -233,4 +283,5 @@ void publishScriptUtilities(script::Runtime& rt) {
   publishEventData(rt);
   publishListeners(rt);
   publishInput(rt);
+  publishFades(rt);
 }

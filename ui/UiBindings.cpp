@@ -4,16 +4,23 @@
 #include <memory>
 #include <vector>
 
-#include "host/ComponentClasses.h"
+#include "bind/ComponentClasses.h"
 #include "script/Class.h"
 #include "ui/CostumeMap.h"
+#include "ui/FlyItemInterface.h"
 #include "ui/HoleMask.h"
 #include "ui/ImageNum.h"
+#include "ui/IndicatorAngle.h"
 #include "ui/LocalizationImage.h"
 #include "ui/LocalizationSpriteMap.h"
 #include "ui/LocalizationUIManager.h"
+#include "ui/ParabolaObj.h"
 #include "ui/PolyganImage.h"
+#include "ui/ScrollSnap.h"
+#include "ui/ScrollWaper.h"
+#include "ui/SpineWheel.h"
 #include "ui/SpriteMap.h"
+#include "ui/UIAdapter.h"
 
 namespace {
 
@@ -118,10 +125,85 @@ void publishLocalization(script::Runtime& rt) {
              "The registered table; images that start later use it.");
 }
 
+void publishOtherComponents(script::Runtime& rt) {
+  ComponentClasses::publish<UIAdapter>(rt, "UIAdapter",
+                                       "Fits its canvas to the screen's aspect ratio.")
+      .field("target_resolution", &UIAdapter::target_resolution,
+             "The designed resolution; (0, 0) means 1334 x 750.");
+  ComponentClasses::publish<SpineWheel>(rt, "SpineWheel", "A prize wheel that spins to a slot.")
+      .field("spinning", &SpineWheel::spinning, "A spin is under way.")
+      .field("anglePerItem", &SpineWheel::anglePerItem, "Degrees per slot.")
+      .field("itemCount", &SpineWheel::itemCount, "Slots on the wheel.")
+      .field("itemNumber", &SpineWheel::itemNumber, "The slot of the last spin.")
+      .field("OnWheelEnd", &SpineWheel::OnWheelEnd, "Called with the slot when a spin ends.")
+      .method("init", &SpineWheel::init, {"Resets the wheel for `count` slots.", {"count"}})
+      .method("Wheel", &SpineWheel::Wheel,
+              {"Spins five turns plus the slot; ignored while spinning.", {"index"}});
+  ComponentClasses::publish<IndicatorAngle>(rt, "IndicatorAngle",
+                                            "Passes an angle to its renderers' materials.")
+      .field("angle", &IndicatorAngle::angle, "The last angle set.")
+      .method("setAngle", &IndicatorAngle::setAngle,
+              {"Sets \"_Angle\" on every renderer's material.", {"angle"}});
+  ComponentClasses::publish<FlyItemInterface>(rt, "FlyItemInterface",
+                                              "Tints and switches a flying item's parts.")
+      .staticProperty(
+          "luaGlobalFun", [] { return FlyItemInterface::luaGlobalFun(); },
+          [](script::FunctionRef f) { FlyItemInterface::luaGlobalFun() = std::move(f); },
+          "Answers whether the quality hides the item's extra objects.")
+      .method("HideFlyItemObjsByQuality", &FlyItemInterface::HideFlyItemObjsByQuality,
+              "Hides hideObjs when luaGlobalFun answers true.")
+      .method("setColor", &FlyItemInterface::setColor,
+              {"Colour `index` on the renderers; only objs[index] stays active.", {"index"}});
+  ComponentClasses::publish<ParabolaObj>(rt, "ParabolaObj", "A ballistic arc drawn with a line.")
+      .field("gravity", &ParabolaObj::gravity, "Downward acceleration (negative).")
+      .field("dTime", &ParabolaObj::dTime, "Seconds between points.")
+      .field("maxCount", &ParabolaObj::maxCount, "Points of the arc.")
+      .readonly("speed", &ParabolaObj::speed, "Start velocity of the last arc.")
+      .method("DrawParabolaObj", &ParabolaObj::DrawParabolaObj,
+              {"Draws the arc from `start` to `end`.", {"start", "end"}});
+}
+
+void publishScrolling(script::Runtime& rt) {
+  script::Enum<SnapType>(rt, "SnapType", "How a snap scroller picks its child.")
+      .value("Direction", SnapType::Direction, "By the drag's direction.")
+      .value("Nearst", SnapType::Nearst, "The child nearest the centre.");
+  ComponentClasses::publish<ScrollSnap>(rt, "ScrollSnap", "Paging for a one-axis scroll area.")
+      .property("type", &ScrollSnap::type, "How the child is picked.")
+      .property("zoom", &ScrollSnap::zoom, &ScrollSnap::setZoom, "Scale children by distance.")
+      .property("index", &ScrollSnap::index, &ScrollSnap::setIndex, "The current child.")
+      .field("tween_time", &ScrollSnap::tween_time, "Seconds of a snap.")
+      .field("snap_threshold", &ScrollSnap::snap_threshold,
+             "Drag distance above which a drag goes back.")
+      .field("zoom_index_range", &ScrollSnap::zoom_index_range, "0 or less: no scaling.")
+      .method("SnapTo", [](ScrollSnap& s, std::int32_t i) { s.SnapTo(i); },
+              {"Snaps to child `index` (-1: the current one).", {"index"}})
+      .method("SnapTo", [](ScrollSnap& s, engine::Transform& t) { s.SnapTo(t); },
+              {"Snaps to that child of the content.", {"child"}})
+      .method("AddSnapListener", &ScrollSnap::AddSnapListener,
+              {"Adds a listener of snap ends; the handle is its 1-based place.", {"callback"}})
+      .method("RemoveSnapListener", [](ScrollSnap& s, std::int32_t h) { s.RemoveSnapListener(h); },
+              {"Removes the listener at that place.", {"handle"}})
+      .method(
+          "RemoveSnapListener", [](ScrollSnap& s) { s.RemoveSnapListener(); },
+          "Removes every listener.")
+      .method("GetCountChildActive", &ScrollSnap::GetCountChildActive,
+              "Active children of the content.");
+  script::Class<ScrollWaper>(rt, "ScrollWaper", "The snap scroller for scripts.")
+      .function(
+          "Set_Listener_OnSnap", &ScrollWaper::Set_Listener_OnSnap,
+          {"Adds a snap listener; its handle, or 0 without a scroller.", {"object", "callback"}})
+      .function("Remove_listener_OnSnap", &ScrollWaper::Remove_listener_OnSnap,
+                {"Removes the listener of that handle; 0 removes all.", {"object", "handle"}})
+      .function("Set_Scroll_Snap", &ScrollWaper::Set_Scroll_Snap,
+                {"Snaps to child `index`.", {"object", "index"}});
+}
+
 }  // namespace
 
 void publishUiWidgets(script::Runtime& rt) {
   publishMeshes(rt);
   publishSpriteMaps(rt);
   publishLocalization(rt);
+  publishOtherComponents(rt);
+  publishScrolling(rt);
 }

@@ -2,13 +2,19 @@
 
 #include "engine/ComponentRegistry.h"
 #include "ui/CostumeMap.h"
+#include "ui/FlyItemInterface.h"
 #include "ui/HoleMask.h"
 #include "ui/ImageNum.h"
+#include "ui/IndicatorAngle.h"
 #include "ui/LocalizationImage.h"
 #include "ui/LocalizationSpriteMap.h"
 #include "ui/LocalizationUIManager.h"
+#include "ui/ParabolaObj.h"
 #include "ui/PolyganImage.h"
+#include "ui/ScrollSnap.h"
+#include "ui/SpineWheel.h"
 #include "ui/SpriteMap.h"
+#include "ui/UIAdapter.h"
 
 void registerWidgetComponents() {
   PolyganImage::registerType();
@@ -19,4 +25,10 @@ void registerWidgetComponents() {
   LocalizationSpriteMap::registerType();
   LocalizationImage::registerType();
   engine::ComponentRegistry::instance().add<LocalizationUIManager>();
+  UIAdapter::registerType();
+  SpineWheel::registerType();
+  ScrollSnap::registerType();
+  IndicatorAngle::registerType();
+  FlyItemInterface::registerType();
+  ParabolaObj::registerType();
 }
