@@ -20,6 +20,7 @@
 #include "ui/ScrollWaper.h"
 #include "ui/SpineWheel.h"
 #include "ui/SpriteMap.h"
+#include "ui/SpriteNum.h"
 #include "ui/UIAdapter.h"
 
 namespace {
@@ -88,6 +89,21 @@ void publishSpriteMaps(script::Runtime& rt) {
       .property("nativeHeight", &ImageNum::nativeHeight, "Height of the template image.")
       .readonly("currentValue", &ImageNum::currentValue, "The text shown.");
 
+  script::Enum<SpriteNumAlignment>(rt, "SpriteNumAlignment", "Where sprite numbers start.")
+      .value("Center", SpriteNumAlignment::Center, "Centred on the object.")
+      .value("Left", SpriteNumAlignment::Left, "Starting at the object.")
+      .value("Right", SpriteNumAlignment::Right, "Ending at the object.");
+  ComponentClasses::publish<SpriteNum>(rt, "SpriteNum", "A number drawn with sprite renderers.")
+      .method("SetNum", [](SpriteNum& n, std::string text) { n.SetNum(text); },
+              {"Shows the text (digits, '.', '+', '-', '*').", {"text"}})
+      .method("SetNum", [](SpriteNum& n, double number) { n.SetNum(number); },
+              {"Shows the number in the general format.", {"number"}})
+      .property(
+          "alignmet", [](SpriteNum& n) { return n.alignmet; },
+          [](SpriteNum& n, SpriteNumAlignment a) { n.alignmet = a; }, "Where the number starts.")
+      .field("space", &SpriteNum::space, "Distance between characters, local units.")
+      .field("offset", &SpriteNum::offset, "Added to every character's position.")
+      .readonly("currentValue", &SpriteNum::currentValue, "The text shown.");
   ComponentClasses::publish<SpriteMap>(rt, "SpriteMap", "Sprites shown on the image by name.")
       .method("SetSpriteByID", &SpriteMap::SetSpriteByID,
               {"Shows the sprite called `name` (nil clears); false when there is none.", {"name"}})

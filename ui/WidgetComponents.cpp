@@ -14,12 +14,14 @@
 #include "ui/ScrollSnap.h"
 #include "ui/SpineWheel.h"
 #include "ui/SpriteMap.h"
+#include "ui/SpriteNum.h"
 #include "ui/UIAdapter.h"
 
 void registerWidgetComponents() {
   PolyganImage::registerType();
   HoleMask::registerType();
   SpriteMap::registerType();
+  SpriteNum::registerType();
   ImageNum::registerType();
   Tarvic::CostumeMap::registerType();
   LocalizationSpriteMap::registerType();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,8 @@
 #include "ui/LocalizationUIManager.h"
 #include "ui/NumberGlyphs.h"
 #include "ui/SpriteMap.h"
+#include "ui/SpriteNum.h"
+#include "ui/SpriteSlot.h"
 #include "ui/WidgetComponents.h"
 
 namespace {
@@ -189,6 +192,75 @@ TEST_F(SpriteWidgetsTest, LocalizedImagesTakeTheRegisteredVariantWhenTheyStart) 
   frame();
   EXPECT_EQ(ok->sprite()->name, "btn_ok_en_us");
   EXPECT_EQ(later->sprite()->name, "btn_ok_fr");
+}
+
+}  // namespace
+
+namespace {
+
+// A world-space sprite renderer as the numbers see it.
+class TestSpriteRenderer : public engine::ComponentOf<TestSpriteRenderer>, public SpriteSlot {
+ public:
+  void setSlotSprite(std::shared_ptr<engine::Sprite> s) override { sprite = std::move(s); }
+  std::shared_ptr<engine::Sprite> slotSprite() const override { return sprite; }
+  void setShown(bool on) override { visible = on; }
+  bool shown() const override { return visible; }
+  std::shared_ptr<engine::Sprite> sprite;
+  bool visible = true;
+};
+
+class SpriteNumTest : public SpriteWidgetsTest {
+ protected:
+  void SetUp() override {
+    SpriteWidgetsTest::SetUp();
+    auto holder = engine::GameObject::create("Score");
+    auto templ = engine::GameObject::create("Digit");
+    templ->transform().setParent(&holder->transform());
+    templ->transform().setLocalScale({2, 2, 2});
+    base = templ->addComponent<TestSpriteRenderer>();
+    num = std::make_shared<SpriteNum>();
+    num->baseNumImage = base;
+    for (int i = 0; i < 14; ++i) num->numSprites.push_back(sprite("s" + std::to_string(i)));
+    num->offset = {0, 1, 2};
+    holder->attach(num);
+  }
+  // Shown characters as "sprite@x".
+  std::vector<std::string> shown() const {
+    std::vector<std::string> out;
+    for (const auto& w : num->numImages) {
+      auto s = w.lock();
+      if (!s || !s->shown()) continue;
+      auto* r = dynamic_cast<TestSpriteRenderer*>(s.get());
+      char x[16];
+      std::snprintf(x, sizeof x, "%.2f", r->transform()->localPosition().x);
+      out.push_back(s->slotSprite()->name + "@" + x);
+      EXPECT_EQ(r->transform()->localPosition().y, 1);
+      EXPECT_EQ(r->transform()->localScale(), engine::Vector3(2, 2, 2));
+    }
+    return out;
+  }
+  std::shared_ptr<TestSpriteRenderer> base;
+  std::shared_ptr<SpriteNum> num;
+};
+
+TEST_F(SpriteNumTest, CharactersAreLaidOutByAlignmentAndKeptForLater) {
+  ASSERT_EQ(num->numImages.size(), 1u);  // the child renderer, hidden on awake
+  EXPECT_FALSE(base->shown());
+  num->SetNum("12.5");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"s1@0.00", "s2@0.10", "s10@0.20", "s5@0.30"}));
+  num->SetNum(-3.0);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"s12@0.00", "s3@0.10"}));
+  EXPECT_EQ(num->numImages.size(), 4u);
+  num->alignmet = SpriteNumAlignment::Right;
+  num->SetNum("42");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"s4@-0.20", "s2@-0.10"}));
+  num->alignmet = SpriteNumAlignment::Center;
+  num->SetNum("7");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"s7@-0.05"}));
+  lhtest::LogCapture log;
+  num->SetNum("1e5");
+  EXPECT_EQ(num->currentValue, "7");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"s7@-0.05"}));
 }
 
 }  // namespace
