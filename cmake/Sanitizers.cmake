@@ -14,3 +14,7 @@ endif()
 if(LH_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# Every test binary links the whole host; full debug info made each one ~200 MB and a
+# build tree ~9 GB. Line tables keep sanitizer reports and debugger backtraces readable.
+add_compile_options($<$<CONFIG:Debug>:-g1>)

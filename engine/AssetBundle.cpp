@@ -2,7 +2,7 @@
 
 #include <zip.h>
 
-#include "engine/Engine.h"
+#include "engine/LocalCompletion.h"
 #include "engine/SceneManager.h"
 #include "engine/WebRequest.h"
 
@@ -308,11 +308,12 @@ struct AssetBundleCreateRequest::Shared {
 std::shared_ptr<AssetBundleCreateRequest> AssetBundleCreateRequest::start(std::string location) {
   std::shared_ptr<AssetBundleCreateRequest> req(new AssetBundleCreateRequest(std::move(location)));
   req->shared_ = std::make_shared<Shared>();
-  req->worker_ = std::thread([shared = req->shared_, location = req->location_] {
+  auto completion = LocalCompletion::expect();
+  req->worker_ = std::thread([shared = req->shared_, location = req->location_, completion] {
     auto contents = std::make_shared<std::optional<AssetBundle::Contents>>();
     auto error = std::make_shared<std::string>();
     *contents = AssetBundle::readFile(location, error.get());
-    Engine::instance().post([shared, contents, error] {
+    completion->finish([shared, contents, error] {
       if (*contents) {
         shared->bundle = AssetBundle::create(std::move(**contents));
       } else {

@@ -110,8 +110,9 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   bool unloaded_ = false;
 };
 
-// A bundle file being read on a worker thread; the result is set on the main thread (through
-// Engine::post), so isDone() turns true in a frame. Dropping it waits for the worker.
+// A bundle file being read on a worker thread; the result is set on the main thread at the
+// start of a frame (see LocalCompletion: in deterministic runs, always the frame after the one it
+// was started in), so isDone() turns true in a frame. Dropping it waits for the worker.
 //   auto req = AssetBundleCreateRequest::start(location);  co_await req;
 class AssetBundleCreateRequest {
  public:

@@ -106,6 +106,7 @@ void Engine::clearAll() {
     std::lock_guard lock(postMutex_);
     posted_.clear();
   }
+  atFrame_.clear();
   tickers_.clear();
   tickersAdvanced_ = {};
   hooks_.clear();
@@ -129,6 +130,7 @@ void Engine::step(double unscaledDelta) {
   ++Time::frameCount_;
 
   runPhaseHooks(FramePhase::FrameStart);
+  runFrameWork();
   runPosted();
   runStarts();  // start comes before a component's first fixed tick too
   runFixed(Time::deltaTime_, unscaledDelta);
@@ -252,6 +254,18 @@ void Engine::runPosted() {
     }
     guardedFn(fn, "posted work");
   }
+}
+
+void Engine::atFrameStart(long long frame, std::function<void()> fn) {
+  if (fn) atFrame_.emplace(frame, std::move(fn));
+}
+
+void Engine::runFrameWork() {
+  std::vector<std::function<void()>> due;
+  const auto end = atFrame_.upper_bound(Time::frameCount_);
+  for (auto it = atFrame_.begin(); it != end; ++it) due.push_back(std::move(it->second));
+  atFrame_.erase(atFrame_.begin(), end);
+  for (auto& fn : due) guardedFn(fn, "frame work");
 }
 
 Engine::Handle Engine::addTicker(double rateHz, std::function<void()> fn) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -54,6 +55,10 @@ class Engine {
   // Thread-safe: `fn` runs on the main thread at the start of the next frame.
   void post(std::function<void()> fn);
   std::size_t pendingPosts() const;
+
+  // Main thread: `fn` runs at the start of frame `frame` (Time::frameCount()), before posted
+  // work, in the order added; for a frame already begun, at the start of the next.
+  void atFrameStart(long long frame, std::function<void()> fn);
 
   // A steady main-thread tick at `rateHz` (unscaled time), run with the fixed ticks of a frame.
   Handle addTicker(double rateHz, std::function<void()> fn);
@@ -108,6 +113,7 @@ class Engine {
   };
 
   void runPosted();
+  void runFrameWork();
   void runFixed(double scaledDelta, double unscaledDelta);
   // Advances the steady tickers by `seconds` of unscaled time, running those that fall due.
   void advanceTickers(double seconds);
@@ -137,6 +143,7 @@ class Engine {
   std::condition_variable postArrived_;
   std::chrono::steady_clock::time_point tickersAdvanced_{};
   std::deque<std::function<void()>> posted_;
+  std::multimap<long long, std::function<void()>> atFrame_;
 
   double fixedAccumulator_ = 0;
   Handle nextHandle_ = 1;

@@ -7,14 +7,12 @@
 
 #include <cerrno>
 #include <condition_variable>
-#include <deque>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/LocalCompletion.h"
 #include "engine/Log.h"
+#include "engine/TransferWorkers.h"
 
 namespace engine {
 
@@ -39,109 +37,6 @@ std::string localPath(const std::string& url) {
   if (url.rfind("file://", 0) == 0) return url.substr(7);  // file:///a/b -> /a/b
   return url;
 }
-
-void curlInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// One connection and DNS cache for every request of the process, so successive requests to
-// the same server reuse a kept-alive connection although each runs on its own thread.
-class SharedConnections {
- public:
-  static CURLSH* handle() {
-    static SharedConnections shared;
-    return shared.share_;
-  }
-
- private:
-  SharedConnections() {
-    curlInit();
-    share_ = curl_share_init();
-    if (!share_) return;
-    curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, lock);
-    curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, unlock);
-    curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
-    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-  }
-  static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
-    static_cast<SharedConnections*>(self)->mutexes_[data % kLocks].lock();
-  }
-  static void unlock(CURL*, curl_lock_data data, void* self) {
-    static_cast<SharedConnections*>(self)->mutexes_[data % kLocks].unlock();
-  }
-  static constexpr int kLocks = 8;
-  std::mutex mutexes_[kLocks];
-  CURLSH* share_ = nullptr;
-};
-
-}  // namespace
-
-// Worker threads that outlive the requests, each with one curl handle reset between transfers:
-// a thread and a handle per request cost more than a small file's transfer on loopback. A
-// request finding no idle worker starts one, so transfers never wait behind each other.
-class WebRequest::Pool {
- public:
-  static Pool& instance() {
-    // Never destroyed: idle workers may still wait on it while the process exits.
-    static Pool* pool = new Pool;
-    return *pool;
-  }
-
-  void submit(std::shared_ptr<Shared> job) {
-    // On the caller's thread: the library's global state must be set up before any worker
-    // and torn down at exit after them, which a detached worker cannot promise.
-    curlInit();
-    std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
-    if (idle_ > jobs_.size() - 1) {
-      cv_.notify_one();
-      return;
-    }
-    std::thread([this] { run(); }).detach();
-  }
-
- private:
-  void run() {
-    CURL* curl = nullptr;
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      ++idle_;
-      cv_.wait(lock, [this] { return !jobs_.empty(); });
-      --idle_;
-      auto job = std::move(jobs_.front());
-      jobs_.pop_front();
-      lock.unlock();
-      WebRequest* owner = nullptr;
-      {
-        std::lock_guard jobLock(job->mutex);
-        owner = job->owner;
-        job->started = owner != nullptr;
-      }
-      if (owner) {
-        if (isHttp(owner->url_)) {
-          if (curl)
-            curl_easy_reset(curl);
-          else
-            curl = curl_easy_init();
-        }
-        owner->work(job, curl);
-        std::lock_guard jobLock(job->mutex);
-        job->finished = true;
-        job->finishedCv.notify_all();
-      }
-      lock.lock();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::deque<std::shared_ptr<Shared>> jobs_;
-  std::size_t idle_ = 0;
-};
-
-namespace {
 
 std::string reasonPhrase(long code) {
   switch (code) {
@@ -178,6 +73,7 @@ WebRequest::~WebRequest() {
   std::unique_lock lock(shared_->mutex);
   shared_->owner = nullptr;
   shared_->finishedCv.wait(lock, [this] { return !shared_->started || shared_->finished; });
+  if (local_) local_->cancel();  // a read no worker took never finishes
 }
 
 void WebRequest::send(std::function<void(WebRequest&)> onDone) {
@@ -185,7 +81,26 @@ void WebRequest::send(std::function<void(WebRequest&)> onDone) {
   onDone_ = std::move(onDone);
   shared_ = std::make_shared<Shared>();
   shared_->owner = this;
-  Pool::instance().submit(shared_);
+  const bool http = isHttp(url_);
+  if (!http) local_ = LocalCompletion::expect();
+  TransferWorkers::Job job = [shared = shared_](CURL* curl) { runJob(shared, curl); };
+  // A pool that has stopped (the process is exiting) leaves a transfer without a handle, which
+  // fails it; a file is read at once.
+  if (!TransferWorkers::instance().submit(job, http)) job(nullptr);
+}
+
+void WebRequest::runJob(const std::shared_ptr<Shared>& shared, void* curl) {
+  WebRequest* owner = nullptr;
+  {
+    std::lock_guard lock(shared->mutex);
+    owner = shared->owner;
+    shared->started = owner != nullptr;
+  }
+  if (!owner) return;  // dropped before a worker took it
+  owner->work(shared, curl);
+  std::lock_guard lock(shared->mutex);
+  shared->finished = true;
+  shared->finishedCv.notify_all();
 }
 
 void WebRequest::abort() { abort_.store(true); }
@@ -222,13 +137,14 @@ struct ProgressTarget {
   std::atomic<std::uint64_t>* downloaded;
   std::atomic<std::uint64_t>* expected;
   std::atomic<bool>* abort;
+  const TransferWorkers* workers;
 };
 
 int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
   auto* t = static_cast<ProgressTarget*>(user);
   if (total > 0) t->expected->store(static_cast<std::uint64_t>(total), std::memory_order_relaxed);
   t->downloaded->store(static_cast<std::uint64_t>(now), std::memory_order_relaxed);
-  return t->abort->load() ? 1 : 0;
+  return t->abort->load() || t->workers->stopping() ? 1 : 0;
 }
 
 }  // namespace
@@ -240,18 +156,15 @@ void WebRequest::work(std::shared_ptr<Shared> shared, void* handle) {
       result_ = Result::ConnectionError;
       error_ = "Cannot start request";
     } else {
-      ProgressTarget target{&downloaded_, &expected_, &abort_};
+      ProgressTarget target{&downloaded_, &expected_, &abort_, &TransferWorkers::instance()};
       char errbuf[CURL_ERROR_SIZE] = {0};
       curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
-      curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-      curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
       curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
       curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body_);
       curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
       curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
       curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &target);
       curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-      if (CURLSH* share = SharedConnections::handle()) curl_easy_setopt(curl, CURLOPT_SHARE, share);
       if (timeout_ > 0)
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_ * 1000));
       const CURLcode rc = curl_easy_perform(curl);
@@ -270,13 +183,8 @@ void WebRequest::work(std::shared_ptr<Shared> shared, void* handle) {
         else if (rc == CURLE_ABORTED_BY_CALLBACK)
           error_ = "Request aborted";
         else
-          error_ = errbuf[0] ? std::string(curl_easy_strerror(rc)) + ": " + errbuf
-                             : std::string(curl_easy_strerror(rc));
+          error_ = TransferWorkers::errorText(rc, errbuf);
       }
-      // The handle stays with the worker for its next transfer; nothing may point here.
-      curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
-      curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
-      curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     }
   } else {
     const std::string path = localPath(url_);
@@ -294,26 +202,37 @@ void WebRequest::work(std::shared_ptr<Shared> shared, void* handle) {
       error_ = "Request aborted";
     }
   }
-  done_.store(true, std::memory_order_release);
-  Engine::instance().post([shared] {
-    // Runs on the main thread, where the request is also destroyed: no race on `owner`.
+  // Runs on the main thread, where the request is also destroyed: no race on `owner`.
+  auto complete = [shared, local = local_ != nullptr] {
     WebRequest* owner;
     {
       std::lock_guard lock(shared->mutex);
       owner = shared->owner;
     }
-    if (owner && owner->onDone_) {
+    if (!owner) return;
+    if (local) owner->done_.store(true, std::memory_order_release);
+    if (owner->onDone_) {
       auto fn = owner->onDone_;
       fn(*owner);
     }
-  });
+  };
+  // A local read is done only once the main thread takes it, so that a deterministic run sees
+  // it in the same frame every time; a transfer is done as soon as it ends.
+  if (local_) {
+    local_->finish(std::move(complete));
+    return;
+  }
+  done_.store(true, std::memory_order_release);
+  Engine::instance().post(std::move(complete));
 }
 
 std::optional<std::string> readPackagedBlocking(const std::string& pathOrUrl) {
   // Plain system calls: the module loader reads every packaged script through here.
   const std::string path = localPath(pathOrUrl);
   if (path.empty()) return std::nullopt;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe at the path is refused below instead of waiting for a writer;
+  // reads of a regular file are not affected.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -11,10 +11,14 @@
 
 namespace engine {
 
+class LocalCompletion;
+
 // One asynchronous read of a location: http:// and https:// (libcurl), file:/// URLs and bare
-// paths (packaged files are plain files on this host). The transfer runs on a worker of a small
-// pool that keeps its threads and curl handles between requests; the completion callback is
-// posted to the main loop. Dropping the request aborts the transfer.
+// paths (packaged files are plain files on this host). The transfer runs on one of the
+// process's transfer workers (TransferWorkers), which keep their curl handles and connections
+// between requests; the completion callback is posted to the main loop. A file read is done
+// (isDone()) only once it reaches the main thread, in deterministic runs at a set frame (see
+// LocalCompletion). Dropping the request aborts the transfer.
 //   auto req = WebRequest::get(url);
 //   req->send([](WebRequest& r) { if (r.result() == WebRequest::Result::Success) ...; });
 //   co_await req;   // inside a routine
@@ -54,12 +58,14 @@ class WebRequest {
  private:
   explicit WebRequest(std::string url) : url_(std::move(url)) {}
   struct Shared;
-  class Pool;
+  // On a worker (see TransferWorkers): runs the request unless it was dropped meanwhile.
+  static void runJob(const std::shared_ptr<Shared>& shared, void* curl);
   void work(std::shared_ptr<Shared> shared, void* curl);
 
   std::string url_;
   double timeout_ = 0;
   std::shared_ptr<Shared> shared_;
+  std::shared_ptr<LocalCompletion> local_;  // file reads: handed over at a set frame
   std::atomic<bool> done_{false};
   std::atomic<std::uint64_t> downloaded_{0};
   std::atomic<std::uint64_t> expected_{0};

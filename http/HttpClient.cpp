@@ -2,16 +2,15 @@
 
 #include <curl/curl.h>
 
-#include <cctype>
 #include <chrono>
 #include <exception>
 #include <stdexcept>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/TransferWorkers.h"
 #include "engine/WebRequest.h"
 #include "host/XDebug.h"
-#include "http/PostWorkers.h"
 
 namespace XHttp {
 
@@ -24,7 +23,8 @@ using Clock = std::chrono::steady_clock;
 // What the curl callbacks of one POST share with the worker step that runs it.
 struct PostTransfer {
   std::shared_ptr<RequestState> rs;
-  const PostWorkers* workers = nullptr;
+  const engine::TransferWorkers* workers = nullptr;
+  CURL* curl = nullptr;
   curl_off_t bodySize = 0;
   HttpResponse head;  // the head being read
   bool headDone = false;
@@ -50,6 +50,8 @@ void TimeoutCallback(PostTransfer& t) {
   t.rs->timeOut.store(true);
 }
 
+// Status and length come from curl; the reason phrase, which curl does not keep, from the
+// status line.
 size_t onHeader(char* data, size_t size, size_t n, void* user) {
   auto& t = *static_cast<PostTransfer*>(user);
   const std::string line(data, size * n);
@@ -58,35 +60,20 @@ size_t onHeader(char* data, size_t size, size_t n, void* user) {
     t.headDone = false;
     t.head = HttpResponse{};
     const auto sp = line.find(' ');
-    if (sp != std::string::npos) {
-      try {
-        t.head.statusCode = std::stoi(line.substr(sp + 1, 3));
-      } catch (const std::exception&) {
-        t.head.statusCode = 0;
-      }
-      const auto sp2 = line.find(' ', sp + 1);
-      if (sp2 != std::string::npos) {
-        auto reason = line.substr(sp2 + 1);
-        while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n'))
-          reason.pop_back();
-        t.head.statusDescription = reason;
-      }
+    const auto sp2 = sp == std::string::npos ? sp : line.find(' ', sp + 1);
+    if (sp2 != std::string::npos) {
+      auto reason = line.substr(sp2 + 1);
+      while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n')) reason.pop_back();
+      t.head.statusDescription = reason;
     }
   } else if (line == "\r\n" || line == "\n") {
-    if (t.head.statusCode >= 200) RespCallback(t);
-  } else {
-    const auto colon = line.find(':');
-    if (colon != std::string::npos) {
-      std::string name = line.substr(0, colon);
-      for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (name == "content-length") {
-        try {
-          t.head.contentLength = std::stoll(line.substr(colon + 1));
-        } catch (const std::exception&) {
-          t.head.contentLength = -1;
-        }
-      }
-    }
+    long code = 0;
+    curl_off_t length = -1;
+    curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &code);
+    curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    t.head.statusCode = static_cast<int>(code);
+    t.head.contentLength = length >= 0 ? length : -1;
+    if (code >= 200) RespCallback(t);
   }
   return size * n;
 }
@@ -140,14 +127,9 @@ void fail(RequestState& rs, const char* step, std::int32_t status, const std::st
   rs.markFinished();
 }
 
-std::string curlText(CURLcode rc, const char* errbuf) {
-  std::string text = curl_easy_strerror(rc);
-  if (errbuf[0]) text += std::string(": ") + errbuf;
-  return text;
-}
-
 // The worker side of a POST: write the body, wait for the head, read the body.
-void runPost(CURL* curl, const PostWorkers& workers, const std::shared_ptr<RequestState>& rs) {
+void runPost(CURL* curl, const engine::TransferWorkers& workers,
+             const std::shared_ptr<RequestState>& rs) {
   if (!curl) {
     fail(*rs, "GetRequestStreamCallback", 400, "Cannot start request");
     return;
@@ -160,11 +142,10 @@ void runPost(CURL* curl, const PostWorkers& workers, const std::shared_ptr<Reque
     return;
   }
 
-  curl_easy_reset(curl);
-  workers.attach(curl);
   PostTransfer t;
   t.rs = rs;
   t.workers = &workers;
+  t.curl = curl;
   t.bodySize = static_cast<curl_off_t>(body.size());
   char errbuf[CURL_ERROR_SIZE] = {0};
   curl_slist* headers = nullptr;
@@ -176,8 +157,6 @@ void runPost(CURL* curl, const PostWorkers& workers, const std::shared_ptr<Reque
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, t.bodySize);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(rs->request.timeout));
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
@@ -209,9 +188,10 @@ void runPost(CURL* curl, const PostWorkers& workers, const std::shared_ptr<Reque
 
   const bool timedOut = rc == CURLE_OPERATION_TIMEDOUT || t.watchdogFired || t.readStalled ||
                         t.writeStalled || rs->timeOut.load();
-  const std::string text = timedOut                          ? std::string("Request timeout")
-                           : rc == CURLE_ABORTED_BY_CALLBACK ? std::string("Request aborted")
-                                                             : curlText(rc, errbuf);
+  const std::string text = timedOut ? std::string("Request timeout")
+                           : rc == CURLE_ABORTED_BY_CALLBACK
+                               ? std::string("Request aborted")
+                               : engine::TransferWorkers::errorText(rc, errbuf);
   if (t.headDone) {
     // The body broke off. A partial body is never a success, whatever the head said.
     const int code = t.head.statusCode;
@@ -276,15 +256,15 @@ void HttpClient::Post(std::shared_ptr<RequestState> rs) {
   try {
     rs->request.timeout = settingMs("http.postTimeoutMs", TIMEOUT);
     rs->request.readWriteTimeout = settingMs("http.postReadWriteTimeoutMs", READWRITETIMEOUT);
-    auto& workers = PostWorkers::instance(
-        static_cast<int>(engine::Application::settings().getInt("http.postWorkers", 2)));
-    workers.submit([rs, &workers](CURL* curl) {
+    auto& workers = engine::TransferWorkers::instance();
+    const bool taken = workers.submit([rs, &workers](CURL* curl) {
       try {
         runPost(curl, workers, rs);
       } catch (const std::exception& e) {
         if (!rs->isFinished()) fail(*rs, "ReadCallBack", 500, e.what());
       }
     });
+    if (!taken) throw std::runtime_error("HTTP workers are stopped");
   } catch (const std::exception& e) {
     fail(*rs, "Post", 400, e.what());
   }

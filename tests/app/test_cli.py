@@ -85,6 +85,81 @@ class Cli(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertIn("device from-cli", r.stdout)
 
+    def test_deterministic_runs_finish_local_work_in_the_same_frames(self):
+        # Bundle loads, a scene from a bundle and file-scheme requests, each asked for from the
+        # completion of an earlier one. The big bundle and file are large enough that frames
+        # that do not wait for their workers would run far ahead of them.
+        blob = bytes((i * 2654435761 >> 13) & 0xFF for i in range(6 << 20))
+        data_file = self.dir / "files" / "big.txt"
+        data_file.parent.mkdir()
+        data_file.write_bytes(blob.hex().encode()[: 6 << 20])
+        (self.dir / "files" / "small.txt").write_text("small")
+        marks = ("init", "blob", "panel", "missing", "big file", "small file", "no file", "scene")
+        entry = """
+done = {}
+local function mark(what)
+  done[#done + 1] = what .. "@" .. Engine.Time.frameCount
+  if #done == %d then print("local work " .. table.concat(done, " ")) end
+end
+local files = "file://%s/"
+function onInit()
+  mark("init")
+  ResourceWaper.Instantiate("big.ab", "blob", "onBlob")
+  ResourceWaper.Instantiate("ui.ab", "Panel", "onPanel")
+  ResourceWaper.PreLoadAB("missing.ab", "onMissing")
+  XHttpWaper.request_get(files, "big.txt", "onBig", "onFileError")
+end
+function onBlob(asset) mark("blob") end
+function onMissing() mark("missing") end
+function onPanel()
+  mark("panel")
+  ResourceWaper.InstantiateScene("Arena", "Arena", "onScene")
+end
+function onScene() mark("scene") end
+function onBig(text)
+  mark("big file")
+  XHttpWaper.request_get(files, "small.txt", "onSmall", "onFileError")
+end
+function onSmall(text)
+  mark("small file")
+  XHttpWaper.request_get(files, "none.txt", "onFileError", "onNoFile")
+end
+function onNoFile() mark("no file") end
+function onFileError() mark("unexpected") end
+ResourceWaper.init("android", "main.mfest", "onInit")
+""" % (len(marks), (self.dir / "files").as_posix())
+        app = self.make_app(self.game(entry))
+        bundles = self.dir / "bundles"
+        sources = {
+            "big/bundle.json": '{"name": "big.ab"}',
+            "base/bundle.json": '{"name": "base.ab"}',
+            "base/note.txt": "base",
+            "ui/bundle.json": '{"name": "ui.ab", "dependencies": ["base.ab"]}',
+            "ui/Panel.prefab.json": '{"name": "Panel"}',
+            "arena/bundle.json": '{"name": "arena.ab"}',
+            "arena/Arena.scene.json": '{"objects": [{"name": "Floor"}]}',
+        }
+        for rel, text in sources.items():
+            (bundles / rel).parent.mkdir(parents=True, exist_ok=True)
+            (bundles / rel).write_text(text)
+        (bundles / "big/blob.bytes").write_bytes(blob)
+        r = run("pack", "--src", str(bundles), "--out", str(app / "android"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+
+        seen = []
+        for attempt in range(3):
+            data = self.dir / ("data-%d" % attempt)
+            r = run("run", str(app), "--no-update", "--data", str(data), "--frames", "300",
+                    "--deterministic")
+            self.assertEqual(r.returncode, 0, r.stderr)
+            lines = [l for l in r.stdout.splitlines() if "local work " in l]
+            self.assertEqual(len(lines), 1, r.stdout[-2000:])
+            seen.append(lines[0][lines[0].index("local work "):])
+        for what in marks:
+            self.assertIn(what + "@", seen[0])
+        self.assertEqual(seen[1], seen[0])
+        self.assertEqual(seen[2], seen[0])
+
     def test_boot_failures_exit_non_zero_with_one_line(self):
         cases = {
             "bad pk": (self.game(), {"pk": "nope"}, '"pk"'),

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -6,7 +7,9 @@
 
 #include "EngineFixture.h"
 #include "LoopbackHttpServer.h"
+#include "engine/Application.h"
 #include "engine/Routine.h"
+#include "engine/Time.h"
 #include "engine/WebRequest.h"
 #include "tests/support/TempDir.h"
 
@@ -158,4 +161,52 @@ TEST(ReadPackagedBlocking, ReadsFilesAndReportsMissing) {
   EXPECT_EQ(engine::readPackagedBlocking("file://" + dir.root() + "m.lu"), "chunk");
   EXPECT_EQ(engine::readPackagedBlocking(dir.root() + "none.lu"), std::nullopt);
   EXPECT_EQ(engine::readPackagedBlocking(""), std::nullopt);
+  // A pipe without a writer would hold the reader (in deterministic runs, the frame) for good.
+  ASSERT_EQ(::mkfifo((dir.root() + "pipe.ab").c_str(), 0600), 0);
+  EXPECT_EQ(engine::readPackagedBlocking(dir.root() + "pipe.ab"), std::nullopt);
+}
+
+// In a deterministic run a file read arrives a set number of frames after the one it was asked
+// in (one, or the setting's), however long its worker takes: the frame waits for it. The file is
+// large enough that a tight loop of frames would otherwise outrun the worker.
+TEST_F(WebRequestTest, DeterministicFileReadsArriveAtASetFrame) {
+  std::string big(8u << 20, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 2654435761u) >> 13);
+  const std::string file = dir.root() + "big.bin";
+  std::ofstream(file, std::ios::binary) << big;
+  struct Case {
+    nlohmann::json settings;
+    int frames;
+  };
+  const Case cases[] = {{nlohmann::json::object(), 1},
+                        {{{"engine.localWorkFrames", 3}}, 3},
+                        {{{"engine.localWorkFrames", 0}}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings.dump());
+    engine::Application::configure(c.settings);
+    auto req = WebRequest::get(file);
+    long long calledIn = 0;
+    req->send([&](WebRequest&) { calledIn = engine::Time::frameCount(); });
+    const long long asked = engine::Time::frameCount();
+    for (int i = 1; i < c.frames; ++i) {
+      frame();
+      EXPECT_FALSE(req->isDone());
+    }
+    frame();
+    ASSERT_TRUE(req->isDone());
+    EXPECT_EQ(calledIn, asked + c.frames);
+    EXPECT_EQ(req->result(), WebRequest::Result::Success);
+    EXPECT_EQ(req->bytes(), big);
+  }
+
+  // Dropped before its frame: that frame neither waits for it nor calls back.
+  engine::Application::configure(nlohmann::json::object());
+  bool called = false;
+  for (int i = 0; i < 4; ++i) {
+    auto dropped = WebRequest::get(file);
+    dropped->send([&](WebRequest&) { called = true; });
+  }
+  frame();
+  frame();
+  EXPECT_FALSE(called);
 }

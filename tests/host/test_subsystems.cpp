@@ -157,8 +157,9 @@ TEST_F(SubsystemsTest, ResetsRunByRankAndQuitLeavesOutTheRestartOnlyOnes) {
 
 TEST_F(SubsystemsTest, ComponentsThenStandInsAreRegisteredOnceInPublishOrder) {
   Subsystems set;
-  for (auto [name, needs] :
+  for (const auto& [key, needs] :
        {std::pair<std::string, std::vector<std::string>>{"b", {"a"}}, {"a", {}}}) {
+    const std::string name = key;  // clang 14 cannot capture a structured binding
     auto r = record(name, needs);
     r.components = [name] { trail.push_back("components " + name); };
     r.standIns = [name] { trail.push_back("stand-ins " + name); };

@@ -180,7 +180,9 @@ TEST_F(HttpClientTest, PostTakesTheDefaultTimeOutsUnlessTheSettingsShortenThem) 
   EXPECT_EQ(rs->request.readWriteTimeout, 250);
 }
 
-TEST_F(HttpClientTest, ConsecutivePostsReuseOneConnection) {
+// GETs and POSTs run on the same workers with one connection cache, so a server sees one
+// kept-alive connection for all of them.
+TEST_F(HttpClientTest, ConsecutiveGetsAndPostsReuseOneConnection) {
   auto count = [&] {
     auto rs = post(record(url("/connections"), "POST"));
     EXPECT_EQ(rs->status, 200);
@@ -192,6 +194,7 @@ TEST_F(HttpClientTest, ConsecutivePostsReuseOneConnection) {
     rs->postData = std::to_string(i);
     post(rs);
     EXPECT_EQ(rs->status, 200);
+    EXPECT_EQ(get(url("/data?size=10"))->status, 200);
   }
   EXPECT_EQ(count(), before);
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace engine {
+
+// Hands the result of background work that waits on nothing outside the process (a file read,
+// a bundle decode) to the main thread. In paced runs the result arrives at the start of the
+// first frame after the work is done. In deterministic runs it arrives at the start of the
+// frame `engine.localWorkFrames` (setting, default 1) after the one it was asked in, the main
+// thread waiting for the worker if it is late, so a repeated run sees every such completion in
+// the same frame whatever the threads did.
+//   auto done = LocalCompletion::expect();         // main thread, as the work is asked for
+//   worker:  done->finish([result] { use(result); });
+//   main thread, when the work is dropped before a worker took it:  done->cancel();
+class LocalCompletion : public std::enable_shared_from_this<LocalCompletion> {
+ public:
+  static std::shared_ptr<LocalCompletion> expect();
+
+  // Any thread, once: the work is over; `onMain` runs on the main thread when its frame comes.
+  void finish(std::function<void()> onMain);
+  // Main thread: the work will never finish; the frame it was due in no longer waits for it.
+  void cancel();
+
+ private:
+  LocalCompletion() = default;
+  // Main thread, at the due frame: waits for the worker, then runs what it finished with.
+  void deliver();
+
+  bool scheduled_ = false;  // deterministic: delivered at a frame; else posted when finished
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  bool done_ = false;
+  bool cancelled_ = false;
+  std::function<void()> onMain_;
+};
+
+}  // namespace engine

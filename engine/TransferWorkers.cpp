@@ -1,0 +1,129 @@
+#include "engine/TransferWorkers.h"
+
+#include <curl/curl.h>
+
+#include <array>
+#include <exception>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+struct TransferWorkers::Share {
+  CURLSH* handle = nullptr;
+  std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
+};
+
+namespace {
+
+void lockShare(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+  auto* locks = static_cast<std::array<std::mutex, CURL_LOCK_DATA_LAST>*>(user);
+  (*locks)[static_cast<std::size_t>(data)].lock();
+}
+
+void unlockShare(CURL*, curl_lock_data data, void* user) {
+  auto* locks = static_cast<std::array<std::mutex, CURL_LOCK_DATA_LAST>*>(user);
+  (*locks)[static_cast<std::size_t>(data)].unlock();
+}
+
+// Stops the pool as static objects are destroyed, before the state its jobs use is gone.
+struct StopAtExit {
+  std::function<void()> stop;
+  ~StopAtExit() { stop(); }
+};
+
+}  // namespace
+
+TransferWorkers& TransferWorkers::instance() {
+  // Never destroyed, so that a request made during static destruction is refused rather than
+  // reach a destroyed pool.
+  static TransferWorkers* pool = new TransferWorkers;
+  static StopAtExit stopAtExit{[] { pool->stop(); }};
+  return *pool;
+}
+
+TransferWorkers::TransferWorkers() {
+  // On the first caller's thread: curl's global state must be set up before any worker.
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  share_ = new Share;
+  share_->handle = curl_share_init();
+  if (share_->handle) {
+    curl_share_setopt(share_->handle, CURLSHOPT_LOCKFUNC, lockShare);
+    curl_share_setopt(share_->handle, CURLSHOPT_UNLOCKFUNC, unlockShare);
+    curl_share_setopt(share_->handle, CURLSHOPT_USERDATA, &share_->locks);
+    curl_share_setopt(share_->handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl_share_setopt(share_->handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  }
+}
+
+bool TransferWorkers::submit(Job job, bool transfer) {
+  if (!job) return false;
+  std::lock_guard lock(mutex_);
+  if (stopping_.load()) return false;
+  jobs_.push_back({std::move(job), transfer});
+  if (idle_ >= jobs_.size()) {
+    wake_.notify_one();
+    return true;
+  }
+  threads_.emplace_back([this] { run(); });
+  return true;
+}
+
+void TransferWorkers::stop() {
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_.store(true);
+    threads.swap(threads_);
+  }
+  wake_.notify_all();
+  for (auto& t : threads)
+    if (t.joinable()) t.join();
+}
+
+std::string TransferWorkers::errorText(int code, const char* errorBuffer) {
+  std::string text = curl_easy_strerror(static_cast<CURLcode>(code));
+  if (errorBuffer && errorBuffer[0]) text += std::string(": ") + errorBuffer;
+  return text;
+}
+
+void TransferWorkers::run() {
+  CURL* curl = nullptr;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    ++idle_;
+    wake_.wait(lock, [this] { return stopping_.load() || !jobs_.empty(); });
+    --idle_;
+    if (jobs_.empty()) break;  // stopping, and nothing left to run
+    Queued next = std::move(jobs_.front());
+    jobs_.pop_front();
+    lock.unlock();
+    CURL* handle = nullptr;
+    if (next.transfer) {
+      if (!curl) curl = curl_easy_init();
+      handle = curl;
+      if (handle) {
+        if (share_->handle) curl_easy_setopt(handle, CURLOPT_SHARE, share_->handle);
+        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+      }
+    }
+    try {
+      next.job(handle);
+    } catch (const std::exception& e) {
+      Log::error(std::string("HTTP worker job failed: ") + e.what());
+    } catch (...) {
+      Log::error("HTTP worker job failed");
+    }
+    // The job's buffers and callbacks are gone: nothing set on the handle may point at them.
+    if (handle) curl_easy_reset(handle);
+    lock.lock();
+  }
+  lock.unlock();
+  if (curl) {
+    curl_easy_setopt(curl, CURLOPT_SHARE, nullptr);
+    curl_easy_cleanup(curl);
+  }
+}
+
+}  // namespace engine
