@@ -19,7 +19,17 @@
   X(SystemEnums)           \
   X(Time)                  \
   X(Application)           \
-  X(Screen)
+  X(Screen)                \
+  X(Input)                 \
+  X(RectTransform)         \
+  X(Canvas)                \
+  X(Graphics)              \
+  X(Layout)                \
+  X(EventSystem)           \
+  X(Widgets)               \
+  X(Tweening)              \
+  X(Gestures)              \
+  X(ArabicShaper)
 
 namespace bind {
 #define LH_DECLARE(T) void publish##T(script::Runtime& rt);

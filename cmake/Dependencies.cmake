@@ -13,6 +13,8 @@ pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4-c++)
 add_library(lh::lua ALIAS PkgConfig::LUA)
 
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# FriBiDi: bidirectional ordering and Arabic joining forms for the text shaper.
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 
 pkg_check_modules(GMP REQUIRED IMPORTED_TARGET gmp gmpxx)
 add_library(lh::gmp ALIAS PkgConfig::GMP)

@@ -84,8 +84,11 @@ class Component : public Object {
  private:
   friend class Engine;
   friend class GameObject;
+  friend class UiRoles;
 
   GameObject* gameObject_ = nullptr;
+  // What the UI's role table says of this component's type, once it was asked.
+  mutable const void* uiRoles_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -70,8 +70,10 @@ Tween& Tween::onKill(Callback fn) {
 
 void Tween::call(const Callback& fn) {
   if (!fn) return;
+  // A copy: the callback may kill the tween, which drops its callbacks.
+  const Callback run = fn;
   try {
-    fn();
+    run();
   } catch (const std::exception& e) {
     Log::error(std::string("Tween callback failed: ") + e.what());
   } catch (...) {
@@ -202,7 +204,11 @@ void Tween::finish() {
 void Tween::die() {
   if (!active_) return;
   active_ = false;
-  call(onKill_);
+  const Callback onKill = std::move(onKill_);
+  // A dead tween calls nothing more; dropping the callbacks also lets go of what they hold
+  // (a script function holding the tween's own handle, say).
+  onStart_ = onUpdate_ = onStepComplete_ = onComplete_ = onKill_ = nullptr;
+  call(onKill);
 }
 
 void Tween::kill(bool complete) {

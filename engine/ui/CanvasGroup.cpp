@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/UiRoles.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ void walkGroups(const GameObject& go, Fn&& fn) {
     if (!g) break;
     bool stop = false;
     for (const auto& c : g->components()) {
-      auto* group = dynamic_cast<CanvasGroup*>(c.get());
+      auto* group = UiRoles::of(*c).group(c.get());
       if (!group || !group->enabled()) continue;
       if (!fn(*group) || group->ignoreParentGroups) stop = true;
     }

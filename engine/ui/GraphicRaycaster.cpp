@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRoles.h"
 
 namespace engine {
 
@@ -46,26 +47,28 @@ void visit(GameObject& go, const Vector3& parentPoint, bool blocked, bool root, 
   bool hasFilters = false;
   for (const auto& c : go.components()) {
     Component* p = c.get();
+    const UiRoles& roles = UiRoles::of(*p);
+    if (!roles.any()) continue;
     if (!rect)
-      if (auto* r = dynamic_cast<RectTransform*>(p)) {
+      if (auto* r = roles.rect(p)) {
         rect = r;
         continue;
       }
-    if (auto* g = dynamic_cast<CanvasGroup*>(p)) {
+    if (auto* g = roles.group(p)) {
       if (!g->enabled()) continue;
       if (g->ignoreParentGroups) blocked = false;
       if (!g->blocksRaycasts) blocked = true;
       continue;
     }
     if (!graphic)
-      if (auto* g = dynamic_cast<Graphic*>(p)) {
+      if (auto* g = roles.graphic(p)) {
         graphic = g;
         continue;
       }
     if (!root)
-      if (auto* nested = dynamic_cast<GraphicRaycaster*>(p); nested && nested->isActiveAndEnabled())
+      if (auto* nested = roles.raycaster(p); nested && nested->isActiveAndEnabled())
         return;  // its own raycaster answers for it
-    if (dynamic_cast<RaycastFilter*>(p)) hasFilters = true;
+    if (roles.filter(p)) hasFilters = true;
   }
   if (blocked) return;
   if (rect) rect->rect();  // brings the Transform up to date after a reparenting
@@ -79,7 +82,7 @@ void visit(GameObject& go, const Vector3& parentPoint, bool blocked, bool root, 
       bool accepted = true;
       if (hasFilters) {
         for (const auto& c : go.components())
-          if (auto* f = dynamic_cast<RaycastFilter*>(c.get());
+          if (auto* f = UiRoles::of(*c).filter(c.get());
               f && c->isActiveAndEnabled() && c.get() != graphic)
             accepted = accepted && f->isRaycastLocationValid(w.screen);
       }

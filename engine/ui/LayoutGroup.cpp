@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/UiRoles.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ LayoutGroup::LayoutGroup(const LayoutGroup& other)
 
 RectTransform* LayoutGroup::rectTransform() const {
   if (!gameObject()) return nullptr;
-  return gameObject()->getComponent<RectTransform>().get();
+  return UiRoles::rectOf(*gameObject());
 }
 
 void LayoutGroup::setDirty() {

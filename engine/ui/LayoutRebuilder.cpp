@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRoles.h"
 
 namespace engine {
 
@@ -18,6 +20,8 @@ namespace {
 
 struct State {
   std::vector<std::weak_ptr<RectTransform>> pending;
+  // Those in `pending`, by owner: a held weak pointer keeps its owner's identity unique.
+  std::set<std::weak_ptr<RectTransform>, std::owner_less<>> marked;
   std::weak_ptr<int> scheduled;  // expires when the end-of-frame work went (run or reset)
   bool rebuilding = false;
 };
@@ -29,7 +33,7 @@ State& state() {
 
 bool hasEnabledGroup(GameObject& go) {
   for (const auto& c : go.components())
-    if (dynamic_cast<LayoutGroup*>(c.get()) && c->isActiveAndEnabled()) return true;
+    if (UiRoles::of(*c).layoutGroup(c.get()) && c->isActiveAndEnabled()) return true;
   return false;
 }
 
@@ -56,13 +60,13 @@ void calculateInputs(GameObject& go) {
     if (child && child->activeInHierarchy()) calculateInputs(*child);
   }
   forEachComponent(go, [](Component& c) {
-    if (auto* s = dynamic_cast<LayoutSource*>(&c)) s->calculateLayoutInput();
+    if (auto* s = UiRoles::of(c).layoutSource(&c)) s->calculateLayoutInput();
   });
 }
 
 void placeAlong(GameObject& go, int axis) {
   forEachComponent(go, [axis](Component& c) {
-    if (auto* lc = dynamic_cast<LayoutController*>(&c)) {
+    if (auto* lc = UiRoles::of(c).layoutController(&c)) {
       if (axis == 0)
         lc->setLayoutHorizontal();
       else
@@ -94,7 +98,7 @@ float sizeOf(GameObject& go, int axis, Value which) {
   int bestPriority = -1;
   float best = -1;
   for (const auto& c : go.components()) {
-    auto* s = dynamic_cast<LayoutSource*>(c.get());
+    auto* s = UiRoles::of(*c).layoutSource(c.get());
     if (!s || !c->isActiveAndEnabled()) continue;
     const float v = which == Value::Min         ? s->minSize(axis)
                     : which == Value::Preferred ? s->preferredSize(axis)
@@ -114,10 +118,15 @@ float sizeOf(GameObject& go, int axis, Value which) {
 void LayoutRebuilder::markLayoutForRebuild(RectTransform& rect) {
   State& s = state();
   if (s.rebuilding || !rect.gameObject()) return;
-  auto self = std::static_pointer_cast<RectTransform>(rect.shared_from_this());
-  for (const auto& w : s.pending)
-    if (w.lock() == self) return;
-  s.pending.push_back(self);
+  if (s.scheduled.expired()) {
+    // Nothing is due (an engine reset dropped the end-of-frame work): start afresh.
+    s.pending.clear();
+    s.marked.clear();
+  }
+  std::weak_ptr<RectTransform> self =
+      std::static_pointer_cast<RectTransform>(rect.shared_from_this());
+  if (!s.marked.insert(self).second) return;
+  s.pending.push_back(std::move(self));
   if (!s.scheduled.expired()) return;
   auto token = std::make_shared<int>(0);
   s.scheduled = token;
@@ -140,6 +149,7 @@ void LayoutRebuilder::rebuildPending() {
   s.scheduled.reset();
   auto pending = std::move(s.pending);
   s.pending.clear();
+  s.marked.clear();
   // One rebuild per root, outermost first.
   std::vector<std::shared_ptr<RectTransform>> roots;
   for (const auto& w : pending) {
@@ -171,8 +181,8 @@ float LayoutRebuilder::flexibleSize(GameObject& go, int axis) {
 }
 
 bool LayoutRebuilder::takesPartInLayout(GameObject& go) {
-  if (!go.activeInHierarchy() || !go.getComponent<RectTransform>()) return false;
-  auto le = go.getComponent<LayoutElement>();
+  if (!go.activeInHierarchy() || !UiRoles::rectOf(go)) return false;
+  auto* le = UiRoles::layoutElementOf(go);
   return !(le && le->isActiveAndEnabled() && le->ignoreLayout);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/ui/UiRoles.h"
 
 namespace engine {
 
@@ -28,7 +29,7 @@ RectTransform* RectTransform::parentRect() const {
   Transform* t = transform();
   if (!t || !t->parent()) return nullptr;
   GameObject* parent = t->parent()->gameObject();
-  return parent ? parent->getComponent<RectTransform>().get() : nullptr;
+  return parent ? UiRoles::rectOf(*parent) : nullptr;
 }
 
 Vector2 RectTransform::anchoredPosition() const {

@@ -1,5 +1,7 @@
 #include "engine/ui/UiComponents.h"
 
+#include "engine/gesture/FingerTap.h"
+#include "engine/gesture/GestureSelectable.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -44,6 +47,9 @@ void registerUiComponents() {
   ToggleGroup::registerType();
   InputField::registerType();
   ScrollRect::registerType();
+  RecyclingList::registerType();
+  FingerTap::registerType();
+  GestureSelectable::registerType();
 }
 
 }  // namespace engine

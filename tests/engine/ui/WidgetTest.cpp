@@ -13,6 +13,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -332,6 +333,58 @@ TEST_F(ScrollTest, ElasticStretchesAndSpringsBackClampedStops) {
   inject(K::Scroll, 0, 20);
   frame();
   EXPECT_NEAR(y(), 280, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScrollTest, ARecyclingListMakesOnlyTheItemsInSight) {
+  auto templ = rect("Item", *root, Place{});
+  templ->setActive(false);
+  auto list = scroll->gameObject()->addComponent<engine::RecyclingList>();
+  list->itemTemplate = templ;
+  list->itemSize = 30;
+  std::vector<std::pair<int, float>> shown;  // index and the item's place
+  list->setItemCallback([&](engine::Transform& t, int index) {
+    shown.push_back({index, rt(*t.gameObject()).anchoredPosition().y});
+  });
+  list->setTotalCount(100);
+  EXPECT_NEAR(content->rect().height, 3000, 1e-3);
+  list->refillCells(0);
+  // A 100 px view of 30 px items: items 0 to 3 are in sight, and one beyond.
+  EXPECT_EQ(list->shownIndices(), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(shown[2], (std::pair<int, float>{2, -60}));
+  EXPECT_EQ(list->copiesMade(), 5);
+
+  scroll->setVerticalNormalizedPosition(1 - 300.f / 2900.f);  // 300 px down
+  frame();
+  EXPECT_EQ(list->shownIndices(), (std::vector<int>{9, 10, 11, 12, 13, 14}));
+  EXPECT_EQ(list->copiesMade(), 6);  // the rest came back out of the pool
+
+  shown.clear();
+  list->refreshCells();
+  EXPECT_EQ(shown.size(), 6u);
+
+  // 1200 px to item 50 at 3000 px/s: 100 px a frame of 1/30 s, so twelve frames (a thirteenth
+  // when rounding leaves a sliver).
+  list->scrollToCell(50, 3000);
+  int frames = 0;
+  while (list->isScrolling() && frames < 100) {
+    frame();
+    ++frames;
+  }
+  EXPECT_GE(frames, 12);
+  EXPECT_LE(frames, 13);
+  EXPECT_EQ(list->shownIndices().front(), 49);
+  EXPECT_NEAR(y(), 1500, 1e-3);
+  EXPECT_LE(list->copiesMade(), 7);
+
+  list->clearCells();
+  EXPECT_TRUE(list->shownIndices().empty());
+  list->setTotalCount(0);
+  list->refillCells();
+  EXPECT_TRUE(list->shownIndices().empty());
 }
 
 }  // namespace

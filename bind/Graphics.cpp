@@ -1,0 +1,82 @@
+#include <string>
+
+#include "bind/ComponentClasses.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "script/Class.h"
+
+namespace bind {
+
+void publishGraphics(script::Runtime& rt) {
+  using engine::Color;
+  using engine::Graphic;
+  script::Class<Graphic>(rt, "Engine.UI.Graphic", "Something drawn on a canvas.")
+      .base<engine::Component>()
+      .property(
+          "color", [](Graphic& g) { return g.color(); }, [](Graphic& g, Color c) { g.setColor(c); },
+          "Its colour.")
+      .field("raycastTarget", &Graphic::raycastTarget, "Pointers can hit it.")
+      .method(
+          "SetAllDirty", [](Graphic& g) { g.setAllDirty(); },
+          "Rebuilds its layout and mesh at the end of the frame.")
+      .method(
+          "SetVerticesDirty", [](Graphic& g) { g.setVerticesDirty(); },
+          "Rebuilds its mesh at the end of the frame.");
+  using engine::Image;
+  ComponentClasses::publish<Image>(rt, "Engine.UI.Image", "A sprite over the rectangle.")
+      .base<Graphic>()
+      .property(
+          "preserveAspect", [](Image& i) { return i.preserveAspect(); },
+          [](Image& i, bool on) { i.setPreserveAspect(on); },
+          "Draws the sprite at its own aspect ratio.")
+      .property(
+          "spriteName", [](Image& i) { return i.sprite() ? i.sprite()->name : std::string(); },
+          "The sprite's name (empty without one).")
+      .method(
+          "SetNativeSize", [](Image& i) { i.setNativeSize(); },
+          "Sizes the rectangle to the sprite's native size.");
+  using engine::RawImage;
+  ComponentClasses::publish<RawImage>(rt, "Engine.UI.RawImage", "A texture over the rectangle.")
+      .base<Graphic>()
+      .property(
+          "texture", [](RawImage& r) { return r.texture(); },
+          [](RawImage& r, std::string name) { r.setTexture(std::move(name)); },
+          "The texture's name.")
+      .property(
+          "uvRect", [](RawImage& r) { return r.uvRect(); },
+          [](RawImage& r, engine::Rect uv) { r.setUvRect(uv); },
+          "The part of the texture drawn, in 0..1.");
+  using engine::Text;
+  ComponentClasses::publish<Text>(rt, "Engine.UI.Text", "Text drawn in the rectangle.")
+      .base<Graphic>()
+      .property(
+          "text", [](Text& t) { return t.text; },
+          [](Text& t, std::string s) { t.setText(std::move(s)); }, "The text.")
+      .property(
+          "fontSize", [](Text& t) { return t.fontSize(); },
+          [](Text& t, int size) { t.setFontSize(size); }, "Size in points.")
+      .property(
+          "lineSpacing", [](Text& t) { return t.lineSpacing(); },
+          [](Text& t, float s) { t.setLineSpacing(s); }, "Line height as a multiple.");
+  using engine::Outline;
+  ComponentClasses::publish<Outline>(rt, "Engine.UI.Outline", "An outline around a graphic's mesh.")
+      .property(
+          "effectColor", [](Outline& o) { return o.effectColor; },
+          [](Outline& o, Color c) {
+            o.effectColor = c;
+            o.setDirty();
+          },
+          "The outline's colour.")
+      .property(
+          "effectDistance", [](Outline& o) { return o.effectDistance; },
+          [](Outline& o, engine::Vector2 d) {
+            o.effectDistance = d;
+            o.setDirty();
+          },
+          "How far the outline reaches.");
+}
+
+}  // namespace bind

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bind/EngineTypes.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiComponents.h"
+#include "script/Runtime.h"
+
+namespace {
+
+// Scripts build a small UI, tap it through injected input and tween it.
+class UiTypesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::reset();
+    engine::Engine::instance().setDeterministic(true);
+    engine::registerUiComponents();
+    engine::Input::reset();
+    publishEngineTypes(rt);
+  }
+  void TearDown() override {
+    engine::Input::reset();
+    engine::TweenManager::clear();
+    engine::Engine::reset();
+  }
+  std::string eval(const std::string& code) {
+    auto r = rt.doString(code, "=test");
+    EXPECT_TRUE(r.ok) << r.error;
+    return r.text().value_or("<nil>");
+  }
+  static void frame(double dt = 0.25) { engine::Engine::instance().step(dt); }
+  static void tap(float x, float y) {
+    engine::InputEvent e;
+    e.kind = engine::InputEvent::Kind::TouchDown;
+    e.position = {x, y};
+    engine::Input::inject(e);
+    e.kind = engine::InputEvent::Kind::TouchUp;
+    engine::Input::inject(e);
+    frame();
+    frame();
+  }
+
+  script::Runtime rt;
+};
+
+TEST_F(UiTypesTest, AScriptButtonHearsATapAndReadsThePointer) {
+  eval(R"(
+    local es = Engine.GameObject("EventSystem")
+    es:AddComponent(Engine.EventSystems.EventSystem)
+    local canvas = Engine.GameObject("Canvas")
+    canvas:AddComponent(Engine.UI.Canvas)
+    canvas:AddComponent(Engine.UI.GraphicRaycaster)
+    local go = Engine.GameObject("Ok")
+    go.transform:SetParent(canvas.transform, false)
+    local rect = go:AddComponent(Engine.RectTransform)
+    rect.sizeDelta = Engine.Vector2(200, 80)
+    go:AddComponent(Engine.UI.Image)
+    button = go:AddComponent(Engine.UI.Button)
+    clicks = 0
+    button.onClick:AddListener(function() clicks = clicks + 1 end)
+    toggle = Engine.GameObject("T"):AddComponent(Engine.UI.Toggle)
+  )");
+  frame();
+  tap(667, 375);
+  EXPECT_EQ(eval("return clicks"), "1");
+  tap(10, 10);
+  EXPECT_EQ(eval("return clicks"), "1");
+  EXPECT_EQ(
+      eval("return tostring(Engine.EventSystems.EventSystem.current:IsPointerOverGameObject())"),
+      "false");
+  EXPECT_EQ(eval(R"(
+    local seen
+    toggle.onValueChanged:AddListener(function(on) seen = on end)
+    toggle.isOn = false
+    return tostring(seen)
+  )"),
+            "false");
+}
+
+TEST_F(UiTypesTest, ScriptTweensChainAndCallBack) {
+  eval(R"(
+    local go = Engine.GameObject("Panel")
+    done = 0
+    tween = go.transform:TweenLocalMove(Engine.Vector3(100, 0, 0), 1)
+      :SetEase(Engine.Tweening.Ease.Linear)
+      :OnComplete(function() done = done + 1 end)
+    panel = go
+  )");
+  frame();
+  frame();
+  EXPECT_EQ(eval("return panel.transform.localPosition.x"), "50.0");
+  frame();
+  frame();
+  EXPECT_EQ(eval("return done"), "1");
+  EXPECT_EQ(eval("return tostring(tween:IsActive())"), "false");
+  EXPECT_EQ(eval(R"(
+    local s = Engine.Tweening.Tweens.Sequence()
+    s:Append(panel.transform:TweenScale(2, 0.5)):AppendCallback(function() done = 10 end)
+    return panel.transform:KillTweens(false)
+  )"),
+            "0");  // the sequence, not the transform, is the target of the parts
+}
+
+}  // namespace
