@@ -16,6 +16,7 @@
 #include "script_api/EventTriggerListener.h"
 #include "script_api/FadeWaper.h"
 #include "script_api/InputWaper.h"
+#include "script_api/LeanTapWaper.h"
 #include "script_api/ScreenWaper.h"
 #include "script_api/TouchManager.h"
 #include "script_api/TweenExtend.h"
@@ -262,6 +263,22 @@ void publishFades(script::Runtime& rt) {
           "The target's rectangle.");
 }
 
+void publishLeanTap(script::Runtime& rt) {
+  script::Class<LeanTapWaper>(rt, "LeanTapWaper", "Taps of the touch-gesture package.")
+      .function(
+          "Get_Finger_Tap",
+          [](bool nid_find) {
+            return std::weak_ptr<engine::FingerTap>(LeanTapWaper::Get_Finger_Tap(nid_find));
+          },
+          {"The finger-tap component of \"LeanTap\" (looked up when `nid_find`).", {"nid_find"}})
+      .function("Add_Tap_Listener", &LeanTapWaper::Add_Tap_Listener,
+                {"Calls on_taped(world, screen) for each tap, world being `finger_dis` in front "
+                 "of the main camera.",
+                 {"on_taped", "finger_dis"}})
+      .function("Remove_Tap_listeners", &LeanTapWaper::Remove_Tap_listeners,
+                "Drops every tap listener.");
+}
+
 void publishInput(script::Runtime& rt) {
   const std::vector<std::string> name{"name"};
   script::Class<InputWaper>(rt, "InputWaper", "The engine's named input queries.")
@@ -284,4 +301,5 @@ void publishScriptUtilities(script::Runtime& rt) {
   publishListeners(rt);
   publishInput(rt);
   publishFades(rt);
+  publishLeanTap(rt);
 }

@@ -22,6 +22,7 @@
 #include "platform/CallNativeUtil.h"
 #include "resource/FileHandleSample.h"
 #include "resource/Md5Digest.h"
+#include "script_api/LeanTapWaper.h"
 #include "util/Data.h"
 
 namespace {
@@ -59,6 +60,7 @@ void UtilsWaper::QuitApplication() {
   XDebug::Log("UtilsWaper.QuitApplication Application.Quit()");
   if (auto main = CsMain::existing()) main->stopGame();
   Subsystems::linked().clearForQuit();
+  LeanTapWaper::Remove_Tap_listeners();
   releaseRuntimeThen([] { engine::Application::quit(); });
 }
 

@@ -11,6 +11,7 @@
 #include "ui/HoleMask.h"
 #include "ui/ImageNum.h"
 #include "ui/IndicatorAngle.h"
+#include "ui/InfinitScrollWaper.h"
 #include "ui/LocalizationImage.h"
 #include "ui/LocalizationSpriteMap.h"
 #include "ui/LocalizationUIManager.h"
@@ -204,6 +205,17 @@ void publishScrolling(script::Runtime& rt) {
           "Removes every listener.")
       .method("GetCountChildActive", &ScrollSnap::GetCountChildActive,
               "Active children of the content.");
+  script::Class<InfinitScrollWaper>(rt, "InfinitScrollWaper", "The recycling scroll list.")
+      .function("RefreshScroll", &InfinitScrollWaper::RefreshScroll,
+                {"Re-supplies the items shown.", {"object"}})
+      .function("FillScroll", &InfinitScrollWaper::FillScroll,
+                {"Sets the item count and refills from item 0.", {"object", "totalCount"}})
+      .function("ClearScroll", &InfinitScrollWaper::ClearScroll,
+                {"Removes every item.", {"object"}})
+      .function("SetInstantiateCallback", &InfinitScrollWaper::SetInstantiateCallback,
+                {"callback(transform, index) fills an item.", {"object", "callback"}})
+      .function("SnapItem", &InfinitScrollWaper::SnapItem,
+                {"Scrolls to item `index` at `speed`.", {"object", "index", "speed"}});
   script::Class<ScrollWaper>(rt, "ScrollWaper", "The snap scroller for scripts.")
       .function(
           "Set_Listener_OnSnap", &ScrollWaper::Set_Listener_OnSnap,
