@@ -79,7 +79,7 @@ void declareSubsystem(const char* name, SubsystemRecord (*make)());
 
 // Declares the subsystem's record: LH_SUBSYSTEM(name) { ...; return record; }
 // The extern "C" anchor is what the build names to keep the record's object in every program
-// that links the library (cmake/Records.cmake).
+// that links the library (cmake/Layers.cmake).
 #define LH_SUBSYSTEM(id)                                        \
   static SubsystemRecord lh_subsystem_record_##id();            \
   extern "C" void lh_subsystem_##id();                          \

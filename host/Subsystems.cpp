@@ -180,5 +180,11 @@ std::vector<std::string> Subsystems::resetOrder(bool restart) const {
   return names;
 }
 
+std::vector<std::string> Subsystems::frameOrder(FramePlace place) const {
+  std::vector<std::string> names;
+  for (const auto& s : frame_[static_cast<std::size_t>(place)]) names.push_back(s.owner->name);
+  return names;
+}
+
 void Subsystems::clearForQuit() const { clear(false); }
 void Subsystems::clearForRestart() const { clear(true); }

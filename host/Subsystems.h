@@ -39,6 +39,8 @@ class Subsystems {
   void clearForRestart() const;
   // The subsystems whose resets those run, in their order.
   std::vector<std::string> resetOrder(bool restart) const;
+  // The subsystems whose steps one place of the frame runs, in their order.
+  std::vector<std::string> frameOrder(FramePlace place) const;
 
  private:
   struct Declared {

@@ -13,33 +13,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void put(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // base <- common <- ui, each folder a bundle.
 class BundlePackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    put(src / "base" / "bundle.json", "{}");
-    put(src / "base" / "readme.txt", "base text");
-    put(src / "common" / "bundle.json",
-        R"({"name":"shared/common.ab","dependencies":["base.ab"]})");
-    put(src / "common" / "Icon.sprite.json", R"({"w":8})");
-    put(src / "ui" / "bundle.json", R"({"name":"ui.ab","dependencies":["shared/common.ab"]})");
-    put(src / "ui" / "Panel.prefab.json", R"({"name":"Panel"})");
-    put(src / "ui" / "Menu.scene.json", R"({"objects":[]})");
-    put(src / "ui" / "data" / "table.bytes", std::string("\0\1\2", 3));
-    put(src / "ui" / "data" / "notes.md", "# notes");
-    put(src / "not_a_bundle" / "stray.txt", "ignored: no bundle.json");
+    lhtest::writeFile(src / "base" / "bundle.json", "{}");
+    lhtest::writeFile(src / "base" / "readme.txt", "base text");
+    lhtest::writeFile(src / "common" / "bundle.json",
+                      R"({"name":"shared/common.ab","dependencies":["base.ab"]})");
+    lhtest::writeFile(src / "common" / "Icon.sprite.json", R"({"w":8})");
+    lhtest::writeFile(src / "ui" / "bundle.json",
+                      R"({"name":"ui.ab","dependencies":["shared/common.ab"]})");
+    lhtest::writeFile(src / "ui" / "Panel.prefab.json", R"({"name":"Panel"})");
+    lhtest::writeFile(src / "ui" / "Menu.scene.json", R"({"objects":[]})");
+    lhtest::writeFile(src / "ui" / "data" / "table.bytes", std::string("\0\1\2", 3));
+    lhtest::writeFile(src / "ui" / "data" / "notes.md", "# notes");
+    lhtest::writeFile(src / "not_a_bundle" / "stray.txt", "ignored: no bundle.json");
   }
   int pack(const fs::path& out, const std::string& manifest = "game.mfest") {
     testing::internal::CaptureStdout();
@@ -94,7 +83,7 @@ TEST_F(BundlePackTest, SameSourcesGiveIdenticalFiles) {
       fs::last_write_time(src / "ui" / "Panel.prefab.json") - std::chrono::hours(5));
   ASSERT_EQ(pack(dir.path() / "b"), 0) << stderrText;
   for (const char* name : {"ui.ab", "base.ab", "shared/common.ab", "game.mfest"})
-    EXPECT_EQ(slurp(dir.path() / "a" / name), slurp(dir.path() / "b" / name)) << name;
+    EXPECT_EQ(dir.read(fs::path("a") / name), dir.read(fs::path("b") / name)) << name;
 }
 
 TEST_F(BundlePackTest, BadTreesAreRefused) {
@@ -125,7 +114,7 @@ TEST_F(BundlePackTest, BadTreesAreRefused) {
   };
   for (const auto& c : cases) {
     SetUp();  // fresh tree
-    put(src / c.file, c.text);
+    lhtest::writeFile(src / c.file, c.text);
     EXPECT_EQ(pack(dir.path() / "out"), 1) << c.what;
     EXPECT_NE(stderrText.find(c.message), std::string::npos) << c.what << ": " << stderrText;
     fs::remove(src / c.file);
@@ -148,7 +137,7 @@ TEST_F(BundlePackTest, NamesThatLeaveTheOutputFolderAreRefused) {
                                ".."};
   for (const auto& name : names) {
     SCOPED_TRACE(name);
-    put(src / "base" / "bundle.json", nlohmann::json{{"name", name}}.dump());
+    lhtest::writeFile(src / "base" / "bundle.json", nlohmann::json{{"name", name}}.dump());
     EXPECT_EQ(pack(out), 1);
     EXPECT_NE(stderrText.find((src / "base" / "bundle.json").string() + ": name \"" + name),
               std::string::npos)
@@ -158,9 +147,9 @@ TEST_F(BundlePackTest, NamesThatLeaveTheOutputFolderAreRefused) {
     EXPECT_FALSE(fs::exists(absolute));
     EXPECT_FALSE(fs::exists(out));
   }
-  put(src / "base" / "bundle.json", R"({"name": "sub/inner/base.ab"})");
-  put(src / "common" / "bundle.json",
-      R"({"name":"shared/common.ab","dependencies":["sub/inner/base.ab"]})");
+  lhtest::writeFile(src / "base" / "bundle.json", R"({"name": "sub/inner/base.ab"})");
+  lhtest::writeFile(src / "common" / "bundle.json",
+                    R"({"name":"shared/common.ab","dependencies":["sub/inner/base.ab"]})");
   ASSERT_EQ(pack(out), 0) << stderrText;
   EXPECT_TRUE(fs::exists(out / "sub" / "inner" / "base.ab"));
 }
@@ -180,8 +169,8 @@ TEST_F(BundlePackTest, SharedDependenciesAreWalkedOnce) {
       decl["dependencies"] = nlohmann::json::array();
       if (level > 0) decl["dependencies"] = {bundle(level - 1, 'a'), bundle(level - 1, 'b')};
       const fs::path folder = ladder / (std::to_string(level) + side);
-      put(folder / "bundle.json", decl.dump());
-      put(folder / "note.txt", "level " + std::to_string(level));
+      lhtest::writeFile(folder / "bundle.json", decl.dump());
+      lhtest::writeFile(folder / "note.txt", "level " + std::to_string(level));
     }
   }
   src = ladder;
@@ -209,7 +198,7 @@ TEST_F(BundlePackTest, ListPrintsTheIndex) {
   const std::string listing = testing::internal::GetCapturedStdout();
   EXPECT_NE(listing.find("\"name\": \"ui.ab\""), std::string::npos) << listing;
   EXPECT_NE(listing.find("data/table\t3 bytes"), std::string::npos) << listing;
-  put(dir.path() / "junk.ab", "junk");
+  dir.write("junk.ab", "junk");
   testing::internal::CaptureStderr();
   EXPECT_EQ(runPack({"--list", (dir.path() / "junk.ab").string()}), 1);
   EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());

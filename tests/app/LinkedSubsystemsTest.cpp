@@ -18,6 +18,16 @@ TEST(LinkedSubsystems, EveryLinkedLibraryBringsItsRecordAndTheyStart) {
     EXPECT_NE(set.find(name), nullptr) << name;
 }
 
+// Socket delivery before "update_lua"; after it the callback queue (the advertising adapter
+// takes rank 100 before it once it is linked); nothing after the frame yet.
+TEST(LinkedSubsystems, TheFrameRunsTheStepsInTheirFixedOrder) {
+  auto& set = Subsystems::linked();
+  ASSERT_FALSE(set.start());
+  EXPECT_EQ(set.frameOrder(FramePlace::BeforeScripts), std::vector<std::string>{"net"});
+  EXPECT_EQ(set.frameOrder(FramePlace::AfterScripts), std::vector<std::string>{"host"});
+  EXPECT_TRUE(set.frameOrder(FramePlace::AfterFrame).empty());
+}
+
 TEST(LinkedSubsystems, QuitAndRestartResetTheManagersInTheirFixedOrder) {
   auto& set = Subsystems::linked();
   ASSERT_FALSE(set.start());

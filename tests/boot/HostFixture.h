@@ -8,13 +8,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "boot/CsMain.h"
+#include "boot/DefaultScenes.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "host/AppConst.h"
 #include "host/AppSettings.h"
-#include "boot/CsMain.h"
-#include "boot/DefaultScenes.h"
 #include "host/LuaEnvSingleton.h"
 #include "host/ScriptSigner.h"
 #include "platform/Activity.h"
@@ -50,20 +50,10 @@ class HostTest : public ::testing::Test {
     AppConst::reset();
   }
 
-  static void write(const std::filesystem::path& file, const std::string& bytes) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
-  static std::string read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
   // Signed module `source` at relative path `rel` (e.g. "HotConfig.lu") below `root`.
   static void module(const lhtest::TempDir& root, const std::string& rel,
                      const std::string& source) {
-    write(root.path() / rel, testSigner().signModule(source));
+    root.write(rel, testSigner().signModule(source));
   }
   static std::string entryPath() {
     return "c347e2f1c99fe32d7eb6c7b4735facd2/64fea43893b845d96ac6cb974b3a5d23.lu";

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "engine/Application.h"
@@ -130,17 +133,62 @@ TEST_F(EngineTest, DeterministicRunStepsAtTheTargetRateAndQuitEndsIt) {
   EXPECT_EQ(e.run(), 5);
 }
 
+namespace {
+
+// This thread's context switches: voluntary ones happen only when it blocks, involuntary ones
+// when it is preempted.
+struct Switches {
+  long voluntary = 0, involuntary = 0;
+};
+Switches threadSwitches() {
+  rusage use{};
+  getrusage(RUSAGE_THREAD, &use);
+  return {use.ru_nvcsw, use.ru_nivcsw};
+}
+
+}  // namespace
+
+// Pacing accuracy lives in the benchmark. Here: no frame starts before its time, and the loop
+// waits between frames by blocking, which the thread's voluntary context switches show (a loop
+// that spins makes none). A gap is judged only when the loop had time to wait in it and the
+// thread was not preempted meanwhile, so a loaded machine cannot make the test fail.
 TEST_F(EngineTest, PacedRunSleepsBetweenFrames) {
-  // Pacing accuracy lives in the benchmark; here only that frames are spread over wall time and
-  // that the process is mostly idle meanwhile.
-  Engine::instance().setDeterministic(false);
-  engine::Application::setTargetFrameRate(30);
-  const auto wall0 = std::chrono::steady_clock::now();
-  const std::clock_t cpu0 = std::clock();
-  EXPECT_EQ(Engine::instance().run(10), 10);
-  const double wall =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-  const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
-  EXPECT_GT(wall, 0.2);  // 9 sleeps of 1/30 s
-  EXPECT_LT(cpu, wall * 0.5) << "the loop must sleep, not spin";
+  using Clock = std::chrono::steady_clock;
+  auto& e = Engine::instance();
+  e.setDeterministic(false);
+  constexpr int kRate = 30;
+  engine::Application::setTargetFrameRate(kRate);
+  struct Mark {
+    Clock::time_point at;
+    Switches switches;
+  };
+  std::vector<Mark> starts, ends;
+  e.addHook(engine::FramePhase::FrameStart, [&] {
+    starts.push_back({Clock::now(), threadSwitches()});
+  });
+  e.addHook(engine::FramePhase::FrameEnd, [&] {
+    ends.push_back({Clock::now(), threadSwitches()});
+  });
+  const auto before = Clock::now();
+  ASSERT_EQ(e.run(10), 10);
+  ASSERT_EQ(starts.size(), 10u);
+  ASSERT_EQ(ends.size(), 10u);
+
+  // The loop counts periods as the clock's own ticks, from a reading taken after `before`.
+  const auto period =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kRate));
+  int judged = 0;
+  for (int k = 1; k < 10; ++k) {  // the gap between frame k and frame k + 1
+    SCOPED_TRACE("after frame " + std::to_string(k));
+    const auto due = before + period * k;
+    EXPECT_GE(starts[k].at, due) << "a frame started before its time";
+    const Mark& end = ends[k - 1];
+    const bool hadTime = end.at + std::chrono::milliseconds(5) < due;
+    const bool undisturbed = starts[k].switches.involuntary == end.switches.involuntary;
+    if (!hadTime || !undisturbed) continue;
+    ++judged;
+    EXPECT_GT(starts[k].switches.voluntary, end.switches.voluntary)
+        << "the loop must block between frames, not spin";
+  }
+  if (judged == 0) GTEST_SKIP() << "every gap was disturbed; nothing to judge";
 }

@@ -44,13 +44,6 @@ LoopbackHttpServer::~LoopbackHttpServer() {
   ::close(listenFd_);
 }
 
-int LoopbackHttpServer::closedPort() {
-  int port = 0;
-  int fd = bindLoopback(port);
-  ::close(fd);
-  return port;
-}
-
 void LoopbackHttpServer::serve() {
   while (!stop_) {
     pollfd p{listenFd_, POLLIN, 0};

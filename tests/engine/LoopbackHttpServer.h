@@ -21,8 +21,6 @@ class LoopbackHttpServer {
   std::string url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
-  // A port on which nothing listens.
-  static int closedPort();
 
  private:
   void serve();

@@ -11,6 +11,8 @@
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
+#include "tests/support/LoopbackPort.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TempDir.h"
 
 using engine::WebRequest;
@@ -19,14 +21,9 @@ using enginetest::LoopbackHttpServer;
 
 namespace {
 
-// Steps frames until the request is done and its completion has run (bounded).
+// Steps frames until the request is done and its completion has run.
 bool finish(WebRequest& r, bool& called) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!called && std::chrono::steady_clock::now() < until) {
-    engine::Engine::instance().step(1.0 / 30);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return r.isDone() && called;
+  return lhtest::pumpUntil([&] { return called; }) && r.isDone();
 }
 
 struct Case {
@@ -59,7 +56,7 @@ TEST_F(WebRequestTest, ReadsFilesAndHttpWithOutcomes) {
       {"http 200", server.url("/ok"), WebRequest::Result::Success, 200, "hello", ""},
       {"http 404", server.url("/gone"), WebRequest::Result::ProtocolError, 404, "missing",
        "HTTP/1.1 404 Not Found"},
-      {"refused", "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::closedPort()) + "/ok",
+      {"refused", "http://127.0.0.1:" + std::to_string(lhtest::freeLoopbackPort()) + "/ok",
        WebRequest::Result::ConnectionError, 0, "", "connect"},
   };
   for (const Case& c : cases) {
@@ -146,11 +143,7 @@ TEST_F(WebRequestTest, RoutineAwaitsARequest) {
   auto host = engine::GameObject::create("A")->addComponent<Fetcher>();
   std::string got;
   host->startRoutine(fetch(WebRequest::get(server.url("/ok")), got));
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (got.empty() && std::chrono::steady_clock::now() < until) {
-    engine::Engine::instance().step(1.0 / 30);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  EXPECT_TRUE(lhtest::pumpUntil([&] { return !got.empty(); }));
   EXPECT_EQ(got, "hello");
 }
 

@@ -23,14 +23,6 @@ class AtomicFileTest : public ::testing::Test {
   void TearDown() override { Core::Resource::FileUtil::SetWriteDirectory(""); }
 
   fs::path at(const std::string& name) const { return dir.path() / "w" / name; }
-  static std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void write(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-  }
   std::size_t scratchFiles() const {
     if (!fs::is_directory(at("tmp"))) return 0;
     return static_cast<std::size_t>(
@@ -41,11 +33,11 @@ class AtomicFileTest : public ::testing::Test {
 };
 
 TEST_F(AtomicFileTest, ReplacesWholeAndLeavesNoScratchFile) {
-  write(at("a/b.lu"), std::string(10000, 'o'));
+  lhtest::writeFile(at("a/b.lu"), std::string(10000, 'o'));
   ASSERT_TRUE(AtomicFile::replace("a/b.lu", "new", "tmp"));
-  EXPECT_EQ(read(at("a/b.lu")), "new");
+  EXPECT_EQ(lhtest::readFile(at("a/b.lu")), "new");
   ASSERT_TRUE(AtomicFile::replace("deep/er/c", std::string("\0x\0", 3), "tmp"));
-  EXPECT_EQ(read(at("deep/er/c")), std::string("\0x\0", 3));
+  EXPECT_EQ(lhtest::readFile(at("deep/er/c")), std::string("\0x\0", 3));
   EXPECT_EQ(scratchFiles(), 0u);
 }
 
@@ -63,10 +55,10 @@ TEST_F(AtomicFileTest, NamesOutsideTheWritableDirectoryAreRefused) {
 
 // A write that cannot finish leaves the old file as it was.
 TEST_F(AtomicFileTest, AFailedReplacementKeepsTheOldContent) {
-  write(at("keep"), "old");
-  write(at("tmp"), "a file where the scratch directory should be");
+  lhtest::writeFile(at("keep"), "old");
+  lhtest::writeFile(at("tmp"), "a file where the scratch directory should be");
   EXPECT_FALSE(AtomicFile::replace("keep", "new", "tmp"));
-  EXPECT_EQ(read(at("keep")), "old");
+  EXPECT_EQ(lhtest::readFile(at("keep")), "old");
 
   fs::remove(at("tmp"));
   fs::create_directories(at("adir/inner"));

@@ -26,11 +26,6 @@ using HotUpdate::VersionList;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class UpdateMgrTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,7 +45,7 @@ class UpdateMgrTest : public ::testing::Test {
 
   // The writable list as entries.
   VersionList savedList() const {
-    auto list = UpdateMgr::readRemoteList(readFile(data.path() / "info/vjbin"));
+    auto list = UpdateMgr::readRemoteList(data.read("info/vjbin"));
     return list.value_or(VersionList{{{"<unreadable>", "", 0}}});
   }
 
@@ -115,7 +110,7 @@ TEST_F(UpdateMgrTest, ProgressSavesTheListAndCompletionAlsoTheManifest) {
   EXPECT_EQ(AppConst::mvd_version, 5);
 
   ASSERT_TRUE(mgr->saveChangeNewVersionList(true));
-  EXPECT_EQ(readFile(data.path() / "v4/m_v_d"), "49 124 56 124 100 124 118 101 108 116 111");
+  EXPECT_EQ(data.read("v4/m_v_d"), "49 124 56 124 100 124 118 101 108 116 111");
   EXPECT_EQ(AppConst::mvd_version, 8);
 }
 

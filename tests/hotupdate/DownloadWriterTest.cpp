@@ -7,6 +7,7 @@
 #include "HotUpdateFixture.h"
 #include "hotupdate/DownloadWriter.h"
 #include "resource/Utils.h"
+#include "tests/support/TempDir.h"
 
 namespace hotupdatetest {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(DownloadWriterTest, WritesInOrderAndReportsOnTheMainThread) {
   writer.write("a/two.ab", md5("two"), bytesOf("two"), record("two"));
   writer.replace("a/two.ab", "replaced", record("list"));
   writer.write("../out.ab", md5("x"), bytesOf("x"), record("outside"));
-  ASSERT_TRUE(runUntil([&] { return results.size() == 5; }));
+  ASSERT_TRUE(lhtest::pumpUntil([&] { return results.size() == 5; }));
 
   EXPECT_FALSE(offMain);
   EXPECT_EQ(results, (std::vector<std::pair<std::string, Outcome>>{{"one", Outcome::Written},
@@ -47,9 +48,9 @@ TEST_F(DownloadWriterTest, WritesInOrderAndReportsOnTheMainThread) {
                                                                    {"two", Outcome::Written},
                                                                    {"list", Outcome::Written},
                                                                    {"outside", Outcome::Failed}}));
-  EXPECT_EQ(read(data.path() / "a/one.ab"), "one");
+  EXPECT_EQ(data.read("a/one.ab"), "one");
   EXPECT_FALSE(std::filesystem::exists(data.path() / "a/bad.ab"));
-  EXPECT_EQ(read(data.path() / "a/two.ab"), "replaced");
+  EXPECT_EQ(data.read("a/two.ab"), "replaced");
   EXPECT_FALSE(std::filesystem::exists(data.path().parent_path() / "out.ab"));
 }
 
@@ -63,35 +64,43 @@ TEST_F(DownloadWriterTest, WaitBlocksUntilEverythingIsOnDisk) {
   }
   writer.wait();
   for (int i = 0; i < 50; ++i)
-    EXPECT_EQ(read(data.path() / ("f/" + std::to_string(i))).size(), 64u * 1024) << i;
+    EXPECT_EQ(data.read(("f/" + std::to_string(i))).size(), 64u * 1024) << i;
   EXPECT_EQ(ran, 0);
-  ASSERT_TRUE(runUntil([&] { return ran == 50; }));
+  ASSERT_TRUE(lhtest::pumpUntil([&] { return ran == 50; }));
 }
 
 // A writer going away mid-way drops what waits: no result runs for it, and every file on disk
-// is whole.
+// is whole. Whether files still wait when it goes depends on the pace of the two threads (a
+// sanitizer slows the copies more than the digest), so rounds repeat until one drops some;
+// each round checks what it left.
 TEST_F(DownloadWriterTest, DestroyedWriterDropsWhatWaitsAndLeavesWholeFiles) {
-  int ran = 0;
   const std::string body(256 * 1024, 'z');
   const std::string digest = md5(body);
   // Handing over is a plain copy, far quicker than a digest and a write: most files still wait
   // when the writer goes.
   const std::vector<std::uint8_t> bytes = bytesOf(body);
-  {
-    DownloadWriter writer("_tmp");
-    for (int i = 0; i < 40; ++i)
-      writer.write("g/" + std::to_string(i), digest, bytes, [&](Outcome) { ++ran; });
+  bool dropped = false;
+  for (int round = 0; round < 10 && !dropped; ++round) {
+    SCOPED_TRACE(round);
+    const std::string dir = "g" + std::to_string(round) + "/";
+    int ran = 0;
+    {
+      DownloadWriter writer("_tmp");
+      for (int i = 0; i < 40; ++i)
+        writer.write(dir + std::to_string(i), digest, bytes, [&](Outcome) { ++ran; });
+    }
+    for (int i = 0; i < 5; ++i) engine::Engine::instance().step(1.0 / 30);
+    int onDisk = 0;
+    for (int i = 0; i < 40; ++i) {
+      const auto file = data.path() / (dir + std::to_string(i));
+      if (!std::filesystem::exists(file)) continue;
+      ++onDisk;
+      EXPECT_EQ(lhtest::readFile(file), body) << i;
+    }
+    EXPECT_EQ(ran, onDisk);
+    dropped = onDisk < 40;
   }
-  for (int i = 0; i < 5; ++i) engine::Engine::instance().step(1.0 / 30);
-  int onDisk = 0;
-  for (int i = 0; i < 40; ++i) {
-    const auto file = data.path() / ("g/" + std::to_string(i));
-    if (!std::filesystem::exists(file)) continue;
-    ++onDisk;
-    EXPECT_EQ(read(file), body) << i;
-  }
-  EXPECT_EQ(ran, onDisk);
-  EXPECT_LT(onDisk, 40);
+  EXPECT_TRUE(dropped) << "in no round did a file still wait when the writer went";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "hotupdate/VersionList.h"
 #include "tests/hotupdate/HotUpdateFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using HotUpdate::UpdateMgr;
@@ -31,15 +32,15 @@ class InstallCheckTest : public LocalStateTest {
  protected:
   // Downloads of an earlier run, the update marker, and a file nobody downloaded.
   void downloadedContent() {
-    for (const char* dir : kUpdateDirs) write(data.path() / dir / "sub/file", dir);
-    write(data.path() / "_updating_tag", "updating");
-    write(data.path() / ".launch_count", "4");
+    for (const char* dir : kUpdateDirs) data.write(std::filesystem::path(dir) / "sub/file", dir);
+    data.write("_updating_tag", "updating");
+    data.write(".launch_count", "4");
   }
   // Runs the check and answers whether the completion action ran exactly once.
   bool check() {
     int calls = 0;
     mgr->check_install([&] { ++calls; });
-    return runUntil([&] { return calls > 0; }) && calls == 1;
+    return lhtest::pumpUntil([&] { return calls > 0; }) && calls == 1;
   }
 };
 
@@ -58,16 +59,16 @@ TEST_F(InstallCheckTest, ANewOrReplacedInstallationStartsFromShippedContent) {
     SCOPED_TRACE(c.what);
     fs::remove_all(data.path());
     fs::create_directories(data.path());
-    write(app.path() / "v4/m_v_d", kShipped);
+    app.write("v4/m_v_d", kShipped);
     downloadedContent();
-    if (c.stamp) write(data.path() / "_inst", *c.stamp);
+    if (c.stamp) data.write("_inst", *c.stamp);
 
     lhtest::LogCapture log;
     ASSERT_TRUE(check());
     for (const char* dir : kUpdateDirs) EXPECT_EQ(fs::exists(data.path() / dir), !c.wipes) << dir;
     EXPECT_EQ(fs::exists(data.path() / "_updating_tag"), !c.wipes);
-    EXPECT_EQ(read(data.path() / ".launch_count"), "4");
-    EXPECT_EQ(read(data.path() / "_inst"), c.wipes ? kShipped : *c.stamp);
+    EXPECT_EQ(data.read(".launch_count"), "4");
+    EXPECT_EQ(data.read("_inst"), c.wipes ? kShipped : *c.stamp);
     if (c.stamp) {
       EXPECT_TRUE(log.has("ver, instVer：" + kShipped + " - " + *c.stamp));
     }
@@ -102,7 +103,7 @@ std::function<void()> tooDeepToDelete(const fs::path& dir) {
 }
 
 TEST_F(InstallCheckTest, AWipeThatFailsHalfWayLeavesNoStamp) {
-  write(app.path() / "v4/m_v_d", kShipped);
+  app.write("v4/m_v_d", kShipped);
   downloadedContent();
   const auto cleanUp = tooDeepToDelete(data.path() / "info");
   lhtest::LogCapture log;
@@ -123,7 +124,7 @@ class LocalVersionTest : public LocalStateTest {
   Result local() {
     std::optional<Result> got;
     mgr->LocalVersion([&](std::int32_t v, VersionList l) { got = Result{v, std::move(l)}; });
-    if (!runUntil([&] { return got.has_value(); })) return Result{-99, {}};
+    if (!lhtest::pumpUntil([&] { return got.has_value(); })) return Result{-99, {}};
     return *got;
   }
   static std::string listText(const VersionList& list) {
@@ -134,8 +135,8 @@ class LocalVersionTest : public LocalStateTest {
 TEST_F(LocalVersionTest, TheWritableCopyShadowsTheShippedOne) {
   const VersionList shipped{{{"a", "m1", 1}}};
   const VersionList downloaded{{{"a", "m2", 2}, {"b", "m3", 3}}};
-  write(app.path() / "v4/m_v_d", UpdateMgr::stringTobin("1.0|3|x|velto"));
-  write(app.path() / "info/vjbin", listText(shipped));
+  app.write("v4/m_v_d", UpdateMgr::stringTobin("1.0|3|x|velto"));
+  app.write("info/vjbin", listText(shipped));
 
   lhtest::LogCapture log;
   auto r = local();
@@ -144,8 +145,8 @@ TEST_F(LocalVersionTest, TheWritableCopyShadowsTheShippedOne) {
   EXPECT_EQ(AppConst::mvd_version, 3);
   EXPECT_TRUE(log.has("2 m_v_d loader return: " + UpdateMgr::stringTobin("1.0|3|x|velto")));
 
-  write(data.path() / "v4/m_v_d", UpdateMgr::stringTobin("1.0|7|y|velto|2|30"));
-  write(data.path() / "info/vjbin", listText(downloaded));
+  data.write("v4/m_v_d", UpdateMgr::stringTobin("1.0|7|y|velto|2|30"));
+  data.write("info/vjbin", listText(downloaded));
   r = local();
   EXPECT_EQ(r.version, 7);
   EXPECT_EQ(r.list, downloaded);
@@ -181,8 +182,8 @@ TEST_F(LocalVersionTest, UnreadableStateCountsAsAbsent) {
     AppConst::mvd_version = 0;
     fs::remove_all(data.path() / "v4");
     fs::remove_all(data.path() / "info");
-    if (c.manifest) write(data.path() / "v4/m_v_d", *c.manifest);
-    if (c.list) write(data.path() / "info/vjbin", *c.list);
+    if (c.manifest) data.write("v4/m_v_d", *c.manifest);
+    if (c.list) data.write("info/vjbin", *c.list);
     lhtest::LogCapture log;
     const auto r = local();
     EXPECT_EQ(r.version, c.version);
@@ -196,8 +197,9 @@ TEST_F(LocalVersionTest, UnreadableStateCountsAsAbsent) {
 }
 
 TEST_F(LocalVersionTest, EscapingNamesOfTheLocalListAreNeverListedAgain) {
-  write(data.path() / "info/vjbin",
-        listText(VersionList{{{"a", "m1", 1}, {"../../outside", "m2", 2}, {"/abs", "m3", 3}}}));
+  data.write(
+      "info/vjbin",
+      listText(VersionList{{{"a", "m1", 1}, {"../../outside", "m2", 2}, {"/abs", "m3", 3}}}));
   lhtest::LogCapture log;
   const auto r = local();
   EXPECT_EQ(r.list, (VersionList{{{"a", "m1", 1}}}));
@@ -207,7 +209,7 @@ TEST_F(LocalVersionTest, EscapingNamesOfTheLocalListAreNeverListedAgain) {
       mgr->compare_version_list(VersionList{{{"a", "m1", 1}, {"b", "m4", 4}}}, r.list);
   EXPECT_EQ(changed, (std::vector<VersionItem>{{"b", "m4", 4}}));
   ASSERT_TRUE(mgr->saveChangeNewVersionList(false));
-  const auto saved = read(data.path() / "info/vjbin");
+  const auto saved = data.read("info/vjbin");
   EXPECT_EQ(UpdateMgr::binToString(saved), VersionList({{{"a", "m1", 1}}}).toJson());
 }
 

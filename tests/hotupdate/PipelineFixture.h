@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/NginxPeer.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "host/AppConst.h"
@@ -26,6 +25,8 @@
 #include "resource/FileUtil.h"
 #include "resource/Utils.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NginxPeer.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TempDir.h"
 
 namespace hotupdatetest {
@@ -106,7 +107,7 @@ class PipelineTest : public ::testing::Test {
   void publish(std::int32_t version, const std::map<std::string, std::string>& files,
                const std::string& minVersion = "1.0.0.0", bool ship = false) {
     lhtest::TempDir content;
-    for (const auto& [name, bytes] : files) write(content.path() / name, bytes);
+    for (const auto& [name, bytes] : files) content.write(name, bytes);
     HotUpdate::PublishOptions options;
     options.content = content.path();
     options.out = server_;
@@ -128,18 +129,12 @@ class PipelineTest : public ::testing::Test {
     return r;
   }
 
-  // Steps frames until the run has ended; false after `seconds` of real time.
-  bool finish(double seconds = 30) {
-    return pumpUntil([this] { return !mgr->running(); }, seconds);
+  // Steps frames until the run has ended.
+  bool finish() {
+    return pumpUntil([this] { return !mgr->running(); });
   }
-  static bool pumpUntil(const std::function<bool()>& done, double seconds = 30) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine::Engine::instance().step(kFrame);
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return true;
+  static bool pumpUntil(const std::function<bool()>& done) {
+    return lhtest::pumpUntil(done, kFrame);
   }
 
   // This test's requests to the server, relative to its base address.
@@ -159,26 +154,18 @@ class PipelineTest : public ::testing::Test {
 
   // The writable list, decoded; empty when absent.
   HotUpdate::VersionList localList() const {
-    const auto text = read(data.path() / "info/vjbin");
+    const auto text = data.read("info/vjbin");
     if (text.empty()) return {};
     auto payload = UpdateMgr::binToString(text);
     if (!payload) return {};
     return HotUpdate::VersionList::fromJson(*payload).value_or(HotUpdate::VersionList{});
   }
   std::string localManifest() const {
-    auto payload = UpdateMgr::binToString(read(data.path() / "v4/m_v_d"));
+    auto payload = UpdateMgr::binToString(data.read("v4/m_v_d"));
     return payload.value_or("");
   }
   bool exists(const std::string& name) const { return std::filesystem::exists(data.path() / name); }
 
-  static void write(const std::filesystem::path& file, const std::string& bytes) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-  }
-  static std::string read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   static std::string md5(const std::string& bytes) { return Core::Resource::Utils::Md5(bytes); }
 
   static inline lhtest::TempDir* serverRoot_ = nullptr;

@@ -7,6 +7,8 @@
 #include "PipelineFixture.h"
 #include "hotupdate/VersionList.h"
 #include "hotupdate/VersionManifest.h"
+#include "tests/support/LoopbackPort.h"
+#include "tests/support/TempDir.h"
 
 namespace hotupdatetest {
 namespace {
@@ -24,8 +26,8 @@ std::string sized(std::size_t n, char seed) {
 TEST_F(PipelineTest, SameVersionEndsWithoutFetchingTheList) {
   publish(1, {{"lua/a.lu", "a1"}}, "1.0.0.0", /*ship=*/true);
   // With six fields the manifest also sets the progress-bar thresholds.
-  const auto shipped = *UpdateMgr::binToString(read(server_ / "v4/m_v_d"));
-  write(server_ / "v4/m_v_d", UpdateMgr::stringTobin(shipped + "|2|30"));
+  const auto shipped = *UpdateMgr::binToString(lhtest::readFile(server_ / "v4/m_v_d"));
+  lhtest::writeFile(server_ / "v4/m_v_d", UpdateMgr::stringTobin(shipped + "|2|30"));
   lhtest::LogCapture log;
   Reports r;
   start(r);
@@ -46,7 +48,7 @@ TEST_F(PipelineTest, SameVersionEndsWithoutFetchingTheList) {
 TEST_F(PipelineTest, UpdateFetchesChangedAndNewFilesKeepsRemovedOnesAndRecordsTheManifest) {
   publish(1, {{"lua/a.lu", "a1"}, {"lua/b.lu", "b1"}, {"lua/c.lu", "c1"}}, "1.0.0.0", true);
   publish(2, {{"lua/a.lu", "a2-longer"}, {"lua/b.lu", "b1"}, {"d/e.ab", sized(3000, 'e')}});
-  write(data.path() / "lua/c.lu", "c1");  // what an earlier update left on disk
+  data.write("lua/c.lu", "c1");  // what an earlier update left on disk
 
   Reports r;
   bool tagDuringRun = false;
@@ -63,9 +65,9 @@ TEST_F(PipelineTest, UpdateFetchesChangedAndNewFilesKeepsRemovedOnesAndRecordsTh
   EXPECT_EQ(fetched, (std::set<std::string>{"lua/a.lu" + md5("a2-longer"),
                                             "d/e.ab" + md5(sized(3000, 'e'))}));
   EXPECT_EQ(fileRequests().size(), 2u);
-  EXPECT_EQ(read(data.path() / "lua/a.lu"), "a2-longer");
-  EXPECT_EQ(read(data.path() / "d/e.ab"), sized(3000, 'e'));
-  EXPECT_EQ(read(data.path() / "lua/c.lu"), "c1");
+  EXPECT_EQ(data.read("lua/a.lu"), "a2-longer");
+  EXPECT_EQ(data.read("d/e.ab"), sized(3000, 'e'));
+  EXPECT_EQ(data.read("lua/c.lu"), "c1");
 
   // The shipped entries in their order (a replaced in place, c kept), then the new one.
   const auto list = localList();
@@ -116,14 +118,14 @@ TEST_F(PipelineTest, NamesWithSpacesAndQueryCharactersAreFetched) {
   const std::string name = "sp ace/a#1?b%20c.lu";
   VersionList remote;
   remote.version_list = {{name, md5("odd"), 3}};
-  write(server_ / (name + md5("odd")), "odd");
-  write(server_ / "info/vjbinS1", UpdateMgr::stringTobin(remote.toJson()));
-  write(server_ / "v4/m_v_d", UpdateMgr::stringTobin("1.0.0.0|2|S1|velto"));
+  lhtest::writeFile(server_ / (name + md5("odd")), "odd");
+  lhtest::writeFile(server_ / "info/vjbinS1", UpdateMgr::stringTobin(remote.toJson()));
+  lhtest::writeFile(server_ / "v4/m_v_d", UpdateMgr::stringTobin("1.0.0.0|2|S1|velto"));
   Reports r;
   start(r);
   ASSERT_TRUE(finish());
   EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
-  EXPECT_EQ(read(data.path() / name), "odd");
+  EXPECT_EQ(data.read(name), "odd");
   bool listed = false;
   for (const auto& item : localList().version_list) listed = listed || item.n == name;
   EXPECT_TRUE(listed);
@@ -186,8 +188,8 @@ TEST_F(PipelineTest, UnreachableManifestIsRetriedPacedUntilTheBound) {
     engine::Application::configure(
         {{"version", "1.0.0"}, {"hotupdate", {{"manifestRetryDelay", 1.5}}}});
     AppConst::UpdateResUrl_mvd =
-        "http://127.0.0.1:" + std::to_string(NginxPeer::closedPort()) + "/";
-    if (c.updatePending) write(data.path() / "_updating_tag", "updating");
+        "http://127.0.0.1:" + std::to_string(lhtest::freeLoopbackPort()) + "/";
+    if (c.updatePending) data.write("_updating_tag", "updating");
     mgr->MAX_REQUEST_MVD_TIMES = 3;
     lhtest::LogCapture log;
     Reports r;
@@ -223,7 +225,8 @@ TEST_F(PipelineTest, UnreachableManifestIsRetriedPacedUntilTheBound) {
 TEST_F(PipelineTest, ARetryDelayBelowASecondIsRaisedToOne) {
   engine::Application::configure(
       {{"version", "1.0.0"}, {"hotupdate", {{"manifestRetryDelay", 0.01}}}});
-  AppConst::UpdateResUrl_mvd = "http://127.0.0.1:" + std::to_string(NginxPeer::closedPort()) + "/";
+  AppConst::UpdateResUrl_mvd =
+      "http://127.0.0.1:" + std::to_string(lhtest::freeLoopbackPort()) + "/";
   mgr->MAX_REQUEST_MVD_TIMES = 3;
   Reports r;
   start(r);
@@ -237,7 +240,7 @@ TEST_F(PipelineTest, ARetryDelayBelowASecondIsRaisedToOne) {
 TEST_F(PipelineTest, RejectedManifestReportsNotNetworkThenRecovers) {
   publish(1, {{"a", "a1"}}, "1.0.0.0", true);
   publish(2, {{"a", "a2"}});
-  const std::string good = read(server_ / "v4/m_v_d");
+  const std::string good = lhtest::readFile(server_ / "v4/m_v_d");
   const auto payload = UpdateMgr::binToString(good);
   ASSERT_TRUE(payload);
   std::string wrongGame = *payload;
@@ -251,17 +254,17 @@ TEST_F(PipelineTest, RejectedManifestReportsNotNetworkThenRecovers) {
   };
   for (const auto& body : bad) {
     SCOPED_TRACE(body.substr(0, 40));
-    write(server_ / "v4/m_v_d", body);
+    lhtest::writeFile(server_ / "v4/m_v_d", body);
     fresh("1.0.0");
     Reports r;
     start(r);
     ASSERT_TRUE(pumpUntil([&] { return r.count(PROGRESS_TAG::NotNetwork) >= 2; }));
     EXPECT_TRUE(mgr->running());
     EXPECT_TRUE(r.completions.empty());
-    write(server_ / "v4/m_v_d", good);
+    lhtest::writeFile(server_ / "v4/m_v_d", good);
     ASSERT_TRUE(finish());
     EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
-    EXPECT_EQ(read(data.path() / "a"), "a2");
+    EXPECT_EQ(data.read("a"), "a2");
     std::filesystem::remove(data.path() / "v4/m_v_d");
     std::filesystem::remove(data.path() / "info/vjbin");
     std::filesystem::remove(data.path() / "a");
@@ -271,17 +274,17 @@ TEST_F(PipelineTest, RejectedManifestReportsNotNetworkThenRecovers) {
 TEST_F(PipelineTest, UnreachableOrUnreadableListReportsNotNetwork) {
   publish(1, {{"a", "a1"}}, "1.0.0.0", true);
   publish(2, {{"a", "a2"}});
-  const auto payload = *UpdateMgr::binToString(read(server_ / "v4/m_v_d"));
+  const auto payload = *UpdateMgr::binToString(lhtest::readFile(server_ / "v4/m_v_d"));
   const std::string digest = std::string(HotUpdate::VersionManifest::fields(payload)[2]);
   const auto listFile = server_ / ("info/vjbin" + digest);
-  const std::string list = read(listFile);
+  const std::string list = lhtest::readFile(listFile);
   for (const std::string& body : {std::string(), std::string("1 2  3"), std::string("300"),
                                   UpdateMgr::stringTobin("[not json")}) {
     SCOPED_TRACE(body.empty() ? "missing" : body);
     if (body.empty())
       std::filesystem::remove(listFile);
     else
-      write(listFile, body);
+      lhtest::writeFile(listFile, body);
     fresh("1.0.0");
     Reports r;
     start(r);
@@ -291,7 +294,7 @@ TEST_F(PipelineTest, UnreachableOrUnreadableListReportsNotNetwork) {
     EXPECT_TRUE(fileRequests().empty());
   }
   // The reload after the server is fixed goes on.
-  write(listFile, list);
+  lhtest::writeFile(listFile, list);
   fresh("1.0.0");
   Reports r;
   start(r);
@@ -308,7 +311,7 @@ TEST_F(PipelineTest, CorruptFileEndsWithNotNetworkAndTheReloadResumes) {
   publish(2, files);
   const std::string broken = "f/3";
   const auto brokenFile = server_ / (broken + md5(files[broken]));
-  write(brokenFile, "not what the list says");
+  lhtest::writeFile(brokenFile, "not what the list says");
 
   lhtest::LogCapture log;
   Reports r;
@@ -326,12 +329,12 @@ TEST_F(PipelineTest, CorruptFileEndsWithNotNetworkAndTheReloadResumes) {
   EXPECT_FALSE(listed.count(broken));
   for (const auto& item : list.version_list)
     if (item.n != "keep") {
-      EXPECT_EQ(md5(read(data.path() / item.n)), item.m) << item.n;
+      EXPECT_EQ(md5(data.read(item.n)), item.m) << item.n;
     }
   EXPECT_FALSE(exists("v4/m_v_d"));  // still the shipped version
   EXPECT_TRUE(exists("_updating_tag"));
 
-  write(brokenFile, files[broken]);
+  lhtest::writeFile(brokenFile, files[broken]);
   fresh("1.0.0");
   Reports again;
   start(again);
@@ -340,7 +343,7 @@ TEST_F(PipelineTest, CorruptFileEndsWithNotNetworkAndTheReloadResumes) {
   const auto all = fileRequests();
   ASSERT_EQ(all.size(), 9u);
   EXPECT_EQ(all.back(), broken + md5(files[broken]));
-  EXPECT_EQ(read(data.path() / broken), files[broken]);
+  EXPECT_EQ(data.read(broken), files[broken]);
   EXPECT_FALSE(exists("_updating_tag"));
 }
 
@@ -354,15 +357,15 @@ TEST_F(PipelineTest, HostileNamesAreNeverFetchedNorListed) {
                          {"dir\\win", md5("x"), 1},
                          {"lua/../../up", md5("x"), 1},
                          {"good", md5("good"), 4}};
-  write(server_ / ("good" + md5("good")), "good");
-  write(server_ / "info/vjbinX1", UpdateMgr::stringTobin(remote.toJson()));
-  write(server_ / "v4/m_v_d", UpdateMgr::stringTobin("1.0.0.0|2|X1|velto"));
+  lhtest::writeFile(server_ / ("good" + md5("good")), "good");
+  lhtest::writeFile(server_ / "info/vjbinX1", UpdateMgr::stringTobin(remote.toJson()));
+  lhtest::writeFile(server_ / "v4/m_v_d", UpdateMgr::stringTobin("1.0.0.0|2|X1|velto"));
   lhtest::LogCapture log;
   Reports r;
   start(r);
   ASSERT_TRUE(finish());
   EXPECT_EQ(fileRequests(), std::vector<std::string>{"good" + md5("good")});
-  EXPECT_EQ(read(data.path() / "good"), "good");
+  EXPECT_EQ(data.read("good"), "good");
   for (const auto& item : localList().version_list)
     EXPECT_TRUE(item.n == "keep" || item.n == "good") << item.n;
   EXPECT_FALSE(std::filesystem::exists(data.path().parent_path() / "escape"));
@@ -372,8 +375,8 @@ TEST_F(PipelineTest, HostileNamesAreNeverFetchedNorListed) {
 
   // Only hostile names changed: still no success.
   remote.version_list.pop_back();
-  write(server_ / "info/vjbinX2", UpdateMgr::stringTobin(remote.toJson()));
-  write(server_ / "v4/m_v_d", UpdateMgr::stringTobin("1.0.0.0|3|X2|velto"));
+  lhtest::writeFile(server_ / "info/vjbinX2", UpdateMgr::stringTobin(remote.toJson()));
+  lhtest::writeFile(server_ / "v4/m_v_d", UpdateMgr::stringTobin("1.0.0.0|3|X2|velto"));
   fresh("1.0.0");
   Reports again;
   start(again);
@@ -400,7 +403,7 @@ TEST_F(PipelineTest, CheckpointsAreRationed) {
       listedAt[(*p)[0]] = localList().version_list.size();
   };
   start(r);
-  ASSERT_TRUE(finish(60));
+  ASSERT_TRUE(finish());
   ASSERT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
   // The shipped list names one file; the checkpoint after the 20th adds twenty. It is
   // written behind the file already handed to the writer, so it is on disk once the 22nd is
@@ -454,7 +457,7 @@ TEST_F(PipelineTest, ASupersededRunIsIgnored) {
     EXPECT_EQ(done.size(), 20u);
     EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
     EXPECT_EQ(done.back(), 10);
-    for (const auto& [name, bytes] : files) EXPECT_EQ(read(data.path() / name), bytes) << name;
+    for (const auto& [name, bytes] : files) EXPECT_EQ(data.read(name), bytes) << name;
     EXPECT_EQ(localList().version_list.size(), 11u);
     EXPECT_EQ(localManifest().substr(0, 10), "1.0.0.0|2|");
   }

@@ -41,10 +41,10 @@ class PublishTest : public LocalStateTest {
  public:
   void SetUp() override {
     LocalStateTest::SetUp();
-    write(content.path() / "c347e2f1c99fe32d7eb6c7b4735facd2/main.lu", "hello");
-    write(content.path() / "android/ui.ab", std::string("\0\xff\x01 bundle", 10));
-    write(content.path() / "a.txt", "");
-    write(content.path() / "z/deep/er/last.bin", "world");
+    content.write("c347e2f1c99fe32d7eb6c7b4735facd2/main.lu", "hello");
+    content.write("android/ui.ab", std::string("\0\xff\x01 bundle", 10));
+    content.write("a.txt", "");
+    content.write("z/deep/er/last.bin", "world");
     options.content = content.path();
     options.out = server.path();
     options.version = 12;
@@ -114,7 +114,7 @@ TEST_F(PublishTest, TheSameContentPublishesTheSameBytes) {
   EXPECT_EQ(tree(app.path()), firstApp);
 
   // A changed file is a new server name and a new list; the old ones stay for old devices.
-  write(content.path() / "a.txt", "changed");
+  content.write("a.txt", "changed");
   options.out = server.path();
   ASSERT_EQ(publish(), 0);
   const auto after = tree(server.path());
@@ -131,7 +131,7 @@ TEST_F(PublishTest, TheShippedStateIsWhatADeviceReadsAsItsOwn) {
 
   std::optional<std::pair<std::int32_t, VersionList>> local;
   mgr->LocalVersion([&](std::int32_t v, VersionList l) { local.emplace(v, std::move(l)); });
-  ASSERT_TRUE(runUntil([&] { return local.has_value(); }));
+  ASSERT_TRUE(lhtest::pumpUntil([&] { return local.has_value(); }));
   EXPECT_EQ(local->first, 12);
   const auto manifest = VersionManifest::parse(*UpdateMgr::binToString(appFiles.at("v4/m_v_d")));
   const auto remote =
@@ -165,10 +165,13 @@ TEST_F(PublishTest, RefusesWhatADeviceCouldNotUseAndLeavesTheServerAlone) {
       {"missing content", [](PublishTest& t) { t.options.content = t.content.path() / "nope"; }},
       {"output inside the content", [](PublishTest& t) { t.options.out = t.content.path() / "o"; }},
       {"app inside the content", [](PublishTest& t) { t.options.app = t.content.path(); }},
-      {"space in a name", [](PublishTest& t) { write(t.content.path() / "a b.lu", "x"); }},
-      {"query mark in a name", [](PublishTest& t) { write(t.content.path() / "a?.lu", "x"); }},
-      {"backslash in a name", [](PublishTest& t) { write(t.content.path() / "a\\b.lu", "x"); }},
-      {"non-ASCII name", [](PublishTest& t) { write(t.content.path() / "é.lu", "x"); }},
+      {"space in a name",
+       [](PublishTest& t) { lhtest::writeFile(t.content.path() / "a b.lu", "x"); }},
+      {"query mark in a name",
+       [](PublishTest& t) { lhtest::writeFile(t.content.path() / "a?.lu", "x"); }},
+      {"backslash in a name",
+       [](PublishTest& t) { lhtest::writeFile(t.content.path() / "a\\b.lu", "x"); }},
+      {"non-ASCII name", [](PublishTest& t) { lhtest::writeFile(t.content.path() / "é.lu", "x"); }},
       {"manifest too long for a device",
        [](PublishTest& t) {
          const std::string n(60, '9');

@@ -10,14 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include "boot/CsMain.h"
+#include "boot/CsStart.h"
+#include "boot/DefaultScenes.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneBuilder.h"
 #include "engine/SceneManager.h"
 #include "host/AppConst.h"
-#include "boot/CsMain.h"
-#include "boot/CsStart.h"
-#include "boot/DefaultScenes.h"
 #include "host/LuaEnvSingleton.h"
 #include "hotupdate/UpdateTexts.h"
 #include "hotupdate/UpdateUI.h"
@@ -26,6 +26,7 @@
 #include "resource/FileUtil.h"
 #include "script/Runtime.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -115,14 +116,8 @@ class UpdateUITest : public ::testing::Test {
     auto g = go.lock();
     return g && g->activeSelf();
   }
-  static bool pumpUntil(const std::function<bool()>& done, double seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine::Engine::instance().step(1.0 / 100);
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return true;
+  static bool pumpUntil(const std::function<bool()>& done) {
+    return lhtest::pumpUntil(done, 1.0 / 100);
   }
 
   lhtest::TempDir app;

@@ -10,6 +10,7 @@
 #include "engine/WebRequest.h"
 #include "http/HttpClient.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackPort.h"
 
 namespace httptest {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(HttpClientTest, GetFailuresFinishWith403AndNoBody) {
   const std::vector<Case> cases = {
       {url("/status/404"), "HTTP/1.1 404 Not Found"},
       {url("/status/500"), "HTTP/1.1 500 Internal Server Error"},
-      {"http://127.0.0.1:" + std::to_string(HttpPeer::closedPort()) + "/x", ""},
+      {"http://127.0.0.1:" + std::to_string(lhtest::freeLoopbackPort()) + "/x", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address);
@@ -112,7 +113,8 @@ TEST_F(HttpClientTest, PostBodyIsTheBinaryOrTheUnescapedFormValue) {
 
 TEST_F(HttpClientTest, PostOutcomesCoverEveryStatusOfTheClient) {
   const std::string big(4 << 20, 'x');  // larger than the socket buffers: the write must fail
-  const std::string closed = "http://127.0.0.1:" + std::to_string(HttpPeer::closedPort()) + "/x";
+  const std::string closed =
+      "http://127.0.0.1:" + std::to_string(lhtest::freeLoopbackPort()) + "/x";
   struct Case {
     std::string name;
     std::string address;

@@ -8,10 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "tests/support/HttpPeer.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "host/AppConst.h"
+#include "tests/support/HttpPeer.h"
+#include "tests/support/PumpUntil.h"
 
 namespace httptest {
 
@@ -50,15 +51,9 @@ class HttpTest : public ::testing::Test {
 
   static void frame() { engine::Engine::instance().step(kTick); }
 
-  // Steps frames until `done` holds or `seconds` of real time pass.
-  static bool pumpUntil(const std::function<bool()>& done, double seconds = 10) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+  // Steps frames until `done` holds.
+  static bool pumpUntil(const std::function<bool()>& done) {
+    return lhtest::pumpUntil(done, kTick);
   }
 
   static inline HttpPeer* peer_ = nullptr;

@@ -58,12 +58,6 @@ class XHttpWaperTest : public HttpTest {
   static bool waitFor(int n) {
     return pumpUntil([&] { return gotCount() >= n; });
   }
-  std::string fileText(const std::string& name) const {
-    std::ifstream in(dir_.path() / name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
 
   lhtest::TempDir dir_;
 };
@@ -120,7 +114,7 @@ TEST_F(XHttpWaperTest, SpacesInThePathOrQueryAreEscapedAndTheRequestIsMade) {
   // A download keeps the name as given for the file it saves.
   XHttpWaper::down(url("/data?size=3&f="), "sub/a b.bin", "onOk", "onErr", "");
   ASSERT_TRUE(waitFor(5));
-  EXPECT_EQ(fileText("sub/a b.bin"), std::string("\0\1\2", 3));
+  EXPECT_EQ(dir_.read("sub/a b.bin"), std::string("\0\1\2", 3));
 }
 
 TEST_F(XHttpWaperTest, EmptyFunctionNamesMeanNoCall) {
@@ -147,7 +141,7 @@ TEST_F(XHttpWaperTest, DownSavesTheBodyIntoTheWritableDirectory) {
   EXPECT_TRUE(all.ends_with(tick + "\"ok\",true")) << all;
   std::string expected(4000, '\0');
   for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<char>(i % 251);
-  EXPECT_TRUE(fileText("sub/dir/file.bin") == expected);
+  EXPECT_TRUE(dir_.read("sub/dir/file.bin") == expected);
 }
 
 TEST_F(XHttpWaperTest, DownOfAnEmptyBodyReplacesTheFileAndAFailedSaveReportsFalse) {
@@ -157,7 +151,7 @@ TEST_F(XHttpWaperTest, DownOfAnEmptyBodyReplacesTheFileAndAFailedSaveReportsFals
   ASSERT_TRUE(waitFor(1));
   EXPECT_EQ(got(), "\"ok\",true");
   EXPECT_TRUE(std::filesystem::exists(dir_.path() / "sub" / "old.bin"));
-  EXPECT_EQ(fileText("sub/old.bin"), "");
+  EXPECT_EQ(dir_.read("sub/old.bin"), "");
 
   // A name that would leave the writable directory is refused by the save.
   XHttpWaper::down(url("/data?size=5&f="), "../escape.bin", "onOk", "onErr", "");

@@ -14,6 +14,7 @@
 #include "net/NetManager.h"
 #include "net/PackageEx.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/PeerProcess.h"
 
 using Core::Net::Client;
@@ -66,7 +67,7 @@ std::vector<std::string> GameArgs(std::vector<std::string> rest) {
 
 // socat echoing every connection back to itself.
 struct EchoPeer {
-  int port = PeerProcess::freeLoopbackPort();
+  int port = lhtest::freeLoopbackPort();
   PeerProcess process{{"socat", "-d", "-d",
                        "TCP4-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork",
                        "PIPE"}};
@@ -186,10 +187,7 @@ TEST(ClientWithGameServer, PacketsOfAFrameComeBeforeItsEvents) {
   auto tap = std::make_shared<Tap>();
   auto client = NetManager::GetInstance().CreateClient(tap);
   client->AsycConnect("127.0.0.1", port);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while ((tap->packets < 1 || tap->events < 1) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  ASSERT_TRUE(lhtest::pumpUntil([&] { return tap->packets >= 1 && tap->events >= 1; }, [] {}));
   tap->Process();
   const auto& items = tap->inner->items;
   ASSERT_EQ(items.size(), 2u);
@@ -371,7 +369,7 @@ TEST(ClientWithEchoPeer, KeyExchangeRequestReplacesConnect) {
 
 TEST(ClientConnect, RefusedConnectReportsOneConnectionError) {
   lhtest::LogCapture log;
-  const int port = PeerProcess::freeLoopbackPort();
+  const int port = lhtest::freeLoopbackPort();
   Connection conn;
   conn.client->AsycConnect("127.0.0.1", port);
   auto& h = *conn.handler;
@@ -394,6 +392,6 @@ TEST(ClientConnect, BadAddressIsOnlyLogged) {
   conn.handler->pumpFor(std::chrono::milliseconds(50));
   EXPECT_TRUE(conn.handler->items.empty());
   EXPECT_TRUE(log.contains("[Client AsycConnect] AsycConnectException:"));
-  EXPECT_FALSE(conn.client->Connect("127.0.0.1", PeerProcess::freeLoopbackPort()));
+  EXPECT_FALSE(conn.client->Connect("127.0.0.1", lhtest::freeLoopbackPort()));
   EXPECT_TRUE(log.contains("[Client Connect] ConnectException:"));
 }

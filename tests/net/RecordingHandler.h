@@ -10,6 +10,7 @@
 #include "net/Client.h"
 #include "net/Package.h"
 #include "net/SampleHandler.h"
+#include "tests/support/PumpUntil.h"
 
 namespace lhtest {
 
@@ -49,20 +50,17 @@ class RecordingHandler : public Core::Net::SampleHandler {
     return false;
   }
 
-  // Delivers like a frame loop until `done` holds or the time is up.
-  bool pumpUntil(const std::function<bool()>& done,
-                 std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-      Process();
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+  // Delivers like a frame loop until `done` holds.
+  bool pumpUntil(const std::function<bool()>& done) {
+    return lhtest::pumpUntil(done, [this] { Process(); });
   }
   // Keeps delivering for a while, for checks that nothing more arrives.
   void pumpFor(std::chrono::milliseconds span) {
-    pumpUntil([] { return false; }, span);
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+      Process();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
 
   std::vector<Item> items;

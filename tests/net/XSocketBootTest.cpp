@@ -12,6 +12,8 @@
 #include "script/Bytes.h"
 #include "tests/boot/HostFixture.h"
 #include "tests/support/PeerProcess.h"
+#include "tests/support/PumpUntil.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -57,8 +59,7 @@ TEST_F(BootedGame, SocketCallbacksRunAtTheStartOfTheFrameBeforeUpdateLua) {
   auto sock = globalSocket("sock");
   ASSERT_TRUE(sock && sock->client());
   // Wait until the connect and the greeting are both queued, then run two frames.
-  for (int i = 0; i < 5000 && sock->client()->ReceiveSeqId() < 1; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(lhtest::pumpUntil([&] { return sock->client()->ReceiveSeqId() >= 1; }, [] {}));
   ASSERT_EQ(sock->client()->ReceiveSeqId(), 1u);
   frame();
   frame();
@@ -82,7 +83,8 @@ TEST_F(BootedGame, RequiresPbAndRoundTripsAMessage) {
   )");
   boot();
   ASSERT_TRUE(main() && main()->isStart) << main()->enterFailure().value_or("");
-  auto r = rt().callGlobal("roundtrip", script::Bytes(read(LH_PB_FIXTURES "/game.desc")));
+  auto r =
+      rt().callGlobal("roundtrip", script::Bytes(lhtest::readFile(LH_PB_FIXTURES "/game.desc")));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.text().value_or(""), "08071003 5 ann 1 7 3 1 2");
 }

@@ -9,6 +9,7 @@
 #include "XSocketScriptFixture.h"
 #include "net/IoPool.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/PeerProcess.h"
 
 using lhtest::PeerProcess;
@@ -31,7 +32,7 @@ int StartGamePeer(PeerProcess& peer) {
 
 // socat echoing every connection back to itself.
 struct EchoPeer {
-  int port = PeerProcess::freeLoopbackPort();
+  int port = lhtest::freeLoopbackPort();
   PeerProcess process{{"socat", "-d", "-d",
                        "TCP4-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork",
                        "PIPE"}};
@@ -80,7 +81,7 @@ TEST_F(ScriptSocketPeers, TwoSocketsOnTwoServersSeeOnlyTheirOwnMessagesAndIds) {
 
   run("sockets.A:send(200, 'to-alpha') sockets.B:send(201, 'to-beta')");
   ASSERT_TRUE(frameUntil("has('A recv 200') and has('B recv 201')"));
-  frameUntil("false", std::chrono::milliseconds(100));  // nothing further arrives
+  framesFor(std::chrono::milliseconds(100));  // nothing further arrives
 
   const std::string a = id("A"), b = id("B");
   EXPECT_NE(a, "0");
@@ -134,7 +135,7 @@ TEST_F(ScriptSocketPeers, PacketsComeBeforeEventsAndCloseSocketIsHeardNextFrame)
       ") sockets.E:send(8, 'late')");
   EXPECT_EQ(id("E"), e);
   EXPECT_EQ(socket->client(), nullptr);
-  frameUntil("false", std::chrono::milliseconds(150));
+  framesFor(std::chrono::milliseconds(150));
   EXPECT_THAT(calls(), ElementsAre("E conn " + e, "E recv 7 0 ping", "E close " + e));
 }
 
@@ -152,16 +153,16 @@ TEST_F(ScriptSocketPeers, CloseSocketWhileConnectingClosesTheConnectionAndIsHear
   }
   EXPECT_TRUE(peer.seesClose(std::chrono::seconds(5)));
   ASSERT_TRUE(frameUntil("#log > 0 and log[#log]:find('P close') ~= nil"));
-  frameUntil("false", std::chrono::milliseconds(150));
+  framesFor(std::chrono::milliseconds(150));
   EXPECT_THAT(calls(), ElementsAre("P close " + id("P")));
 }
 
 TEST_F(ScriptSocketPeers, ARefusedConnectReachesOnErrorOnly) {
   lhtest::LogCapture captured;
-  const int port = PeerProcess::freeLoopbackPort();
+  const int port = lhtest::freeLoopbackPort();
   run("open('R'):asyc_connection('127.0.0.1', " + std::to_string(port) + ")");
   ASSERT_TRUE(frameUntil("#log > 0 and log[#log]:find('R err') ~= nil"));
-  frameUntil("false", std::chrono::milliseconds(150));
+  framesFor(std::chrono::milliseconds(150));
   const std::string r = id("R");
   EXPECT_NE(r, "0");
   EXPECT_THAT(calls(), ElementsAre("R err " + r));
@@ -238,7 +239,7 @@ TEST_F(ScriptSocketPeers, AReconnectGetsANewIdAndEachPacketOnce) {
   ASSERT_TRUE(frameUntil("log[#log]:find('C conn " + second + "') ~= nil"));
   run("sockets.C:send(3, 'again')");
   ASSERT_TRUE(frameUntil("log[#log]:find('C recv 3') ~= nil"));
-  frameUntil("false", std::chrono::milliseconds(150));
+  framesFor(std::chrono::milliseconds(150));
   EXPECT_THAT(calls("C recv"), ElementsAre("C recv 3 0 again"));
   EXPECT_THAT(calls("C conn"), ElementsAre("C conn " + first, "C conn " + second));
 }

@@ -16,6 +16,7 @@
 #include "net/XSocketManager.h"
 #include "net/XSocketWaper.h"
 #include "script/Runtime.h"
+#include "tests/support/PumpUntil.h"
 
 namespace sockettest {
 
@@ -90,37 +91,32 @@ class ScriptSocketTest : public ::testing::Test {
     step->run();
   }
 
-  // Frames until the Lua expression is true; bounded in time.
-  bool frameUntil(const std::string& condition,
-                  std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
+  // Frames until the Lua expression is true.
+  bool frameUntil(const std::string& condition) {
+    return lhtest::pumpUntil(
+        [&] {
+          auto r = rt.doString("return " + condition, "=condition");
+          return r.ok && r.boolean();
+        },
+        [this] { frame(); });
+  }
+  // Keeps running frames for a while, for checks that nothing more arrives.
+  void framesFor(std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
       frame();
-      auto r = rt.doString("return " + condition, "=condition");
-      if (r.ok && r.boolean()) return true;
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
 
   // Waits, without running frames, until the client has cut `n` packets: they are then
   // in its handler's queue.
   static bool waitQueued(const XSocket::XSocketWaper& s, std::uint32_t n) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!s.client() || s.client()->ReceiveSeqId() < n) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return lhtest::pumpUntil([&] { return s.client() && s.client()->ReceiveSeqId() >= n; }, [] {});
   }
 
   static bool waitConnected(const XSocket::XSocketWaper& s) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!s.client() || !s.client()->isConnected()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return lhtest::pumpUntil([&] { return s.client() && s.client()->isConnected(); }, [] {});
   }
 
   // The script's log lines.

@@ -10,8 +10,9 @@ writes WORKDIR/nginx.conf for a free port on 127.0.0.1, prints "PORT <n>" and
 then becomes nginx itself (one process, in the foreground), so the caller can
 stop it with SIGTERM on the pid it started.
 
-As a module: NginxServer(root, workdir) with start(), stop(), port, url(path)
-and requests() (the request paths of the access log, query strings dropped).
+As a module: NginxServer(root, workdir) with start(), stop(), port, url(path),
+requests() (the request paths of the access log, query strings dropped) and
+settled() (waits until no client connection is left, so the log is complete).
 """
 import argparse
 import os
@@ -20,6 +21,7 @@ import socket
 import subprocess
 import sys
 import time
+import urllib.request
 
 NGINX = shutil.which("nginx") or "/usr/sbin/nginx"
 
@@ -45,6 +47,7 @@ http {{
         listen 127.0.0.1:{port};
         root {root};
         location / {{ }}
+        location = /.nginx_status {{ stub_status; access_log off; }}
     }}
 }}
 """
@@ -110,6 +113,21 @@ class NginxServer:
                     self.proc.kill()
                     self.proc.wait()
             self.proc = None
+
+    def settled(self, timeout=10.0):
+        """Waits until nginx holds no connection but the one asking: every request of a client
+        that went away has then been finished and written to the access log. False on timeout."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                with urllib.request.urlopen(self.url(".nginx_status"), timeout=2) as reply:
+                    status = reply.read().decode("ascii", "replace")
+                if status.startswith("Active connections: 1 "):
+                    return True
+            except OSError:
+                pass
+            time.sleep(0.005)
+        return False
 
     def url(self, path=""):
         return "http://127.0.0.1:%d/%s" % (self.port, path.lstrip("/"))

@@ -1,5 +1,9 @@
+#include <cstdint>
+#include <ctime>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/resource/BundleFixture.h"
 #include "tests/support/LogCapture.h"
@@ -70,12 +74,86 @@ TEST_F(BundleArchiveTest, UnloadReleasesTakenAssetsOnlyWhenAsked) {
   EXPECT_TRUE(kept->loadAllAssets().empty());
 }
 
+// The time stamps an archive stores for one entry: DOS date and time in its local header and
+// in its central directory record, and the ids of the extra fields of both (some of which
+// carry times of their own).
+struct StoredTimes {
+  std::string name;
+  std::uint16_t localDate, localTime, centralDate, centralTime;
+  std::vector<std::uint16_t> extraIds;
+};
+
+std::uint32_t le(const std::string& z, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i)
+    v = v << 8 | static_cast<unsigned char>(z.at(at + static_cast<std::size_t>(i)));
+  return v;
+}
+
+void addExtraIds(const std::string& z, std::size_t at, std::size_t size,
+                 std::vector<std::uint16_t>& ids) {
+  for (std::size_t p = at; p + 4 <= at + size; p += 4 + le(z, p + 2, 2))
+    ids.push_back(static_cast<std::uint16_t>(le(z, p, 2)));
+}
+
+// Walks the central directory from the end record (the writer adds no archive comment).
+std::vector<StoredTimes> storedTimes(const std::string& z) {
+  std::vector<StoredTimes> out;
+  const std::size_t end = z.size() - 22;
+  EXPECT_EQ(le(z, end, 4), 0x06054b50u) << "end of central directory";
+  std::size_t at = le(z, end + 16, 4);
+  for (std::uint32_t n = le(z, end + 10, 2); n > 0; --n) {
+    EXPECT_EQ(le(z, at, 4), 0x02014b50u) << "central directory record";
+    const std::size_t nameSize = le(z, at + 28, 2), extraSize = le(z, at + 30, 2),
+                      commentSize = le(z, at + 32, 2);
+    StoredTimes t{z.substr(at + 46, nameSize),
+                  0,
+                  0,
+                  static_cast<std::uint16_t>(le(z, at + 14, 2)),
+                  static_cast<std::uint16_t>(le(z, at + 12, 2)),
+                  {}};
+    addExtraIds(z, at + 46 + nameSize, extraSize, t.extraIds);
+    const std::size_t local = le(z, at + 42, 4);
+    EXPECT_EQ(le(z, local, 4), 0x04034b50u) << "local header";
+    t.localTime = static_cast<std::uint16_t>(le(z, local + 10, 2));
+    t.localDate = static_cast<std::uint16_t>(le(z, local + 12, 2));
+    addExtraIds(z, local + 30 + le(z, local + 26, 2), le(z, local + 28, 2), t.extraIds);
+    out.push_back(std::move(t));
+    at += 46 + nameSize + extraSize + commentSize;
+  }
+  return out;
+}
+
+// Every entry carries the writer's fixed time (2000-01-01 00:00:00 UTC, kept as local DOS time
+// as zip does) and no extra field with a time of its own, so the output cannot depend on the
+// clock; two writes of the same input are the same bytes.
 TEST_F(BundleArchiveTest, WriterOutputIsByteIdentical) {
   writeBundle("a.ab", {{"b", "text", "2"}, {"a", "text", "1"}});
   const std::string first = slurp(bundlePath("a.ab"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // a different wall second
   writeBundle("a.ab", {{"b", "text", "2"}, {"a", "text", "1"}});
   EXPECT_EQ(first, slurp(bundlePath("a.ab")));
+
+  const std::time_t fixed = 946684800;
+  std::tm local{};
+  ASSERT_NE(localtime_r(&fixed, &local), nullptr);
+  const auto dosDate = static_cast<std::uint16_t>((local.tm_year - 80) << 9 |
+                                                  (local.tm_mon + 1) << 5 | local.tm_mday);
+  const auto dosTime =
+      static_cast<std::uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+  const auto entries = storedTimes(first);
+  ASSERT_EQ(entries.size(), 3u);  // the index and the two assets
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(e.localDate, dosDate);
+    EXPECT_EQ(e.localTime, dosTime);
+    EXPECT_EQ(e.centralDate, dosDate);
+    EXPECT_EQ(e.centralTime, dosTime);
+    for (const std::uint16_t id : e.extraIds) {
+      EXPECT_NE(id, 0x5455) << "extended time stamp";
+      EXPECT_NE(id, 0x000a) << "NTFS times";
+      EXPECT_NE(id, 0x5855) << "Unix times";
+    }
+  }
 }
 
 TEST_F(BundleArchiveTest, DamagedFilesAreRefusedWithAReason) {
@@ -133,7 +211,7 @@ TEST_F(BundleArchiveTest, AsyncLoadCompletesOnTheMainLoop) {
   auto req = engine::AssetBundleCreateRequest::start(bundlePath("s.ab"));
   auto bad = engine::AssetBundleCreateRequest::start(bundlePath("missing.ab"));
   EXPECT_FALSE(req->isDone()) << "completion waits for a frame";
-  ASSERT_TRUE(pump([&] { return req->isDone() && bad->isDone(); }));
+  ASSERT_TRUE(lhtest::pumpUntil([&] { return req->isDone() && bad->isDone(); }));
   ASSERT_NE(req->assetBundle(), nullptr) << req->error();
   EXPECT_EQ(req->assetBundle()->loadAsset("hello")->data(), "hi from s.ab");
   EXPECT_EQ(bad->assetBundle(), nullptr);

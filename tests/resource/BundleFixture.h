@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "resource/FileUtil.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TempDir.h"
 
 namespace lhtest {
@@ -78,15 +79,6 @@ class BundleFixture : public ::testing::Test {
                         engine::AssetBundleManifest::toJsonText(bundles)}});
   }
 
-  // Steps frames (giving the bundle workers time) until `done` or the frame budget runs out.
-  bool pump(const std::function<bool()>& done, int maxFrames = 400) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      engine::Engine::instance().step(1.0 / 30);
-    }
-    return done();
-  }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

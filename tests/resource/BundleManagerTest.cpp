@@ -7,6 +7,7 @@ namespace {
 using Core::Resource::AssetList;
 using Core::Resource::LoadABType;
 using Core::Resource::ResourcesManager;
+using lhtest::pumpUntil;
 
 // ui.ab depends on common.ab (and through it on base.ab); lone.ab has none.
 class BundleManagerTest : public lhtest::BundleFixture {
@@ -31,7 +32,7 @@ class BundleManagerTest : public lhtest::BundleFixture {
       EXPECT_EQ(n, "main.mf");
       ready = true;
     });
-    ASSERT_TRUE(pump([&] { return ready; }));
+    ASSERT_TRUE(pumpUntil([&] { return ready; }));
   }
 
   int count(const std::string& name) { return rm->mLoadedAssetBundles.at(name).mReferencedCount; }
@@ -41,7 +42,7 @@ class BundleManagerTest : public lhtest::BundleFixture {
     bool got = false;
     rm->LoadAsset(
         name, {"hello"}, [&](const AssetList&) { got = true; }, LoadABType::GameObj, false);
-    ASSERT_TRUE(pump([&] { return got; })) << name;
+    ASSERT_TRUE(pumpUntil([&] { return got; })) << name;
   }
 
   std::shared_ptr<ResourcesManager> rm;
@@ -92,7 +93,7 @@ TEST_F(BundleManagerTest, TwoRequestsInOneFrameShareOneLoad) {
       LoadABType::Obj, true);
   EXPECT_EQ(rm->mLoadRequests.at("lone.ab").size(), 2u);
   EXPECT_EQ(rm->dependLoadRequests.size(), 1u) << "one file load";
-  ASSERT_TRUE(pump([&] { return order.size() == 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return order.size() == 2; }));
   EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
   EXPECT_EQ(count("lone.ab"), 2);
   EXPECT_TRUE(rm->mLoadRequests.empty());
@@ -146,7 +147,7 @@ TEST_F(BundleManagerTest, UnloadWhileRequestsArePendingKeepsTheBundle) {
         unloaded = rm->UnloadAssetBundle("lone.ab", true);
       },
       LoadABType::GameObj, false);
-  ASSERT_TRUE(pump([&] { return rm->mLoadRequests.empty(); }));
+  ASSERT_TRUE(pumpUntil([&] { return rm->mLoadRequests.empty(); }));
   EXPECT_FALSE(unloaded);
   ASSERT_TRUE(loaded("lone.ab"));
   EXPECT_EQ(count("lone.ab"), 0) << "lowered to -1, then counted for the request";
@@ -166,7 +167,7 @@ TEST_F(BundleManagerTest, ACallbackReleasingItsBundleDoesNotDropTheRestOfTheList
         },
         LoadABType::GameObj, false);
   }
-  ASSERT_TRUE(pump([&] { return rm->mLoadRequests.empty(); }));
+  ASSERT_TRUE(pumpUntil([&] { return rm->mLoadRequests.empty(); }));
   EXPECT_EQ(got, (std::vector<std::string>{"ui", "ui", "ui"})) << "every request is served";
   EXPECT_EQ(released, (std::vector<bool>{false, false, false})) << "pending: the bundle stays";
   EXPECT_FALSE(loaded("common.ab"));
@@ -194,7 +195,7 @@ TEST_F(BundleManagerTest, ThoroughUnloadReleasesTakenAssets) {
   std::shared_ptr<engine::Asset> sprite;
   rm->LoadPrefab("ui.ab", std::vector<std::string>{"Icon"},
                  [&](const AssetList& a) { sprite = a.at(0); });
-  ASSERT_TRUE(pump([&] { return sprite != nullptr; }));
+  ASSERT_TRUE(pumpUntil([&] { return sprite != nullptr; }));
   EXPECT_EQ(sprite->json()["w"], 4);
   EXPECT_TRUE(rm->UnloadAssetBundle("ui.ab", true));
   EXPECT_TRUE(sprite->released());
@@ -214,7 +215,8 @@ TEST_F(BundleManagerTest, MissingFileDropsItsRequestsAndLogs) {
         preloaded = true;
       },
       LoadABType::GameObj);
-  ASSERT_TRUE(pump([&] { return rm->mLoadRequests.empty() && rm->dependLoadRequests.empty(); }));
+  ASSERT_TRUE(
+      pumpUntil([&] { return rm->mLoadRequests.empty() && rm->dependLoadRequests.empty(); }));
   EXPECT_FALSE(called);
   EXPECT_FALSE(bundled);
   EXPECT_TRUE(preloaded) << "the preload reports after a failed load too";
@@ -228,12 +230,12 @@ TEST_F(BundleManagerTest, ManifestNamingAMissingBundleFailsItsDependents) {
   writeManifest("two.mf", {{"gone.ab", {}}, {"hud.ab", {"gone.ab"}}});
   bool ready = false;
   rm->Initialize("android", "two.mf", [&](const std::string&) { ready = true; });
-  ASSERT_TRUE(pump([&] { return ready; }));
+  ASSERT_TRUE(pumpUntil([&] { return ready; }));
   lhtest::LogCapture logs;
   bool called = false;
   rm->LoadAsset(
       "hud.ab", {"hello"}, [&](const AssetList&) { called = true; }, LoadABType::GameObj, false);
-  ASSERT_TRUE(pump([&] { return rm->mLoadRequests.empty(); }));
+  ASSERT_TRUE(pumpUntil([&] { return rm->mLoadRequests.empty(); }));
   EXPECT_FALSE(called);
   EXPECT_TRUE(loaded("hud.ab")) << "its own file loads";
   EXPECT_EQ(rm->GetLoadedAssetBundle("hud.ab"), nullptr);
@@ -249,7 +251,7 @@ TEST_F(BundleManagerTest, CorruptBundleFileIsAFailedLoad) {
   bool called = false;
   rm->LoadAsset(
       "lone.ab", {"hello"}, [&](const AssetList&) { called = true; }, LoadABType::GameObj, false);
-  ASSERT_TRUE(pump([&] { return rm->mLoadRequests.empty(); }));
+  ASSERT_TRUE(pumpUntil([&] { return rm->mLoadRequests.empty(); }));
   EXPECT_FALSE(called);
   EXPECT_FALSE(loaded("lone.ab"));
   EXPECT_TRUE(logs.has("OnLoadAsset--- error >>>lone.ab"));
@@ -260,7 +262,7 @@ TEST_F(BundleManagerTest, ScriptBundleLoadsThroughItsOwnManifest) {
   writeManifest("lu_mf.mfest", {{"vesk/lw.ab", {}}});
   std::shared_ptr<engine::AssetBundle> got;
   rm->initLuaAssetsBundle([&](std::shared_ptr<engine::AssetBundle> b) { got = b; });
-  ASSERT_TRUE(pump([&] { return got != nullptr; }));
+  ASSERT_TRUE(pumpUntil([&] { return got != nullptr; }));
   EXPECT_EQ(rm->luaBundle, got);
   EXPECT_EQ(got->loadAsset("hello")->data(), "hi from vesk/lw.ab");
   EXPECT_EQ(count("lu_mf.mfest"), 1);
@@ -282,7 +284,7 @@ TEST_F(BundleManagerTest, WritableCopyShadowsTheShippedBundle) {
         name, {"hello"}, [&, name](const AssetList& a) { texts[name] = a.at(0)->data(); },
         LoadABType::GameObj, false);
   }
-  ASSERT_TRUE(pump([&] { return texts.size() == 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return texts.size() == 2; }));
   EXPECT_EQ(texts["lone.ab"], "hi from lone.ab") << "read from the packaged files";
   EXPECT_EQ(texts["extra.ab"], "downloaded copy");
   Core::Resource::FileUtil::SetReadOnlyDirectory("");

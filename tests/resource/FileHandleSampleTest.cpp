@@ -14,6 +14,7 @@
 #include "resource/FileUtil.h"
 #include "script/Runtime.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -30,10 +31,10 @@ class FileHandleSampleTest : public ::testing::Test {
   void SetUp() override {
     engine::Engine::reset();
     engine::Engine::instance().setDeterministic(true);
-    write(tmp.path() / "ro/shared.txt", "packaged");
-    write(tmp.path() / "ro/only_packaged.txt", "from the package");
-    write(tmp.path() / "w/shared.txt", "updated copy");
-    write(tmp.path() / "secret.txt", "not yours");
+    tmp.write("ro/shared.txt", "packaged");
+    tmp.write("ro/only_packaged.txt", "from the package");
+    tmp.write("w/shared.txt", "updated copy");
+    tmp.write("secret.txt", "not yours");
     FileUtil::SetReadOnlyDirectory(tmp.root() + "ro");
     FileUtil::SetWriteDirectory(tmp.root() + "w");
   }
@@ -41,11 +42,6 @@ class FileHandleSampleTest : public ::testing::Test {
     engine::Engine::reset();
     FileUtil::SetReadOnlyDirectory("");
     FileUtil::SetWriteDirectory("");
-  }
-
-  static void write(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
   }
 
   // Starts one read and steps frames until its callback ran (bounded); the result and the
@@ -59,12 +55,11 @@ class FileHandleSampleTest : public ::testing::Test {
     auto files = FileHandleSample::Instance();
     (files.get()->*read)(name, [&out](script::Value v) { out.value = std::move(v); });
     EXPECT_FALSE(out.value) << "a result is never handed over within the call";
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!out.value && std::chrono::steady_clock::now() < until) {
-      engine::Engine::instance().step(1.0 / 30);
-      ++out.frames;
-      if (!out.value) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    lhtest::pumpUntil([&] { return out.value.has_value(); },
+                      [&] {
+                        engine::Engine::instance().step(1.0 / 30);
+                        ++out.frames;
+                      });
     return out;
   }
 
@@ -137,12 +132,7 @@ TEST_F(FileHandleSampleTest, AReadUnderWaySurvivesASceneLoad) {
   FileHandleSample::Instance()->readFileString("shared.txt",
                                                [&got](script::Value v) { got = std::move(v); });
   ASSERT_TRUE(engine::SceneManager::loadScene(1));
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!got && std::chrono::steady_clock::now() < until) {
-    engine::Engine::instance().step(1.0 / 30);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(got);
+  ASSERT_TRUE(lhtest::pumpUntil([&] { return got.has_value(); }));
   EXPECT_EQ(got->text(), "updated copy");
   EXPECT_EQ(FileHandleSample::existing(), FileHandleSample::Instance());
 }
@@ -157,12 +147,8 @@ TEST_F(FileHandleSampleTest, OneInstanceForTheRunServesScriptCallbacks) {
   auto callback = script::Stack<FileHandleSample::Callback>::wrap(rt.globalFunction("onText"));
   first->readFileString("shared.txt", callback);
   first->readFileBytes("only_packaged.txt", callback);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (rt.doString("return #got").integer().value_or(0) < 2 &&
-         std::chrono::steady_clock::now() < until) {
-    engine::Engine::instance().step(1.0 / 30);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  ASSERT_TRUE(
+      lhtest::pumpUntil([&] { return rt.doString("return #got").integer().value_or(0) >= 2; }));
   auto r = rt.doString(
       "table.sort(got, function(a, b) return tostring(a) < tostring(b) end)"
       " return math.type(got[1]), got[1], got[2]",

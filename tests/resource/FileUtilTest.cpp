@@ -18,16 +18,6 @@ using engine::LogLevel;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 // Roots under a fresh temp directory: "w/" writable, "r/" packaged.
 class FileUtilTest : public ::testing::Test {
  protected:
@@ -80,15 +70,15 @@ TEST(FileUtilRoots, WebLocationsOfTheWritableDirectoryHaveFourSlashes) {
 }
 
 TEST_F(FileUtilTest, FixLocationPrefersTheWritableCopy) {
-  writeFile(tmp.path() / "r/ui.ab", "shipped");
+  tmp.write("r/ui.ab", "shipped");
   EXPECT_EQ(FileUtil::GetWWWFixPath("ui.ab"), readOnly() + "ui.ab");
-  writeFile(tmp.path() / "w/ui.ab", "updated");
+  tmp.write("w/ui.ab", "updated");
   EXPECT_EQ(FileUtil::GetWWWFixPath("ui.ab"), "file:///" + write() + "ui.ab");
 }
 
 TEST_F(FileUtilTest, ExistenceChecksByDirectoryType) {
-  writeFile(tmp.path() / "r/shipped.txt", "x");
-  writeFile(tmp.path() / "w/local.txt", "x");
+  tmp.write("r/shipped.txt", "x");
+  tmp.write("w/local.txt", "x");
   fs::create_directories(tmp.path() / "w/folder");
   struct Case {
     std::string name;
@@ -111,8 +101,8 @@ TEST_F(FileUtilTest, ExistenceChecksByDirectoryType) {
 }
 
 TEST_F(FileUtilTest, ExistenceWithFullPathLooksInTheWritableDirectoryOnly) {
-  writeFile(tmp.path() / "w/local.txt", "x");
-  writeFile(tmp.path() / "r/shipped.txt", "x");
+  tmp.write("w/local.txt", "x");
+  tmp.write("r/shipped.txt", "x");
   std::string full = "untouched";
   EXPECT_TRUE(FileUtil::FileExist("local.txt", full));
   EXPECT_EQ(full, write() + "local.txt");
@@ -133,32 +123,32 @@ TEST_F(FileUtilTest, FilePathByDirectoryType) {
 }
 
 TEST_F(FileUtilTest, SaveReplacesAnExistingFileAndCreatesMissingLevels) {
-  writeFile(tmp.path() / "w/state.txt", "a much longer old content");
+  tmp.write("w/state.txt", "a much longer old content");
   EXPECT_TRUE(FileUtil::Save(std::string_view("new"), "state.txt"));
-  EXPECT_EQ(readFile(tmp.path() / "w/state.txt"), "new");
+  EXPECT_EQ(tmp.read("w/state.txt"), "new");
 
   EXPECT_TRUE(FileUtil::Save(std::string_view("深层"), "one/two/file.txt"));
-  EXPECT_EQ(readFile(tmp.path() / "w/one/two/file.txt"), "深层");  // UTF-8, no mark
+  EXPECT_EQ(tmp.read("w/one/two/file.txt"), "深层");  // UTF-8, no mark
 }
 
 TEST_F(FileUtilTest, SaveAndCopyReplaceALinkInsteadOfWritingThroughIt) {
-  writeFile(tmp.path() / "outside.txt", "keep");
-  writeFile(tmp.path() / "w/src.txt", "copied");
+  tmp.write("outside.txt", "keep");
+  tmp.write("w/src.txt", "copied");
   fs::create_symlink(tmp.path() / "outside.txt", tmp.path() / "w/saved.txt");
   fs::create_symlink(tmp.path() / "outside.txt", tmp.path() / "w/copied.txt");
   EXPECT_TRUE(FileUtil::Save(std::string_view("saved"), "saved.txt"));
   EXPECT_TRUE(FileUtil::Copy("src.txt", "copied.txt"));
-  EXPECT_EQ(readFile(tmp.path() / "outside.txt"), "keep");
+  EXPECT_EQ(tmp.read("outside.txt"), "keep");
   EXPECT_FALSE(fs::is_symlink(tmp.path() / "w/saved.txt"));
-  EXPECT_EQ(readFile(tmp.path() / "w/saved.txt"), "saved");
-  EXPECT_EQ(readFile(tmp.path() / "w/copied.txt"), "copied");
+  EXPECT_EQ(tmp.read("w/saved.txt"), "saved");
+  EXPECT_EQ(tmp.read("w/copied.txt"), "copied");
 }
 
 TEST_F(FileUtilTest, SaveOfAMemoryStreamStartsAtItsPosition) {
   MemoryStream stream({'h', 'e', 'a', 'd', 'b', 'o', 'd', 'y'});
   stream.setPosition(4);
   EXPECT_TRUE(FileUtil::Save(&stream, "bundle/x.bin"));
-  EXPECT_EQ(readFile(tmp.path() / "w/bundle/x.bin"), "body");
+  EXPECT_EQ(tmp.read("w/bundle/x.bin"), "body");
   EXPECT_EQ(stream.position(), 4);
 
   stream.setPosition(8);
@@ -179,11 +169,11 @@ TEST_F(FileUtilTest, SaveFailuresAnswerFalse) {
   EXPECT_EQ(log.texts(LogLevel::Error).size(), 1u);
 
   // A file where a directory should go.
-  writeFile(tmp.path() / "w/plain", "x");
+  tmp.write("w/plain", "x");
   log.clear();
   EXPECT_FALSE(FileUtil::Save(std::string_view("x"), "plain/inner.txt"));
   EXPECT_EQ(log.texts(LogLevel::Warning).size(), 1u);
-  EXPECT_EQ(readFile(tmp.path() / "w/plain"), "x");
+  EXPECT_EQ(tmp.read("w/plain"), "x");
 }
 
 TEST_F(FileUtilTest, CreateFolderByFileNeedsASlash) {
@@ -202,7 +192,7 @@ TEST_F(FileUtilTest, CreateFolderByFileNeedsASlash) {
 }
 
 TEST_F(FileUtilTest, FremoveDeletesOnlyAnExistingFile) {
-  writeFile(tmp.path() / "w/old.txt", "x");
+  tmp.write("w/old.txt", "x");
   EXPECT_TRUE(FileUtil::Fremove("old.txt"));
   EXPECT_FALSE(fs::exists(tmp.path() / "w/old.txt"));
   EXPECT_FALSE(FileUtil::Fremove("old.txt"));
@@ -218,33 +208,33 @@ TEST_F(FileUtilTest, CopyWithAMissingSourceStillCreatesTheDestinationDirectory) 
 }
 
 TEST_F(FileUtilTest, CopyReplacesTheDestinationAndKeepsTheSource) {
-  writeFile(tmp.path() / "w/src.txt", "source");
-  writeFile(tmp.path() / "w/out/dst.txt", "older and longer destination");
+  tmp.write("w/src.txt", "source");
+  tmp.write("w/out/dst.txt", "older and longer destination");
   EXPECT_TRUE(FileUtil::Copy("src.txt", "out/dst.txt"));
-  EXPECT_EQ(readFile(tmp.path() / "w/out/dst.txt"), "source");
-  EXPECT_EQ(readFile(tmp.path() / "w/src.txt"), "source");
+  EXPECT_EQ(tmp.read("w/out/dst.txt"), "source");
+  EXPECT_EQ(tmp.read("w/src.txt"), "source");
 }
 
 TEST_F(FileUtilTest, CopyAndRenameOntoThemselvesKeepTheFile) {
-  writeFile(tmp.path() / "w/self.txt", "keep me");
+  tmp.write("w/self.txt", "keep me");
   EXPECT_TRUE(FileUtil::Copy("self.txt", "./self.txt"));
-  EXPECT_EQ(readFile(tmp.path() / "w/self.txt"), "keep me");
+  EXPECT_EQ(tmp.read("w/self.txt"), "keep me");
   EXPECT_TRUE(FileUtil::Rename(write() + "self.txt", write() + "./self.txt"));
-  EXPECT_EQ(readFile(tmp.path() / "w/self.txt"), "keep me");
+  EXPECT_EQ(tmp.read("w/self.txt"), "keep me");
 }
 
 TEST_F(FileUtilTest, RenameMovesBetweenFullPathsReplacingTheTarget) {
-  writeFile(tmp.path() / "download.tmp", "fresh");
-  writeFile(tmp.path() / "w/target.bin", "stale");
+  tmp.write("download.tmp", "fresh");
+  tmp.write("w/target.bin", "stale");
   EXPECT_TRUE(FileUtil::Rename(tmp.root() + "download.tmp", write() + "target.bin"));
-  EXPECT_EQ(readFile(tmp.path() / "w/target.bin"), "fresh");
+  EXPECT_EQ(tmp.read("w/target.bin"), "fresh");
   EXPECT_FALSE(fs::exists(tmp.path() / "download.tmp"));
 
   EXPECT_FALSE(FileUtil::Rename(tmp.root() + "download.tmp", write() + "target.bin"));
-  EXPECT_EQ(readFile(tmp.path() / "w/target.bin"), "fresh");
+  EXPECT_EQ(tmp.read("w/target.bin"), "fresh");
 
   lhtest::LogCapture log;
-  writeFile(tmp.path() / "a.tmp", "a");
+  tmp.write("a.tmp", "a");
   EXPECT_FALSE(FileUtil::Rename(tmp.root() + "a.tmp", tmp.root() + "no/such/dir/a"));
   EXPECT_EQ(log.texts(LogLevel::Error).size(), 1u);
   EXPECT_TRUE(fs::exists(tmp.path() / "a.tmp"));
@@ -252,9 +242,9 @@ TEST_F(FileUtilTest, RenameMovesBetweenFullPathsReplacingTheTarget) {
 
 TEST_F(FileUtilTest, ListingsOfFilesAndDirectories) {
   const std::string root = write() + "tree";
-  writeFile(root + "/top.txt", "x");
-  writeFile(root + "/b/deep/in-deep.txt", "x");
-  writeFile(root + "/a/in-a.txt", "x");
+  lhtest::writeFile(root + "/top.txt", "x");
+  lhtest::writeFile(root + "/b/deep/in-deep.txt", "x");
+  lhtest::writeFile(root + "/a/in-a.txt", "x");
   fs::create_directories(root + "/a/child");
   fs::create_directory_symlink(root + "/a", root + "/b/loop");  // listed as neither
 
@@ -276,8 +266,8 @@ TEST_F(FileUtilTest, ListingsOfFilesAndDirectories) {
 
 TEST_F(FileUtilTest, DeleteDirsRemovesEverythingAndNotesEachDeletion) {
   const std::string dir = write() + "cache";
-  writeFile(dir + "/f1.txt", "x");
-  writeFile(dir + "/sub/f2.txt", "x");
+  lhtest::writeFile(dir + "/f1.txt", "x");
+  lhtest::writeFile(dir + "/sub/f2.txt", "x");
   lhtest::LogCapture log;
   FileUtil::deleteDirs("cache");
   EXPECT_FALSE(fs::exists(dir));
@@ -296,7 +286,7 @@ TEST_F(FileUtilTest, DeleteDirsRemovesEverythingAndNotesEachDeletion) {
 }
 
 TEST_F(FileUtilTest, DeleteDirsRemovesLinksWithoutEnteringThem) {
-  writeFile(tmp.path() / "outside/precious.txt", "keep");
+  tmp.write("outside/precious.txt", "keep");
   fs::create_directories(tmp.path() / "w/cache");
   fs::create_directory_symlink(tmp.path() / "outside", tmp.path() / "w/cache/link");
   fs::create_directory_symlink(tmp.path() / "outside", tmp.path() / "w/linked");
@@ -306,15 +296,15 @@ TEST_F(FileUtilTest, DeleteDirsRemovesLinksWithoutEnteringThem) {
   EXPECT_TRUE(fs::is_symlink(tmp.path() / "w/linked"));
   FileUtil::deleteDirs("cache");
   EXPECT_FALSE(fs::exists(tmp.path() / "w/cache"));
-  EXPECT_EQ(readFile(tmp.path() / "outside/precious.txt"), "keep");
+  EXPECT_EQ(tmp.read("outside/precious.txt"), "keep");
 }
 
 // Every write, copy and delete refuses names that could leave the writable
 // directory, and does nothing.
 TEST_F(FileUtilTest, NamesLeavingTheWritableDirectoryAreRefused) {
-  writeFile(tmp.path() / "victim.txt", "keep");
+  tmp.write("victim.txt", "keep");
   fs::create_directories(tmp.path() / "victimdir");
-  writeFile(tmp.path() / "w/inside.txt", "inside");
+  tmp.write("w/inside.txt", "inside");
 
   const std::string absolute = tmp.root() + "victim.txt";
   const std::string names[] = {
@@ -354,9 +344,9 @@ TEST_F(FileUtilTest, NamesLeavingTheWritableDirectoryAreRefused) {
       EXPECT_NE(errors[0].find(shown), std::string::npos) << errors[0];
     }
   }
-  EXPECT_EQ(readFile(tmp.path() / "victim.txt"), "keep");
+  EXPECT_EQ(tmp.read("victim.txt"), "keep");
   EXPECT_TRUE(fs::is_directory(tmp.path() / "victimdir"));
-  EXPECT_EQ(readFile(tmp.path() / "w/inside.txt"), "inside");
+  EXPECT_EQ(tmp.read("w/inside.txt"), "inside");
   EXPECT_FALSE(fs::exists(tmp.path() / "w/copy.txt"));
   EXPECT_TRUE(fs::is_directory(tmp.path() / "w"));
 }

@@ -12,6 +12,7 @@
 namespace {
 
 using Core::Resource::ScenesManager;
+using lhtest::pumpUntil;
 
 class ScenesManagerTest : public lhtest::BundleFixture {
  protected:
@@ -38,7 +39,7 @@ TEST_F(ScenesManagerTest, LoadsTheLowerCaseBundleThenTheSceneWithProgress) {
       },
       [&](double v) { progress.push_back(v); }, {marker});
   EXPECT_TRUE(sm->isLoadingScene);
-  ASSERT_TRUE(pump([&] { return loaded > 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return loaded > 0; }));
   EXPECT_EQ(loaded, 1);
   EXPECT_FALSE(sm->isLoadingScene);
   EXPECT_EQ(sm->async_operation, nullptr);
@@ -69,7 +70,7 @@ TEST_F(ScenesManagerTest, ProgressIsReportedEveryFrameOfTheLoadStartingWithZero)
     bool done = false;
     if (c.bundleLoaded) {
       sm->CreateScene("arena", "Arena", [&](const auto&) { done = true; }, {}, {});
-      ASSERT_TRUE(pump([&] { return done; }));
+      ASSERT_TRUE(pumpUntil([&] { return done; }));
       done = false;
     }
     std::vector<std::pair<long long, double>> reports;
@@ -108,7 +109,7 @@ TEST_F(ScenesManagerTest, ASecondLoadDuringALoadIsRefused) {
   sm->CreateScene("arena", "Arena", [&](const auto&) { ++first; }, {}, {});
   sm->CreateScene("arena", "Arena", [&](const auto&) { ++second; }, {}, {});
   EXPECT_TRUE(logs.has("正在加载其他场景!"));
-  ASSERT_TRUE(pump([&] { return first > 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return first > 0; }));
   frames(5);
   EXPECT_EQ(second, 0);
 }
@@ -117,12 +118,12 @@ TEST_F(ScenesManagerTest, AMissingSceneBundleDoesNotBlockLaterLoads) {
   lhtest::LogCapture logs;
   int loaded = 0;
   sm->CreateScene("Nowhere", "Arena", [&](const auto&) { ++loaded; }, {}, {});
-  ASSERT_TRUE(pump([&] { return !sm->isLoadingScene; }));
+  ASSERT_TRUE(pumpUntil([&] { return !sm->isLoadingScene; }));
   EXPECT_EQ(loaded, 0);
   EXPECT_TRUE(logs.has("OnLoadAsset--- error >>>nowhere.ab"));
   EXPECT_TRUE(logs.contains("nowhere.ab"));
   sm->CreateScene("arena", "Arena", [&](const auto&) { ++loaded; }, {}, {});
-  ASSERT_TRUE(pump([&] { return loaded > 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return loaded > 0; }));
   EXPECT_FALSE(logs.has("正在加载其他场景!"));
 }
 
@@ -131,7 +132,7 @@ TEST_F(ScenesManagerTest, ABundleWithoutTheSceneEndsTheLoad) {
   lhtest::LogCapture logs;
   int loaded = 0;
   sm->CreateScene("plain", "Missing", [&](const auto&) { ++loaded; }, {}, {});
-  ASSERT_TRUE(pump([&] { return !sm->isLoadingScene; }));
+  ASSERT_TRUE(pumpUntil([&] { return !sm->isLoadingScene; }));
   EXPECT_EQ(loaded, 0);
   EXPECT_TRUE(logs.contains("Missing"));
 }
@@ -169,7 +170,7 @@ TEST_F(ResourceWaperTest, InitInstantiateAndSceneFromScripts) {
     function onPre(name) log.pre = name end
     ResourceWaper.init("android", "m.mf", "onInit")
   )");
-  ASSERT_TRUE(pump([&] { return rt->doString("return log.init", "=t").text().has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return rt->doString("return log.init", "=t").text().has_value(); }));
   EXPECT_EQ(rt->doString("return log.init", "=t").text().value_or(""), "m.mf");
   run(R"(
     ResourceWaper.Instantiate("arena.ab", "Crate", "onObj", 7)
@@ -177,7 +178,7 @@ TEST_F(ResourceWaperTest, InitInstantiateAndSceneFromScripts) {
     ResourceWaper.Instantiate("arena.ab", "Nope", "undefinedGlobal")
     ResourceWaper.PreLoadAB("missing.ab", "onPre")
   )");
-  ASSERT_TRUE(pump([&] {
+  ASSERT_TRUE(pumpUntil([&] {
     return rt->doString("return log.obj and log.text and log.pre", "=t").text().has_value();
   }));
   EXPECT_EQ(rt->doString("return log.obj", "=t").text().value_or(""), "Crate|7|arena.ab");
@@ -185,7 +186,7 @@ TEST_F(ResourceWaperTest, InitInstantiateAndSceneFromScripts) {
   EXPECT_EQ(rt->doString("return log.pre", "=t").text().value_or(""), "missing.ab");
   EXPECT_NE(engine::GameObject::find("Crate"), nullptr) << "the template was copied";
   run(R"(ResourceWaper.InstantiateScene("Arena", "Arena", "onScene", "onProgress"))");
-  ASSERT_TRUE(pump([&] { return rt->doString("return log.scene", "=t").text().has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return rt->doString("return log.scene", "=t").text().has_value(); }));
   EXPECT_EQ(rt->doString("return log.progress", "=t").text().value_or("nil"), "1.0");
   EXPECT_EQ(engine::SceneManager::activeScene().name(), "Arena");
   auto r = rt->doString(R"(return ResourceWaper.UnloadAssetBundle("arena.ab", false))", "=t");
@@ -207,13 +208,13 @@ TEST_F(ResourceWaperTest, TwoInstantiatesInOneFrameBothCallBackWhenTheFirstRelea
     end
     ResourceWaper.init("android", "deps.mf", "onInit")
   )");
-  ASSERT_TRUE(pump([&] { return rt->doString("return inited", "=t").text().has_value(); }));
+  ASSERT_TRUE(pumpUntil([&] { return rt->doString("return inited", "=t").text().has_value(); }));
   run(R"(
     ResourceWaper.Instantiate("arena.ab", "Coin", "onCoin", 1)
     ResourceWaper.Instantiate("arena.ab", "Coin", "onCoin", 2)
   )");
   auto rm = Core::Resource::ResourcesManager::Instance();
-  ASSERT_TRUE(pump([&] { return rm->mLoadRequests.empty(); }));
+  ASSERT_TRUE(pumpUntil([&] { return rm->mLoadRequests.empty(); }));
   EXPECT_EQ(rt->doString("return table.concat(coins, ',')", "=t").text().value_or(""),
             "Coin1,Coin2");
   ASSERT_TRUE(rm->mLoadedAssetBundles.count("arena.ab"));

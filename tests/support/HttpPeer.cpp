@@ -1,7 +1,5 @@
 #include "tests/support/HttpPeer.h"
 
-#include "tests/support/LoopbackPort.h"
-
 namespace httptest {
 
 HttpPeer::HttpPeer()
@@ -11,7 +9,5 @@ HttpPeer::HttpPeer()
   const std::string line = process_.waitForLine("PORT ");
   if (line.rfind("PORT ", 0) == 0) port_ = std::stoi(line.substr(5));
 }
-
-int HttpPeer::closedPort() { return lhtest::unusedLoopbackPort(); }
 
 }  // namespace httptest

@@ -16,8 +16,6 @@ class HttpPeer {
   std::string url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
-  // A loopback port on which nothing listens.
-  static int closedPort();
 
  private:
   lhtest::PeerProcess process_;

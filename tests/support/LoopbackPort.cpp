@@ -7,7 +7,7 @@
 
 namespace lhtest {
 
-int unusedLoopbackPort() {
+int freeLoopbackPort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) return 0;
   sockaddr_in addr{};

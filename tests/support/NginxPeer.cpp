@@ -9,8 +9,6 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/support/LoopbackPort.h"
-
 namespace hotupdatetest {
 
 namespace {
@@ -60,7 +58,5 @@ std::vector<std::string> NginxPeer::requests() const {
   }
   return out;
 }
-
-int NginxPeer::closedPort() { return lhtest::unusedLoopbackPort(); }
 
 }  // namespace hotupdatetest

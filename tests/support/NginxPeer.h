@@ -20,8 +20,6 @@ class NginxPeer {
   }
   // The request paths of the access log in order, query strings dropped.
   std::vector<std::string> requests() const;
-  // A loopback port on which nothing listens.
-  static int closedPort();
 
  private:
   std::filesystem::path work_;

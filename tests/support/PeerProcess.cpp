@@ -1,15 +1,10 @@
 #include "tests/support/PeerProcess.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "tests/support/LoopbackPort.h"
 
 extern char** environ;
 
@@ -67,7 +62,5 @@ void PeerProcess::closeOutput() {
   if (out_ >= 0) ::close(out_);
   out_ = -1;
 }
-
-int PeerProcess::freeLoopbackPort() { return lhtest::unusedLoopbackPort(); }
 
 }  // namespace lhtest

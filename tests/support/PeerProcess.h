@@ -23,8 +23,6 @@ class PeerProcess {
   std::string waitForLine(const std::string& fragment,
                           std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-  // A port on 127.0.0.1 that nothing listened on a moment ago.
-  static int freeLoopbackPort();
   // Stops reading: the peer's later output goes nowhere.
   void closeOutput();
 

@@ -160,6 +160,55 @@ ResourceWaper.init("android", "main.mfest", "onInit")
         self.assertEqual(seen[1], seen[0])
         self.assertEqual(seen[2], seen[0])
 
+    def test_input_file_taps_reach_script_listeners(self):
+        ui = """
+local es = Engine.GameObject("EventSystem")
+es:AddComponent(Engine.EventSystems.EventSystem)
+local canvas = Engine.GameObject("Canvas")
+canvas:AddComponent(Engine.UI.Canvas)
+canvas:AddComponent(Engine.UI.GraphicRaycaster)
+local go = Engine.GameObject("Start")
+go.transform:SetParent(canvas.transform, false)
+go:AddComponent(Engine.RectTransform).sizeDelta = Engine.Vector2(200, 80)
+go:AddComponent(Engine.UI.Image)
+local clicks = 0
+go:AddComponent(Engine.UI.Button).onClick:AddListener(function()
+  clicks = clicks + 1
+  print('clicked ' .. clicks .. ' in frame ' .. Engine.Time.frameCount)
+end)
+local spaces = 0
+local base_update = update_lua
+function update_lua(dt)
+  base_update(dt)
+  if Engine.Input.GetKeyDown('space') then spaces = spaces + 1 print('space ' .. spaces) end
+end
+"""
+        app = self.make_app(self.game(ui))
+        taps = self.dir / "taps.jsonl"
+        taps.write_text("\n".join([
+            "# two taps on the button, one beside it, then the space key",
+            '{"frame": 5, "kind": "tap", "position": [667, 375]}',
+            '{"frame": 9, "kind": "tap", "pointer": 2, "position": [700, 400]}',
+            '{"frame": 13, "kind": "tap", "position": [10, 10]}',
+            '{"frame": 16, "kind": "keyDown", "key": "space"}',
+            '{"frame": 17, "kind": "keyUp", "key": "space"}',
+        ]) + "\n")
+        outs = []
+        for _ in range(2):
+            r = run("run", str(app), "--no-update", "--data", str(self.dir / "d"), "--frames",
+                    "20", "--deterministic", "--input", str(taps))
+            self.assertEqual(r.returncode, 0, r.stderr)
+            outs.append([l for l in r.stdout.splitlines() if l.startswith(("clicked", "space"))])
+        self.assertEqual(outs[0], ["clicked 1 in frame 6", "clicked 2 in frame 10", "space 1"])
+        self.assertEqual(outs[0], outs[1])
+
+        taps.write_text('{"frame": 1, "kind": "tap"}\n{"frame": "x", "kind": "tap"}\n')
+        r = run("run", str(app), "--no-update", "--data", str(self.dir / "d"), "--frames", "2",
+                "--input", str(taps))
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("line 2", r.stderr)
+        self.assertEqual(len(r.stderr.strip().splitlines()), 1)
+
     def test_boot_failures_exit_non_zero_with_one_line(self):
         cases = {
             "bad pk": (self.game(), {"pk": "nope"}, '"pk"'),

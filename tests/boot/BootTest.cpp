@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "host/XCallbackLuaManager.h"
 #include "tests/boot/HostFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace hosttest {
 namespace {
@@ -99,11 +100,11 @@ TEST_F(HostTest, LaunchCounter) {
     SetUp();
     standardGame();
     settings["logDevices"] = {"device-1"};  // so the debug line is written
-    if (c.stored) write(data.path() / ".launch_count", c.stored);
+    if (c.stored) data.write(".launch_count", c.stored);
     lhtest::LogCapture log;
     boot();
     EXPECT_EQ(AppConst::launch_count, c.count);
-    EXPECT_EQ(read(data.path() / ".launch_count"), std::to_string(c.count));
+    EXPECT_EQ(data.read(".launch_count"), std::to_string(c.count));
   }
 }
 
@@ -112,7 +113,7 @@ TEST_F(HostTest, SecondLaunchCountsTwoAndLogsWhenLoggingIsOn) {
   settings["logDevices"] = {"device-1"};
   boot();
   EXPECT_EQ(AppConst::launch_count, 1);
-  EXPECT_EQ(read(data.path() / ".launch_count"), "1");
+  EXPECT_EQ(data.read(".launch_count"), "1");
   lhtest::LogCapture log;
   boot();  // reload of the update scene boots again
   EXPECT_EQ(AppConst::launch_count, 2);
@@ -147,7 +148,7 @@ TEST_F(HostTest, ModuleFilesThatFailTheCheck) {
       {"unsigned", std::string(128, 'x') + "return 3", " has invalid signature!"},
   };
   standardGame();
-  for (const auto& c : cases) write(app.path() / (dir + c.name + ".lu"), c.bytes);
+  for (const auto& c : cases) app.write((dir + c.name + ".lu"), c.bytes);
   boot();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,7 +167,8 @@ TEST_F(HostTest, ModuleFilesThatFailTheCheck) {
 TEST_F(HostTest, MissingModuleReportsAndNoDefaultSearch) {
   standardGame();
   // A plain source file where Lua's default search would look must never run.
-  write(std::filesystem::current_path() / "luahost_unsigned_probe.lua", "probe_ran = true");
+  lhtest::writeFile(std::filesystem::current_path() / "luahost_unsigned_probe.lua",
+                    "probe_ran = true");
   boot();
   auto r = rt().doString("require 'luahost_unsigned_probe'", "=t");
   std::filesystem::remove(std::filesystem::current_path() / "luahost_unsigned_probe.lua");

@@ -239,7 +239,8 @@ class KillDuringUpdate(unittest.TestCase):
             if proc.poll() is None:
                 proc.send_signal(signal.SIGKILL)
             proc.wait(timeout=30)
-            time.sleep(0.05)  # nginx logs a broken transfer when it notices
+            # nginx logs a broken transfer once it notices the connection went.
+            self.assertTrue(self.nginx.settled(), "nginx kept the killed host's connections")
             now = self.check_state("after kill %d" % (k + 1))
             self.assertTrue(recorded <= now, "a recorded file was dropped from the list")
             position = len(self.file_requests())

@@ -131,6 +131,8 @@ TEST_F(SubsystemsTest, FrameStepsRunByPlaceAndRankAndOneThatThrowsDoesNotStopThe
   for (auto place : {FramePlace::BeforeScripts, FramePlace::AfterScripts, FramePlace::AfterFrame})
     set.runFrame(place);
   EXPECT_EQ(trail, (std::vector<std::string>{"sockets", "ads", "queue", "late"}));
+  EXPECT_EQ(set.frameOrder(FramePlace::AfterScripts), (std::vector<std::string>{"ads", "host"}));
+  EXPECT_EQ(set.frameOrder(FramePlace::AfterFrame), (std::vector<std::string>{"host", "host"}));
   EXPECT_TRUE(log.has("the frame step of host failed: late broke"));
 }
 

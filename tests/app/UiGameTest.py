@@ -8,7 +8,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from test_cli import ENTRY, run  # noqa: E402
+from CliTest import ENTRY, run  # noqa: E402
 
 
 def update_scene_with_ui():
