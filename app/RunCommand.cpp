@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -135,7 +136,7 @@ int runRun(const std::vector<std::string>& args) {
         std::cout, STDIN_FILENO);
   engine::SceneManager::setBuildList(
       {(appDir / "scenes/Launcher.json").string(), (appDir / "scenes/Update.json").string()});
-  if (!engine::SceneManager::loadScene(1)) return fail("the update scene could not be loaded");
+  if (!engine::SceneManager::loadScene(0)) return fail("the launcher scene could not be loaded");
 
   // Before the first frame, so that "frame": 1 is the boot's frame.
   if (auto input = cl.value("input"); input && !engine::InputFile::replay(*input, &error))
@@ -144,11 +145,14 @@ int runRun(const std::vector<std::string>& args) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
-  // The boot runs in the first frame; stop at once if it could not go on.
-  long long ran = frames == 0 ? 0 : engine.run(1);
+  // The launcher's frame loads the update scene, whose boot runs in the second frame; stop at
+  // once if it could not go on.
+  constexpr long long kBootFrames = 2;
+  long long ran =
+      frames == 0 ? 0 : engine.run(frames > 0 ? std::min(frames, kBootFrames) : kBootFrames);
   int status = 0;
   auto main = CsMain::existing();
-  if (ran > 0 && !engine.quitRequested()) {
+  if (ran == kBootFrames && !engine.quitRequested()) {
     if (!main) {
       status = fail("the update scene has no boot component");
     } else if (main->bootFailure()) {

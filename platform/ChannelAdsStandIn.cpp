@@ -18,9 +18,10 @@ const std::vector<NativeContract::Method>& ChannelAdsStandIn::contract() {
 }
 
 ChannelAdsStandIn::ChannelAdsStandIn(const Context& context) : native_(context.native) {
-  StandInSettings::readBool(context.settings, "adLoadFails", adLoadFails_);
-  StandInSettings::readString(context.settings, "adFailCode", adFailCode_);
-  StandInSettings::readBool(context.settings, "adClicked", adClicked_);
+  const StandInSettings settings(context.settings, "desktop activity");
+  settings.read("adLoadFails", adLoadFails_);
+  settings.readText("adFailCode", adFailCode_);
+  settings.read("adClicked", adClicked_);
 }
 
 void ChannelAdsStandIn::serve(ActivityMethodTable& table) {

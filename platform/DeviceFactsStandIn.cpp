@@ -7,8 +7,6 @@
 
 namespace platform {
 
-using namespace StandInSettings;
-
 const std::vector<NativeContract::Method>& DeviceFactsStandIn::contract() {
   using T = ActivityType;
   static const std::vector<NativeContract::Method> methods = {
@@ -21,34 +19,15 @@ const std::vector<NativeContract::Method>& DeviceFactsStandIn::contract() {
 }
 
 DeviceFactsStandIn::DeviceFactsStandIn(const Context& context) {
-  const nlohmann::json& s = context.settings;
+  const StandInSettings s(context.settings, "desktop activity");
   CustLocaleInfo locale{"CN", "zh"};
-  readString(s, "countryCode", locale.countryCode);
-  readString(s, "languageCode", locale.languageCode);
+  s.readText("countryCode", locale.countryCode);
+  s.readText("languageCode", locale.languageCode);
   localeText_ = locale.toJson();
-  readString(s, "localeJson", localeText_);
-
-  if (auto it = s.find("bundleVersionCode"); it != s.end()) {
-    if (it->is_string())
-      bundleVersionCode_ = it->get<std::string>();
-    else if (it->is_number_integer())
-      bundleVersionCode_ = std::to_string(it->get<long long>());
-    else
-      badSetting("bundleVersionCode", "a string or an integer");
-  }
-  if (auto it = s.find("installedApps"); it != s.end()) {
-    if (it->is_array()) {
-      for (const auto& name : *it) {
-        if (name.is_string())
-          installedApps_.push_back(name.get<std::string>());
-        else
-          badSetting("installedApps", "a list of strings");
-      }
-    } else {
-      badSetting("installedApps", "a list of strings");
-    }
-  }
-  readBool(s, "rooted", rooted_);
+  s.readText("localeJson", localeText_);
+  s.read("bundleVersionCode", bundleVersionCode_);  // text or a whole number
+  s.read("installedApps", installedApps_);
+  s.read("rooted", rooted_);
 }
 
 void DeviceFactsStandIn::serve(ActivityMethodTable& table) {

@@ -1,30 +1,93 @@
 #include "platform/StandInSettings.h"
 
+#include <utility>
+
 #include "engine/Log.h"
 
-namespace platform::StandInSettings {
+namespace platform {
 
-void badSetting(const char* key, const char* wanted) {
-  engine::Log::warning(std::string("desktop activity: setting ") + key + " is not " + wanted +
-                       ", ignored");
+StandInSettings::StandInSettings(const nlohmann::json& settings, std::string owner)
+    : settings_(settings.is_object() ? settings : nlohmann::json::object()),
+      owner_(std::move(owner)) {
+  if (!settings.is_object() && !settings.is_null())
+    engine::Log::warning(owner_ + ": settings are not an object, defaults used");
 }
 
-void readString(const nlohmann::json& s, const char* key, std::string& out) {
-  auto it = s.find(key);
-  if (it == s.end()) return;
+void StandInSettings::bad(const char* key, const char* wanted) const {
+  engine::Log::warning(owner_ + ": setting " + key + " is not " + wanted + ", ignored");
+}
+
+void StandInSettings::read(const char* key, std::string& out) const {
+  auto it = settings_.find(key);
+  if (it == settings_.end()) return;
+  if (it->is_string())
+    out = it->get<std::string>();
+  else if (it->is_number_integer())
+    out = std::to_string(it->get<long long>());
+  else
+    bad(key, "a string or a whole number");
+}
+
+void StandInSettings::readText(const char* key, std::string& out) const {
+  auto it = settings_.find(key);
+  if (it == settings_.end()) return;
   if (it->is_string())
     out = it->get<std::string>();
   else
-    badSetting(key, "a string");
+    bad(key, "a string");
 }
 
-void readBool(const nlohmann::json& s, const char* key, bool& out) {
-  auto it = s.find(key);
-  if (it == s.end()) return;
+void StandInSettings::read(const char* key, bool& out) const {
+  auto it = settings_.find(key);
+  if (it == settings_.end()) return;
   if (it->is_boolean())
     out = it->get<bool>();
   else
-    badSetting(key, "true or false");
+    bad(key, "true or false");
 }
 
-}  // namespace platform::StandInSettings
+void StandInSettings::read(const char* key, std::int32_t& out) const {
+  auto it = settings_.find(key);
+  if (it == settings_.end()) return;
+  if (it->is_number_integer() && it->get<long long>() >= INT32_MIN &&
+      it->get<long long>() <= INT32_MAX)
+    out = static_cast<std::int32_t>(it->get<long long>());
+  else
+    bad(key, "a 32-bit whole number");
+}
+
+void StandInSettings::read(const char* key, std::chrono::milliseconds& out) const {
+  auto it = settings_.find(key);
+  if (it == settings_.end()) return;
+  // A day at most: a typo should not park a report forever.
+  if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 86400000)
+    out = std::chrono::milliseconds(it->get<long long>());
+  else
+    bad(key, "a whole number of milliseconds from 0 to 86400000");
+}
+
+void StandInSettings::read(const char* key, std::vector<std::string>& out) const {
+  auto it = settings_.find(key);
+  if (it == settings_.end()) return;
+  if (!it->is_array()) {
+    bad(key, "a list of strings");
+    return;
+  }
+  std::vector<std::string> got;
+  for (const auto& e : *it) {
+    if (!e.is_string()) {
+      bad(key, "a list of strings");
+      return;
+    }
+    got.push_back(e.get<std::string>());
+  }
+  out = std::move(got);
+}
+
+StandInSettings StandInSettings::child(const char* key) const {
+  auto it = settings_.find(key);
+  if (it == settings_.end()) return StandInSettings(nlohmann::json::object(), owner_);
+  return StandInSettings(*it, owner_ + "." + key);
+}
+
+}  // namespace platform

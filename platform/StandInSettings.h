@@ -1,19 +1,38 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace platform {
 
-// Reading a stand-in's values from the app settings: a key that is absent keeps the default;
-// a value of the wrong kind is logged ("desktop activity: setting <key> is not <kind>,
-// ignored") and keeps it too.
-namespace StandInSettings {
+// Typed reading of one stand-in's settings object. A missing key keeps the default; a value
+// of the wrong kind is logged ("<owner>: setting <key> is not ..., ignored") and keeps it too.
+class StandInSettings {
+ public:
+  StandInSettings(const nlohmann::json& settings, std::string owner);
 
-void badSetting(const char* key, const char* wanted);
-void readString(const nlohmann::json& settings, const char* key, std::string& out);
-void readBool(const nlohmann::json& settings, const char* key, bool& out);
+  // Text, or a whole number written as its decimal text (codes, version numbers).
+  void read(const char* key, std::string& out) const;
+  // Text only.
+  void readText(const char* key, std::string& out) const;
+  void read(const char* key, bool& out) const;
+  void read(const char* key, std::int32_t& out) const;
+  // Whole milliseconds, not negative.
+  void read(const char* key, std::chrono::milliseconds& out) const;
+  void read(const char* key, std::vector<std::string>& out) const;
+  // A nested object, or an empty one.
+  StandInSettings child(const char* key) const;
+  const nlohmann::json& json() const { return settings_; }
+  const std::string& owner() const { return owner_; }
 
-}  // namespace StandInSettings
+ private:
+  void bad(const char* key, const char* wanted) const;
+
+  nlohmann::json settings_;
+  std::string owner_;
+};
 
 }  // namespace platform

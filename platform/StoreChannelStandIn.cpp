@@ -16,8 +16,9 @@ const std::vector<NativeContract::Method>& StoreChannelStandIn::contract() {
 }
 
 StoreChannelStandIn::StoreChannelStandIn(const Context& context) : native_(context.native) {
-  StandInSettings::readString(context.settings, "miUid", miUid_);
-  StandInSettings::readString(context.settings, "miSession", miSession_);
+  const StandInSettings settings(context.settings, "desktop activity");
+  settings.readText("miUid", miUid_);
+  settings.readText("miSession", miSession_);
 }
 
 void StoreChannelStandIn::serve(ActivityMethodTable& table) {

@@ -13,6 +13,7 @@
 #include "boot/CsMain.h"
 #include "boot/CsStart.h"
 #include "boot/DefaultScenes.h"
+#include "boot/PrivacyMgr.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneBuilder.h"
@@ -475,6 +476,7 @@ TEST_F(UpdateUITest, CompletionEntersTheGameEvenWithTheDialogShowing) {
 // The built-in update scene wires every reference of the screen, and the boot points at it.
 TEST_F(UpdateUITest, BuiltInUpdateSceneWiresTheScreen) {
   CsStart::registerType();
+  PrivacyMgr::registerType();
   const auto scene = nlohmann::json::parse(DefaultScenes::updateScene());
   lhtest::LogCapture log;
   const auto roots = engine::SceneBuilder::build(scene["objects"], "built-in");

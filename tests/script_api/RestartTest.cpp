@@ -43,7 +43,7 @@ TEST_F(HostTest, RestartDestroysTheNamedObjectsAndBootsAFreshRuntime) {
 }
 
 TEST_F(HostTest, FileReadsCallTheNamedGlobal) {
-  write(app.path() / "ten.bin", "0123456789");
+  app.write("ten.bin", "0123456789");
   standardGame(
       "function got_bytes(n) calls[#calls+1] = 'bytes ' .. n end\n"
       "function got_text(t) calls[#calls+1] = 'text ' .. t end\n");

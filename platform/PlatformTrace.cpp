@@ -1,0 +1,58 @@
+#include "platform/PlatformTrace.h"
+
+#include <fstream>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace platform {
+
+namespace {
+
+bool plainFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
+}
+
+}  // namespace
+
+std::mutex& PlatformTrace::mutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::string PlatformTrace::path() {
+  const auto& settings = engine::Application::settings();
+  std::string name = settings.getString("platformTrace", kDefaultName);
+  if (name.empty()) return {};
+  if (!plainFileName(name)) {
+    static std::once_flag warned;
+    std::call_once(warned, [&] {
+      engine::Log::warning("platform trace: \"" + name +
+                           "\" is not a plain file name; nothing is traced");
+    });
+    return {};
+  }
+  const std::string& dir = engine::Application::persistentDataPath();
+  if (dir.empty()) return {};
+  return dir + "/" + name;
+}
+
+void PlatformTrace::record(std::string_view sdk, std::string_view call, nlohmann::json fields) {
+  std::string file = path();
+  if (file.empty()) return;
+  nlohmann::json line = nlohmann::json::object();
+  line["time"] = engine::Time::time();
+  line["frame"] = engine::Time::frameCount();
+  line["sdk"] = sdk;
+  line["call"] = call;
+  if (fields.is_object())
+    for (auto& [key, value] : fields.items()) line[key] = value;
+  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::lock_guard lock(mutex());
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  if (!out || !(out << text)) engine::Log::warning("platform trace: cannot append to " + file);
+}
+
+}  // namespace platform

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "script/Runtime.h"
+
+// Publishes XToponWaper.
+void publishAds(script::Runtime& rt);

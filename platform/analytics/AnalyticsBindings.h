@@ -1,0 +1,6 @@
+#pragma once
+
+#include "script/Runtime.h"
+
+// Publishes XTDWaper and XJWaper.
+void publishAnalytics(script::Runtime& rt);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "script/Runtime.h"
+
+// Publishes XGameCenterWaper and XGoogleGameWaper.
+void publishGameCenter(script::Runtime& rt);

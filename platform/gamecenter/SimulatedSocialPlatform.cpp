@@ -1,0 +1,215 @@
+#include "platform/gamecenter/SimulatedSocialPlatform.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "platform/PlatformTrace.h"
+#include "platform/StandInSettings.h"
+
+namespace platform::gamecenter {
+
+namespace {
+
+constexpr const char* kSdk = "gameCenter";
+
+double readNumber(const nlohmann::json& j, const char* key, double fallback) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+}  // namespace
+
+SimulatedSocialPlatform::SimulatedSocialPlatform(const nlohmann::json& settings) {
+  StandInSettings s(settings, "gameCenter");
+  s.read("authenticated", authenticated_);
+  s.read("authenticateSucceeds", authenticateSucceeds_);
+  s.read("friendsFail", friendsFail_);
+  s.read("reportsFail", reportsFail_);
+  s.read("verify", verify_);
+  s.read("verifyText", verifyText_);
+  s.read("latencyMs", latency_);
+  user_ = {"desktop-player", "Desktop Player", false};
+  StandInSettings u = s.child("user");
+  u.read("id", user_.id);
+  u.read("userName", user_.userName);
+  u.read("underage", user_.underage);
+
+  const std::time_t now = std::time(nullptr);
+  const nlohmann::json& j = s.json();
+  if (auto it = j.find("achievements"); it != j.end() && it->is_array()) {
+    for (const auto& a : *it) {
+      StandInSettings e(a, "gameCenter.achievements");
+      SocialAchievement sa;
+      e.read("id", sa.id);
+      sa.percentCompleted = readNumber(e.json(), "percentCompleted", 0);
+      e.read("completed", sa.completed);
+      e.read("hidden", sa.hidden);
+      sa.lastReportedDate = now;
+      achievements_.push_back(sa);
+    }
+  }
+  if (auto it = j.find("leaderboards"); it != j.end() && it->is_object()) {
+    for (const auto& [board, list] : it->items()) {
+      auto& entries = boards_[board];
+      if (!list.is_array()) continue;
+      for (const auto& e : list) {
+        if (!e.is_object()) continue;
+        Entry entry;
+        entry.userId = e.value("userId", std::string());
+        entry.value = static_cast<std::int64_t>(readNumber(e, "value", 0));
+        entry.date = now;
+        entries.push_back(entry);
+      }
+    }
+  }
+  if (auto it = j.find("friends"); it != j.end() && it->is_array()) {
+    for (const auto& f : *it) {
+      StandInSettings e(f, "gameCenter.friends");
+      SocialUser user;
+      e.read("id", user.id);
+      e.read("userName", user.userName);
+      friends_.push_back(user);
+    }
+  }
+}
+
+void SimulatedSocialPlatform::later(std::function<std::function<void()>()> answer) {
+  thread_.post(latency_,
+               [answer = std::move(answer)] { engine::Engine::instance().post(answer()); });
+}
+
+bool SimulatedSocialPlatform::localUserAuthenticated() {
+  std::lock_guard lock(mutex_);
+  return authenticated_;
+}
+
+SocialUser SimulatedSocialPlatform::localUser() {
+  std::lock_guard lock(mutex_);
+  return user_;
+}
+
+void SimulatedSocialPlatform::authenticate(std::function<void(bool)> done) {
+  PlatformTrace::record(kSdk, "authenticate", {{"succeeds", authenticateSucceeds_}});
+  later([this, done = std::move(done)] {
+    bool ok = authenticateSucceeds_;
+    {
+      std::lock_guard lock(mutex_);
+      if (ok) authenticated_ = true;
+    }
+    return std::function<void()>([done, ok] { done(ok); });
+  });
+}
+
+void SimulatedSocialPlatform::loadAchievements(
+    std::function<void(std::vector<SocialAchievement>)> done) {
+  PlatformTrace::record(kSdk, "loadAchievements");
+  later([this, done = std::move(done)] {
+    std::vector<SocialAchievement> list;
+    {
+      std::lock_guard lock(mutex_);
+      list = achievements_;
+    }
+    return std::function<void()>([done, list] { done(list); });
+  });
+}
+
+std::vector<SocialScore> SimulatedSocialPlatform::ranked(const std::string& board) const {
+  std::vector<SocialScore> out;
+  auto it = boards_.find(board);
+  if (it == boards_.end()) return out;
+  auto entries = it->second;
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.value > b.value; });
+  std::int32_t rank = 0;
+  for (const auto& e : entries) out.push_back({++rank, e.value, board, e.userId, e.date});
+  return out;
+}
+
+void SimulatedSocialPlatform::loadScores(const std::string& leaderboardID,
+                                         std::function<void(std::vector<SocialScore>)> done) {
+  PlatformTrace::record(kSdk, "loadScores", {{"leaderboard", leaderboardID}});
+  later([this, leaderboardID, done = std::move(done)] {
+    std::vector<SocialScore> list;
+    {
+      std::lock_guard lock(mutex_);
+      list = ranked(leaderboardID);
+    }
+    return std::function<void()>([done, list] { done(list); });
+  });
+}
+
+// A report keeps the player's best score on the board.
+void SimulatedSocialPlatform::reportScore(std::int64_t score, const std::string& leaderboardID,
+                                          std::function<void(bool)> done) {
+  PlatformTrace::record(kSdk, "reportScore", {{"leaderboard", leaderboardID}, {"score", score}});
+  later([this, score, leaderboardID, done = std::move(done)] {
+    bool ok = !reportsFail_;
+    if (ok) {
+      std::lock_guard lock(mutex_);
+      auto& entries = boards_[leaderboardID];
+      auto mine = std::find_if(entries.begin(), entries.end(),
+                               [&](const Entry& e) { return e.userId == user_.id; });
+      if (mine == entries.end())
+        entries.push_back({user_.id, score, std::time(nullptr)});
+      else if (score > mine->value)
+        *mine = {user_.id, score, std::time(nullptr)};
+    }
+    return std::function<void()>([done, ok] { done(ok); });
+  });
+}
+
+void SimulatedSocialPlatform::reportProgress(const std::string& achievementID, double progress,
+                                             std::function<void(bool)> done) {
+  PlatformTrace::record(kSdk, "reportProgress",
+                        {{"achievement", achievementID}, {"percent", progress}});
+  later([this, achievementID, progress, done = std::move(done)] {
+    bool ok = !reportsFail_;
+    if (ok) {
+      std::lock_guard lock(mutex_);
+      auto a = std::find_if(achievements_.begin(), achievements_.end(),
+                            [&](const SocialAchievement& x) { return x.id == achievementID; });
+      if (a == achievements_.end()) {
+        achievements_.push_back({achievementID, 0, false, false, 0});
+        a = achievements_.end() - 1;
+      }
+      a->percentCompleted = std::clamp(progress, 0.0, 100.0);
+      a->completed = a->percentCompleted >= 100;
+      a->lastReportedDate = std::time(nullptr);
+    }
+    return std::function<void()>([done, ok] { done(ok); });
+  });
+}
+
+void SimulatedSocialPlatform::loadFriends(std::function<void(bool, std::vector<SocialUser>)> done) {
+  PlatformTrace::record(kSdk, "loadFriends");
+  later([this, done = std::move(done)] {
+    bool ok = !friendsFail_;
+    std::vector<SocialUser> list;
+    if (ok) {
+      std::lock_guard lock(mutex_);
+      list = friends_;
+    }
+    return std::function<void()>([done, ok, list] { done(ok, list); });
+  });
+}
+
+void SimulatedSocialPlatform::verifyIdentity(std::function<void(std::string, std::string)> report) {
+  PlatformTrace::record(kSdk, "verifyIdentity", {{"answer", verify_}});
+  std::string entry;
+  if (verify_ == "info")
+    entry = "IOSGameGameCenterVerifyInfo";
+  else if (verify_ == "success")
+    entry = "IOSGameGameCenterVerifySuccess";
+  else if (verify_ == "fail")
+    entry = "IOSGameGameCenterVerifyFail";
+  if (entry.empty()) return;
+  later([entry, text = verifyText_, report = std::move(report)] {
+    return std::function<void()>([entry, text, report] { report(entry, text); });
+  });
+}
+
+void SimulatedSocialPlatform::drain() { thread_.drain(); }
+
+}  // namespace platform::gamecenter

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "script/Runtime.h"
+
+// Publishes XPushWaper.
+void publishPush(script::Runtime& rt);

@@ -1,0 +1,120 @@
+"""A signed game run by `luahost run` on the desktop stand-ins: it loads and shows a rewarded
+video, logs in and schedules a notification; checked through its output and the trace file."""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+LUAHOST = os.environ.get("LUAHOST")
+ENTRY = "c347e2f1c99fe32d7eb6c7b4735facd2/64fea43893b845d96ac6cb974b3a5d23.lua"
+
+GAME = r"""
+G = {}
+function G.loaded(id)
+  print('video loaded ' .. id)
+  XToponWaper.showVideo(id, 'after_level_3', 'G.reward', 'G.closed', 'G.click')
+end
+function G.failed(id, code) print('video failed ' .. id .. ' ' .. code) end
+function G.reward(id) print('reward ' .. id) end
+function G.click(id) print('click ' .. id) end
+function G.closed(id, isReward) print('video closed ' .. id .. ' ' .. tostring(isReward)) adDone = true end
+
+XToponWaper.initXAd('')
+XToponWaper.loadVideo('rv_main', 'G.loaded', 'G.failed')
+XTapTapWaper.initLogin()
+XTapTapWaper.login(function(openid, unionid, name)
+  print('logged in ' .. openid .. ' ' .. unionid .. ' ' .. name)
+  XPushWaper.SendNotification(7, 3600000, 'Energy', 'Your energy is full')
+  loginDone = true
+end)
+
+local quitting = false
+function update_lua(dt)
+  if adDone and loginDone and not quitting then
+    quitting = true
+    print('platform run done')
+    Engine.Application.Quit()
+  end
+end
+"""
+
+
+def run(*args, timeout=120):
+    return subprocess.run([LUAHOST, *args], capture_output=True, text=True, timeout=timeout)
+
+
+class PlatformRun(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.dir = Path(self.tmp.name)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def test_rewarded_video_login_and_notification_reach_the_trace(self):
+        key = self.dir / "key.pem"
+        r = run("keygen", "--out", str(key))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        pk = r.stdout.strip()
+        src = self.dir / "src"
+        for rel, text in {"HotConfig.lua": "_h_c_ = {} _t_s_ = {isDebug=false}",
+                          ENTRY: GAME}.items():
+            (src / rel).parent.mkdir(parents=True, exist_ok=True)
+            (src / rel).write_text(text)
+        app = self.dir / "app"
+        r = run("sign", "--key", str(key), str(src), str(app))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        settings = {
+            "pk": pk, "deviceId": "platform-device", "countryCode": "US",
+            "platformTrace": "ci_trace.jsonl",
+            "ads": {"loadLatencyMs": 20, "showLatencyMs": 50},
+            "taptap": {"cachedLogin": False, "login": "success", "latencyMs": 20,
+                       "profile": {"openid": "oid-1", "unionid": "uid-1", "name": "Ann"}},
+        }
+        (app / "luahost.json").write_text(json.dumps(settings))
+        data = self.dir / "data"
+        # No frame limit: the game quits once both flows are over.
+        r = run("run", str(app), "--no-update", "--data", str(data))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        out = r.stdout
+        for line in ("video loaded rv_main", "reward rv_main", "video closed rv_main false",
+                     "logged in oid-1 uid-1 Ann", "platform run done"):
+            self.assertIn(line, out)
+        self.assertLess(out.index("video loaded rv_main"), out.index("reward rv_main"))
+
+        lines = [json.loads(l) for l in (data / "ci_trace.jsonl").read_text().splitlines()]
+        for l in lines:
+            self.assertTrue({"time", "frame", "sdk", "call"} <= l.keys(), l)
+        calls = [(l["sdk"], l["call"]) for l in lines]
+        show = next(l for l in lines if l["call"] == "showAd")
+        self.assertEqual(show["placement"], "rv_main")
+        self.assertEqual(show["extra"], {"Scenario": "after_level_3"})
+        self.assertTrue(show["ready"])
+        self.assertLess(calls.index(("ads", "loadVideoAd")), calls.index(("ads", "showAd")))
+        self.assertIn(("taptap", "Login"), calls)
+        scheduled = next(l for l in lines if l["sdk"] == "notifications")
+        self.assertEqual(scheduled["call"], "schedule")
+        self.assertEqual(scheduled["id"], 7)
+        # The fire time is on the game clock: an hour after the frame that scheduled it.
+        self.assertAlmostEqual(scheduled["fireTime"], scheduled["time"] + 3600, delta=1)
+
+    def test_api_lists_every_platform_type_with_its_description(self):
+        md = run("api").stdout
+        for name in ("XToponWaper", "XTapTapWaper", "XMiWaper", "XVivoWaper", "XGameCenterWaper",
+                     "XGoogleGameWaper", "XTDWaper", "XPushWaper", "XJWaper"):
+            with self.subTest(name):
+                self.assertIn("## " + name + "\n", md)
+                after = md.split("## " + name + "\n", 1)[1].lstrip("\n")
+                self.assertFalse(after.startswith("#"), "no description under " + name)
+        self.assertIn("loadVideo", md)
+        self.assertIn("SendNotification", md)
+
+
+if __name__ == "__main__":
+    if not LUAHOST:
+        sys.exit("set LUAHOST to the luahost executable")
+    unittest.main(verbosity=2)
