@@ -49,7 +49,7 @@ void PrivacyMgr::CustomStart() {
   std::weak_ptr<PrivacyMgr> self = std::static_pointer_cast<PrivacyMgr>(shared_from_this());
   auto bind = [&self](const std::weak_ptr<engine::Button>& button, void (PrivacyMgr::*act)()) {
     if (auto b = button.lock())
-      b->onClick.push_back([self, act] {
+      b->onClick.addListener([self, act] {
         if (auto m = self.lock()) ((*m).*act)();
       });
   };
