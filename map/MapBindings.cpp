@@ -21,6 +21,9 @@
 #include "map/PathManager.h"
 #include "map/SimplePathFinder.h"
 #include "map/TriggerHandler.h"
+#include "map/minimap/FreshState.h"
+#include "map/minimap/MapMailData.h"
+#include "map/minimap/MinimapWaper.h"
 #include "script/Class.h"
 
 using Map2D::MapInfo2D;
@@ -294,6 +297,46 @@ void publishPathFinding(script::Runtime& rt) {
               {"True when cell (x, y) of the map is not blocked.", {"x", "y"}});
 }
 
+void publishMinimap(script::Runtime& rt) {
+  using XMiniMap::FreshState;
+  using XMiniMap::MapMailData;
+  script::Enum<FreshState>(rt, "XMiniMap.FreshState", "What a marker update asks for.")
+      .value("Create", FreshState::Create, "A new marker.")
+      .value("Update", FreshState::Update, "Moves the marker.")
+      .value("Visible", FreshState::Visible, "Shows and moves the marker.")
+      .value("InVisible", FreshState::InVisible, "Hides the marker where it is.")
+      .value("Delete", FreshState::Delete, "Hides the marker and drops its record.");
+  script::Class<MapMailData>(rt, "XMiniMap.MapMailData", "One marker update.")
+      .constructor<>("An empty update.")
+      .factory(
+          [](std::weak_ptr<engine::GameObject> obj, engine::Vector3 pos, engine::Vector3 rot,
+             std::int32_t state) {
+            return MapMailData(std::move(obj), pos, rot, static_cast<FreshState>(state));
+          },
+          {"The update of `obj`'s marker.", {"obj", "pos", "rot", "state"}})
+      .field("worldPos", &MapMailData::worldPos, "World position of the object.")
+      .field("worldEuler", &MapMailData::worldEuler, "World rotation of the object, degrees.")
+      .property(
+          "state", [](MapMailData& d) { return static_cast<std::int32_t>(d.state); },
+          [](MapMailData& d, std::int32_t s) { d.state = static_cast<FreshState>(s); },
+          "A XMiniMap.FreshState value.")
+      .field("renderObj", &MapMailData::renderObj, "The marker's scene object.");
+  script::Class<MinimapWaper>(rt, "MinimapWaper", "The minimap's functions.")
+      .function("SetParams", &MinimapWaper::SetParams,
+                {"Centre, world-to-panel scale and rotation; only the scale changes once the "
+                 "minimap has been used.",
+                 {"MapCenter", "Scale_WorldToMap", "UIRotEuler"}})
+      .function("Fresh", &MinimapWaper::Fresh,
+                {"Applies marker updates (an array of XMiniMap.MapMailData).", {"datas"}})
+      .function("FocusOn", &MinimapWaper::FocusOn,
+                {"Zooms the panel onto a world position over one second.", {"pos", "times"}})
+      .function("CancleFocus", &MinimapWaper::CancleFocus, "Zooms the panel back over one second.")
+      .function("Dispose", &MinimapWaper::Dispose,
+                "Drops every marker record and the minimap object.")
+      .function("SetMinimapUIRect", &MinimapWaper::SetMinimapUIRect,
+                {"The rectangle that holds the marker elements.", {"rTran"}});
+}
+
 }  // namespace
 
 void publishBehaviourHelpers(script::Runtime& rt) {
@@ -339,4 +382,5 @@ void publishMap(script::Runtime& rt) {
   publishMapInfo(rt);
   publishMapInfo2D(rt);
   publishPathFinding(rt);
+  publishMinimap(rt);
 }

@@ -11,6 +11,8 @@
 #include "map/PathTest.h"
 #include "map/ScenePos.h"
 #include "map/TriggerHandler.h"
+#include "map/minimap/Minimap.h"
+#include "map/minimap/MinimapUI.h"
 
 namespace Map {
 
@@ -38,6 +40,8 @@ void registerComponents() {
       .field("onTriggerStay2D", &TriggerHandler::onTriggerStay2D)
       .field("onTriggerExit2D", &TriggerHandler::onTriggerExit2D)
       .field("targetTag", &TriggerHandler::targetTag);
+  XMiniMap::Minimap::registerType();
+  XMiniMap::MinimapUI::registerType();
 }
 
 }  // namespace Map

@@ -6,6 +6,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/input/Input.h"
 #include "map/PathManager.h"
 
 namespace PathFinder {
@@ -26,6 +27,10 @@ void PathTest::start() {
   manager->findPath(startPos.x, startPos.y, endPos.x, endPos.y);
   for (const auto& p : manager->pathFinder()->pathPoint())
     engine::Log::info("PathTest path point (" + text(p.x) + ", " + text(p.y) + ")");
+}
+
+void PathTest::update() {
+  if (engine::Input::getKeyDown("space")) stepOnce();
 }
 
 void PathTest::stepOnce() {

@@ -1,12 +1,16 @@
 // Application, device, file and screen functions for scripts.
 #include "host/SubsystemRecord.h"
 #include "script_api/ScriptApiBindings.h"
+#include "script_api/ScriptApiComponents.h"
 #include "script_api/WraperComponents.h"
 
 LH_SUBSYSTEM(script_api) {
   SubsystemRecord r;
   r.needs = {"host", "pool_sound", "effects"};
   r.publish = publishScriptUtilities;
-  r.components = registerWraperComponents;
+  r.components = [] {
+    registerWraperComponents();
+    registerScriptApiComponents();
+  };
   return r;
 }

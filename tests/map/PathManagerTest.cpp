@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/input/Input.h"
 #include "map/MapError.h"
 #include "map/MapGridType.h"
 #include "map/MapInfo.h"
@@ -305,10 +306,24 @@ TEST_F(MapTest, DemonstrationLogsThePlanAndStepsCellByCell) {
             (std::vector<std::string>{"PathTest path point (0, 0)", "PathTest path point (1, 1)",
                                       "PathTest path point (2, 2)", "PathTest path point (3, 3)"}));
   log.clear();
-  test->stepOnce();
+  // Each press of the space key takes one step; holding it does not.
+  auto key = [](engine::InputEvent::Kind kind) {
+    engine::InputEvent e;
+    e.kind = kind;
+    e.name = "space";
+    engine::Input::inject(e);
+  };
+  key(engine::InputEvent::Kind::KeyDown);
+  frame();
   EXPECT_EQ(object->transform().position(), engine::Vector3(centreX(1), 0, centreZ(1)));
-  test->stepOnce();
+  frame();
+  EXPECT_EQ(object->transform().position(), engine::Vector3(centreX(1), 0, centreZ(1)));
+  key(engine::InputEvent::Kind::KeyUp);
+  key(engine::InputEvent::Kind::KeyDown);
+  frame();
+  frame();
   EXPECT_EQ(object->transform().position(), engine::Vector3(centreX(2), 0, centreZ(2)));
+  engine::Input::reset();
   EXPECT_TRUE(log.has("PathTest next pos (15, 25, 0)"));
   // From (2, 2) the plan is a single step, which gives no next point: the walker stays on the
   // map instead of jumping to the centre of cell (-1, -1).

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the script utility components with their scene fields.
+void registerScriptApiComponents();

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "script/Runtime.h"
+
+// Publishes the UI widgets to scripts.
+void publishUiWidgets(script::Runtime& rt);

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the UI widget components with their scene fields, so that scenes, templates and
+// addComponent by name can make them. Safe to call more than once.
+void registerWidgetComponents();
