@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Camera.h"
+#include "engine/camera/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/gesture/FingerManager.h"
