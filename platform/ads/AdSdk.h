@@ -44,10 +44,23 @@ struct ATRewardedVideoEvents {
   std::function<void(const ATAdEventArgs&)> onAdVideoCloseEvent;
 };
 
-// The interstitial listener interface of the SDK, called on the SDK's threads.
-class ATInterstitialAdListener {
+// The ad-source reports every format's listener receives, called on the SDK's threads.
+class ATAdSourceListener {
  public:
-  virtual ~ATInterstitialAdListener() = default;
+  virtual ~ATAdSourceListener() = default;
+  virtual void startLoadingADSource(const std::string& unitId, const ATCallbackInfo& info) = 0;
+  virtual void finishLoadingADSource(const std::string& unitId, const ATCallbackInfo& info) = 0;
+  virtual void failToLoadADSource(const std::string& unitId, const ATCallbackInfo& info,
+                                  const std::string& code, const std::string& message) = 0;
+  virtual void startBiddingADSource(const std::string& unitId, const ATCallbackInfo& info) = 0;
+  virtual void finishBiddingADSource(const std::string& unitId, const ATCallbackInfo& info) = 0;
+  virtual void failBiddingADSource(const std::string& unitId, const ATCallbackInfo& info,
+                                   const std::string& code, const std::string& message) = 0;
+};
+
+// The interstitial listener interface of the SDK, called on the SDK's threads.
+class ATInterstitialAdListener : public ATAdSourceListener {
+ public:
   virtual void onInterstitialAdLoad(const std::string& unitId) = 0;
   virtual void onInterstitialAdLoadFail(const std::string& unitId, const std::string& code,
                                         const std::string& message) = 0;
@@ -61,20 +74,11 @@ class ATInterstitialAdListener {
                                                const ATCallbackInfo& info) = 0;
   virtual void onInterstitialAdFailedToPlayVideo(const std::string& unitId, const std::string& code,
                                                  const std::string& message) = 0;
-  virtual void startLoadingADSource(const std::string& unitId, const ATCallbackInfo& info) = 0;
-  virtual void finishLoadingADSource(const std::string& unitId, const ATCallbackInfo& info) = 0;
-  virtual void failToLoadADSource(const std::string& unitId, const ATCallbackInfo& info,
-                                  const std::string& code, const std::string& message) = 0;
-  virtual void startBiddingADSource(const std::string& unitId, const ATCallbackInfo& info) = 0;
-  virtual void finishBiddingADSource(const std::string& unitId, const ATCallbackInfo& info) = 0;
-  virtual void failBiddingADSource(const std::string& unitId, const ATCallbackInfo& info,
-                                   const std::string& code, const std::string& message) = 0;
 };
 
 // The banner listener interface of the SDK, called on the SDK's threads.
-class ATBannerAdListener {
+class ATBannerAdListener : public ATAdSourceListener {
  public:
-  virtual ~ATBannerAdListener() = default;
   virtual void onAdLoad(const std::string& unitId) = 0;
   virtual void onAdLoadFail(const std::string& unitId, const std::string& code,
                             const std::string& message) = 0;
@@ -85,14 +89,6 @@ class ATBannerAdListener {
                                    const std::string& message) = 0;
   virtual void onAdClose(const std::string& unitId) = 0;
   virtual void onAdCloseButtonTapped(const std::string& unitId, const ATCallbackInfo& info) = 0;
-  virtual void startLoadingADSource(const std::string& unitId, const ATCallbackInfo& info) = 0;
-  virtual void finishLoadingADSource(const std::string& unitId, const ATCallbackInfo& info) = 0;
-  virtual void failToLoadADSource(const std::string& unitId, const ATCallbackInfo& info,
-                                  const std::string& code, const std::string& message) = 0;
-  virtual void startBiddingADSource(const std::string& unitId, const ATCallbackInfo& info) = 0;
-  virtual void finishBiddingADSource(const std::string& unitId, const ATCallbackInfo& info) = 0;
-  virtual void failBiddingADSource(const std::string& unitId, const ATCallbackInfo& info,
-                                   const std::string& code, const std::string& message) = 0;
 };
 
 enum class ATBannerAdShowingPosition {

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "platform/ads/AdSdk.h"
+#include "platform/ads/AdSourceLog.h"
 #include "platform/ads/XToponNotifications.h"
 
 // The banner listener: a loaded banner makes isBannerOK true; every other report is only
 // logged.
-class BannerCallback : public platform::ads::ATBannerAdListener {
+class BannerCallback : public AdSourceLog<platform::ads::ATBannerAdListener> {
  public:
   using Info = platform::ads::ATCallbackInfo;
 
@@ -24,14 +25,6 @@ class BannerCallback : public platform::ads::ATBannerAdListener {
                            const std::string& message) override;
   void onAdClose(const std::string& unitId) override;
   void onAdCloseButtonTapped(const std::string& unitId, const Info& info) override;
-  void startLoadingADSource(const std::string& unitId, const Info& info) override;
-  void finishLoadingADSource(const std::string& unitId, const Info& info) override;
-  void failToLoadADSource(const std::string& unitId, const Info& info, const std::string& code,
-                          const std::string& message) override;
-  void startBiddingADSource(const std::string& unitId, const Info& info) override;
-  void finishBiddingADSource(const std::string& unitId, const Info& info) override;
-  void failBiddingADSource(const std::string& unitId, const Info& info, const std::string& code,
-                           const std::string& message) override;
 
  private:
   std::shared_ptr<XToponNotifications> n_;

@@ -2,22 +2,6 @@
 
 #include <utility>
 
-#include "host/XDebug.h"
-
-namespace {
-
-void logged(const char* method, const std::string& id) {
-  XDebug::Log(std::string("Developer callback ") + method + " :" + id);
-}
-
-void loggedFailure(const char* method, const std::string& id, const std::string& code,
-                   const std::string& message) {
-  XDebug::Log(std::string("Developer callback ") + method + " :" + id + "--code:" + code +
-              "--msg:" + message);
-}
-
-}  // namespace
-
 InterstitalCallback::InterstitalCallback(std::shared_ptr<XToponNotifications> notifications)
     : n_(std::move(notifications)) {}
 
@@ -40,11 +24,11 @@ void InterstitalCallback::onInterstitialAdLoadFail(const std::string& unitId,
 }
 
 void InterstitalCallback::onInterstitialAdShow(const std::string& unitId, const Info&) {
-  logged("onInterstitialAdShow", unitId);
+  logDeveloperCallback("onInterstitialAdShow", unitId);
 }
 
 void InterstitalCallback::onInterstitialAdFailedToShow(const std::string& unitId) {
-  logged("onInterstitialAdFailedToShow", unitId);
+  logDeveloperCallback("onInterstitialAdFailedToShow", unitId);
 }
 
 void InterstitalCallback::onInterstitialAdClose(const std::string& unitId, const Info&) {
@@ -63,41 +47,15 @@ void InterstitalCallback::onInterstitialAdClick(const std::string& unitId, const
 
 void InterstitalCallback::onInterstitialAdStartPlayingVideo(const std::string& unitId,
                                                             const Info&) {
-  logged("onInterstitialAdStartPlayingVideo", unitId);
+  logDeveloperCallback("onInterstitialAdStartPlayingVideo", unitId);
 }
 
 void InterstitalCallback::onInterstitialAdEndPlayingVideo(const std::string& unitId, const Info&) {
-  logged("onInterstitialAdEndPlayingVideo", unitId);
+  logDeveloperCallback("onInterstitialAdEndPlayingVideo", unitId);
 }
 
 void InterstitalCallback::onInterstitialAdFailedToPlayVideo(const std::string& unitId,
                                                             const std::string& code,
                                                             const std::string& message) {
-  loggedFailure("onInterstitialAdFailedToPlayVideo", unitId, code, message);
-}
-
-void InterstitalCallback::startLoadingADSource(const std::string& unitId, const Info&) {
-  logged("startLoadingADSource", unitId);
-}
-
-void InterstitalCallback::finishLoadingADSource(const std::string& unitId, const Info&) {
-  logged("finishLoadingADSource", unitId);
-}
-
-void InterstitalCallback::failToLoadADSource(const std::string& unitId, const Info&,
-                                             const std::string& code, const std::string& message) {
-  loggedFailure("failToLoadADSource", unitId, code, message);
-}
-
-void InterstitalCallback::startBiddingADSource(const std::string& unitId, const Info&) {
-  logged("startBiddingADSource", unitId);
-}
-
-void InterstitalCallback::finishBiddingADSource(const std::string& unitId, const Info&) {
-  logged("finishBiddingADSource", unitId);
-}
-
-void InterstitalCallback::failBiddingADSource(const std::string& unitId, const Info&,
-                                              const std::string& code, const std::string& message) {
-  loggedFailure("failBiddingADSource", unitId, code, message);
+  logDeveloperCallbackFailure("onInterstitialAdFailedToPlayVideo", unitId, code, message);
 }

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "platform/ads/AdSdk.h"
+#include "platform/ads/AdSourceLog.h"
 #include "platform/ads/XToponNotifications.h"
 
 // The interstitial listener: load, load failure, close and click become queued notifications;
 // every other report is only logged.
-class InterstitalCallback : public platform::ads::ATInterstitialAdListener {
+class InterstitalCallback : public AdSourceLog<platform::ads::ATInterstitialAdListener> {
  public:
   using Info = platform::ads::ATCallbackInfo;
 
@@ -25,14 +26,6 @@ class InterstitalCallback : public platform::ads::ATInterstitialAdListener {
   void onInterstitialAdEndPlayingVideo(const std::string& unitId, const Info& info) override;
   void onInterstitialAdFailedToPlayVideo(const std::string& unitId, const std::string& code,
                                          const std::string& message) override;
-  void startLoadingADSource(const std::string& unitId, const Info& info) override;
-  void finishLoadingADSource(const std::string& unitId, const Info& info) override;
-  void failToLoadADSource(const std::string& unitId, const Info& info, const std::string& code,
-                          const std::string& message) override;
-  void startBiddingADSource(const std::string& unitId, const Info& info) override;
-  void finishBiddingADSource(const std::string& unitId, const Info& info) override;
-  void failBiddingADSource(const std::string& unitId, const Info& info, const std::string& code,
-                           const std::string& message) override;
 
  private:
   std::shared_ptr<XToponNotifications> n_;
