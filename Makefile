@@ -16,22 +16,24 @@ demo: release
 
 # AddressSanitizer + UndefinedBehaviorSanitizer over every test, warnings as errors;
 # then ThreadSanitizer over the tests labelled "threaded"; then the tree built and tested
-# with clang, so that it stays warning-free with both compilers.
+# with clang, so that it stays warning-free with both compilers. The test trees build each
+# layer as a shared library (LH_SHARED_LIBS): a static copy of the host in every test program
+# made one tree over 20 GB.
 test: test-asan test-tsan test-clang
 
 test-asan: deps
-	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DLH_SANITIZE=address -DLH_WERROR=ON $(CMAKE_FLAGS)
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DLH_SANITIZE=address -DLH_WERROR=ON -DLH_SHARED_LIBS=ON $(CMAKE_FLAGS)
 	cmake --build build/asan -j $(JOBS)
 	ctest --test-dir build/asan --output-on-failure -j $(JOBS) --timeout 300
 
 test-tsan: deps
-	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DLH_SANITIZE=thread -DLH_WERROR=ON $(CMAKE_FLAGS)
+	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DLH_SANITIZE=thread -DLH_WERROR=ON -DLH_SHARED_LIBS=ON $(CMAKE_FLAGS)
 	cmake --build build/tsan -j $(JOBS)
 	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp $(TSAN_OPTIONS)" \
 	  ctest --test-dir build/tsan --output-on-failure -j $(JOBS) --timeout 300 -L threaded
 
 test-clang: deps
-	CC=clang CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Debug -DLH_WERROR=ON $(CMAKE_FLAGS)
+	CC=clang CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Debug -DLH_WERROR=ON -DLH_SHARED_LIBS=ON $(CMAKE_FLAGS)
 	cmake --build build/clang -j $(JOBS)
 	ctest --test-dir build/clang --output-on-failure -j $(JOBS) --timeout 300
 

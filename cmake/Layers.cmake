@@ -7,6 +7,14 @@
 # LIBS and PRIVATE_LIBS are third-party targets. The layer list and the DEPS are written to
 # layers.json in the build tree, from which the layer check (scripts/check_layers.py, run by
 # ctest) tells whether a file includes a header its library does not link.
+# LH_SHARED_LIBS builds every layer as a shared library instead. The test trees use it: each
+# test program links the whole host, and with the sanitizers' metadata a static copy in each
+# of them made one build tree over 20 GB.
+option(LH_SHARED_LIBS "Build each layer as a shared library" OFF)
+if(LH_SHARED_LIBS)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()
+
 function(lh_add_library)
   cmake_parse_arguments(L "" "" "SOURCES;DEPS;LIBS;PRIVATE_LIBS" ${ARGN})
   if(L_UNPARSED_ARGUMENTS)
@@ -29,7 +37,11 @@ function(lh_add_library)
   endforeach()
 
   set(target lh_${layer})
-  add_library(${target} STATIC ${L_SOURCES})
+  if(LH_SHARED_LIBS)
+    add_library(${target} SHARED ${L_SOURCES})
+  else()
+    add_library(${target} STATIC ${L_SOURCES})
+  endif()
   list(TRANSFORM L_DEPS PREPEND lh_ OUTPUT_VARIABLE deps)
   target_link_libraries(${target} PUBLIC ${deps} ${L_LIBS} PRIVATE ${L_PRIVATE_LIBS})
   _lh_keep_records(${target} "${L_SOURCES}")
@@ -56,16 +68,6 @@ function(_lh_keep_records target sources)
       target_link_options(${target} INTERFACE "LINKER:--undefined=lh_subsystem_${name}")
     endforeach()
   endforeach()
-endfunction()
-
-# A layer whose folder still makes its library by hand: its DEPS, for the layer check.
-function(lh_declare_layer layer)
-  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
-  get_property(built GLOBAL PROPERTY LH_LIBRARY_LAYERS)
-  if(NOT layer IN_LIST built AND TARGET lh_${layer})
-    set_property(GLOBAL PROPERTY LH_DEPS_${layer} "${L_DEPS}")
-    set_property(GLOBAL APPEND PROPERTY LH_LIBRARY_LAYERS ${layer})
-  endif()
 endfunction()
 
 # Writes the layers and their DEPS for the layer check.
