@@ -27,6 +27,7 @@ float CameraShake::strength() const {
 }
 
 void CameraShake::update() {
+  restore();  // left over when the camera stopped rendering between onPreCull and onPostRender
   if (shakeDuration <= 0) return;
   // A duration set directly (scene file, script) fades over its own length.
   if (duration_ < shakeDuration) duration_ = shakeDuration;
@@ -46,7 +47,7 @@ float CameraShake::unit() {
 }
 
 void CameraShake::onPreCull(engine::Camera& /*camera*/) {
-  restore();  // a render that never finished must not leave its offset behind
+  restore();
   const float s = strength();
   if (s == 0) return;
   engine::Vector3 p{0, 0, 0};

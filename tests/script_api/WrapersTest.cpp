@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bind/EngineTypes.h"
+#include "effects/VignetteAndChromaticAberration.h"
 #include "engine/Animator.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -181,7 +182,8 @@ TEST_F(WrapersTest, AnimationEventsReachTheScriptsAndTheLookAtIsFed) {
   EXPECT_EQ(eval("return picked"), "1");
 }
 
-// Stand-ins for the image effects the switches name, by their type names.
+// Stand-ins for the image effects the switches name, by their type names (the vignette is the
+// host's own).
 template <const char* Name>
 struct NamedEffect : engine::ComponentOf<NamedEffect<Name>> {
   static constexpr std::string_view kTypeName = Name;
@@ -190,7 +192,6 @@ constexpr char kTonemapping[] = "TonemappingColorGrading";
 constexpr char kAntialiasing[] = "Antialiasing";
 constexpr char kVortex[] = "Vortex";
 constexpr char kSunShafts[] = "SunShafts";
-constexpr char kVignette[] = "VignetteAndChromaticAberration";
 constexpr char kMotionBlur[] = "MotionBlur";
 
 TEST_F(WrapersTest, StandardEffectsSwitchOnlyTheNamedEffect) {
@@ -200,7 +201,7 @@ TEST_F(WrapersTest, StandardEffectsSwitchOnlyTheNamedEffect) {
       cam->addComponent<NamedEffect<kAntialiasing>>(),
       cam->addComponent<NamedEffect<kVortex>>(),
       cam->addComponent<NamedEffect<kSunShafts>>(),
-      cam->addComponent<NamedEffect<kVignette>>(),
+      cam->addComponent<VignetteAndChromaticAberration>(),
       cam->addComponent<NamedEffect<kMotionBlur>>()};
   const char* functions[] = {"SetTonemappingColorGradingEnable",
                              "SetAntialiasingEnable",
