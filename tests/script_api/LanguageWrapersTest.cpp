@@ -8,8 +8,8 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "host/LuaEnvSingleton.h"
 #include "script/Runtime.h"
@@ -81,9 +81,7 @@ TEST_F(LanguageWrapersTest, LanguageLabelsAskTheScriptsWhenTheyStart) {
 TEST_F(LanguageWrapersTest, LanguageSpriteMapsAndTheLocalizationTable) {
   eval("function GetLanguage_CsharpCall(id) return 'flag_' .. id end");
   auto named = [](const char* n) {
-    auto s = std::make_shared<engine::Sprite>();
-    s->name = n;
-    return s;
+    return engine::Sprite::create(nullptr, {0, 0, 8, 8}, {0.5f, 0.5f}, 100, n);
   };
   auto go = engine::GameObject::create("Flag");
   auto image = go->addComponent<engine::Image>();
@@ -92,7 +90,7 @@ TEST_F(LanguageWrapersTest, LanguageSpriteMapsAndTheLocalizationTable) {
   go->addComponent<Wraper::LanguageSpriteMapInterface>()->lanID = 2;
   frame();
   ASSERT_NE(image->sprite(), nullptr);
-  EXPECT_EQ(image->sprite()->name, "flag_2");
+  EXPECT_EQ(image->sprite()->name(), "flag_2");
 
   // The table registered from a script is the one localized images read; an object without
   // one changes nothing.
