@@ -118,11 +118,27 @@ void registerEffectsComponents() {
       .field("scrollSpeed", &DistortionEffect::scrollSpeed)
       .field("tiling", &DistortionEffect::tiling)
       .setter<std::string>("shader", shaderByName)
-      .setter<nlohmann::json>("distortionMap", [](DistortionEffect& e, nlohmann::json j) {
+      .custom("distortionMap", [](engine::Component& c, const nlohmann::json& j,
+                                  const engine::ReferenceResolver&) {
         // {"name": ..., "width": ..., "height": ...}: the map's pixels belong to the art.
-        if (!j.is_object()) return;
-        e.distortionMap = std::make_shared<engine::Texture2D>(
-            j.value("width", 1), j.value("height", 1), j.value("name", std::string{}));
+        constexpr int kMaxSide = 16384;
+        if (!j.is_object()) return false;
+        const auto side = [&j](const char* key, int& out) {
+          const auto it = j.find(key);
+          if (it == j.end()) return true;  // 1 by default
+          if (!it->is_number_integer()) return false;
+          const auto v = it->get<long long>();
+          if (v < 1 || v > kMaxSide) return false;
+          out = static_cast<int>(v);
+          return true;
+        };
+        int w = 1, h = 1;
+        const auto name = j.find("name");
+        if (!side("width", w) || !side("height", h) || (name != j.end() && !name->is_string()))
+          return false;
+        static_cast<DistortionEffect&>(c).distortionMap = std::make_shared<engine::Texture2D>(
+            w, h, name != j.end() ? name->get<std::string>() : std::string{});
+        return true;
       });
   reg.add<OldFilmEffect>()
       .field("sepiaColor", &OldFilmEffect::sepiaColor)

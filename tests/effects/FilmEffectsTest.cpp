@@ -212,6 +212,16 @@ TEST_F(FilmEffectsTest, EffectsAreAuthoredFromSceneFilesAndNeedADeviceThatRunsTh
   auto map = cam->getComponent<DistortionEffect>()->distortionMap;
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->width(), 32);
+  // A map of an impossible size is refused with a warning; the effect then copies.
+  for (const char* bad : {R"({"width": -4})", R"({"width": 1e12})", R"({"height": "tall"})"}) {
+    auto odd = engine::instantiate(
+        nlohmann::json{{"name", "Odd"},
+                       {"components",
+                        {{{"type", "DistortionEffect"},
+                          {"fields", {{"distortionMap", nlohmann::json::parse(bad)}}}}}}});
+    ASSERT_NE(odd, nullptr) << bad;
+    EXPECT_EQ(odd->getComponent<DistortionEffect>()->distortionMap, nullptr) << bad;
+  }
 
   // Without image effects, or without the shader, each switches itself off.
   configure({{"systemInfo", {{"supportsImageEffects", false}}}});
