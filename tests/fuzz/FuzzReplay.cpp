@@ -1,6 +1,7 @@
 // Stands in for libFuzzer's driver in ordinary builds: feeds the target the files named on
 // the command line, then --runs N inputs made by a seeded generator (random bytes, and
-// mutations of printable seeds), so every build checks the target under its sanitizers.
+// mutations of printable seeds and of those files), so every build checks the target under
+// its sanitizers.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,23 +44,24 @@ void run(const std::vector<std::uint8_t>& input) {
 
 int main(int argc, char** argv) {
   long runs = 1000;
+  std::vector<std::vector<std::uint8_t>> seeds;
+  for (const char* seed : kSeeds) seeds.emplace_back(seed, seed + std::strlen(seed));
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::strtol(argv[++i], nullptr, 10);
       continue;
     }
     std::ifstream in(argv[i], std::ios::binary);
-    run(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    run(seeds.back());
   }
-  const std::size_t seedCount = sizeof kSeeds / sizeof kSeeds[0];
   for (long r = 0; r < runs; ++r) {
     std::vector<std::uint8_t> input;
     if (r % 2 == 0) {
       input.resize(next() % 2048);
       for (auto& b : input) b = static_cast<std::uint8_t>(next());
     } else {
-      const char* seed = kSeeds[next() % seedCount];
-      input.assign(seed, seed + std::strlen(seed));
+      input = seeds[next() % seeds.size()];
       for (int m = int(next() % 6); m >= 0 && !input.empty(); --m) {
         std::size_t at = next() % input.size();
         switch (next() % 3) {
