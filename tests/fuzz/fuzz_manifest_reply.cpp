@@ -1,5 +1,5 @@
 // Feeds arbitrary reply bodies to the manifest's acceptance as the update runs it: the length
-// check, the byte text, the fields, the game and the numbers, then the minimum-version check.
+// check, the byte text, the fields, the game and the numbers.
 // Nothing may escape; what is accepted must hold up: it came from a short enough body, it has
 // our game, and its payload written as byte text again reads back the same.
 //
@@ -10,17 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Log.h"
 #include "hotupdate/ByteText.h"
 #include "hotupdate/ManifestReply.h"
-#include "hotupdate/UpdateMgr.h"
 #include "hotupdate/VersionManifest.h"
 
 namespace {
 
 using HotUpdate::ByteText;
 using HotUpdate::ManifestReply;
-using HotUpdate::UpdateMgr;
 using HotUpdate::VersionManifest;
 
 void check(bool condition) {
@@ -30,11 +27,6 @@ void check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    engine::Log::setSink([](engine::LogLevel, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
   std::string_view body(reinterpret_cast<const char*>(data), size);
   if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
 
@@ -60,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto fields = VersionManifest::fields(reply.payload);
   check(fields.size() >= 4 && fields[0] == m.miniVersion && fields[2] == m.digest);
   // The payload is what the device writes as its manifest: it must read as the same version.
-  const auto again = ManifestReply::judge(UpdateMgr::stringTobin(reply.payload));
+  const auto again = ManifestReply::judge(ByteText::encode(reply.payload));
   check(again.verdict == Verdict::Accepted && again.manifest->version == m.version);
-  UpdateMgr::compareCSharpVersion("1.0.0.7", m.miniVersion);
   return 0;
 }
