@@ -3,9 +3,9 @@
 # server and runs the demo twice: the first launch updates, the second finds nothing new.
 set -euo pipefail
 luahost=$(realpath "${1:-build/release/app/luahost}")
-# Frames of the first launch that get a picture: the update screen checking, downloading and
-# done.
-SNAPSHOT_FRAMES=${LUAHOST_DEMO_SNAPSHOT_AT:-3,6,30}
+# Frames of the first launch that get a picture: the update screen appearing, checking and
+# downloading (a few frames on loopback), then the game.
+SNAPSHOT_FRAMES=${LUAHOST_DEMO_SNAPSHOT_AT:-2,3,4,6,8,12,30}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -15,10 +15,14 @@ sys.path.insert(0, str(Path(__file__).parent))
 from CliTest import ENTRY, LUAHOST, run  # noqa: E402
 
 REPO = Path(__file__).resolve().parents[2]
+# Sanitized builds suppress a leak of fontconfig; their note saying so would end stderr.
+os.environ["LSAN_OPTIONS"] = ":".join(
+    filter(None, [os.environ.get("LSAN_OPTIONS"), "print_suppressions=0"]))
 
 
 def read_png(path):
-    """(width, height, rows of RGBA byte strings) of an 8-bit RGBA PNG, as cairo writes them."""
+    """(width, height, rows of RGBA byte strings) of an 8-bit RGB or RGBA PNG, as cairo writes
+    them (RGB when the picture is opaque)."""
     data = Path(path).read_bytes()
     assert data[:8] == b"\x89PNG\r\n\x1a\n", path
     at, idat, width, height = 8, b"", 0, 0
@@ -27,18 +31,20 @@ def read_png(path):
         body = data[at + 8:at + 8 + length]
         if kind == b"IHDR":
             width, height, depth, color = struct.unpack(">IIBB", body[:10])
-            assert (depth, color) == (8, 6), (depth, color)
+            assert depth == 8 and color in (2, 6), (depth, color)
+            channels = 4 if color == 6 else 3
         elif kind == b"IDAT":
             idat += body
         at += 12 + length
     raw = zlib.decompress(idat)
-    stride, rows, prev = width * 4, [], bytearray(width * 4)
+    n = channels
+    stride, rows, prev = width * n, [], bytearray(width * n)
     for y in range(height):
         kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for i in range(stride):
-            a = line[i - 4] if i >= 4 else 0
+            a = line[i - n] if i >= n else 0
             b = prev[i]
-            c = prev[i - 4] if i >= 4 else 0
+            c = prev[i - n] if i >= n else 0
             if kind == 1:
                 line[i] = (line[i] + a) & 0xFF
             elif kind == 2:
@@ -50,7 +56,10 @@ def read_png(path):
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 pred = a if pa <= pb and pa <= pc else b if pb <= pc else c
                 line[i] = (line[i] + pred) & 0xFF
-        rows.append(bytes(line))
+        if n == 3:
+            rows.append(b"".join(bytes(line[i:i + 3]) + b"\xff" for i in range(0, stride, 3)))
+        else:
+            rows.append(bytes(line))
         prev = line
     return width, height, rows
 
@@ -183,15 +192,18 @@ class DemoPictures(unittest.TestCase):
             self.assertEqual(r.returncode, 0, r.stderr)
             self.assertIn(f"pictures of the first launch: {shots}", r.stdout)
             pictures = sorted(shots.glob("frame-*.png"))
-            self.assertGreaterEqual(len(pictures), 3, r.stdout)
-            decoded = [read_png(p)[2] for p in pictures]
-            for p, rows in zip(pictures, decoded):
-                self.assertGreater(opaque_pixels(rows), 1000, p.name)
-            # The update screen moves from checking to downloading to done: each picture
-            # differs from the one before.
-            for (pa, a), (pb, b) in zip(zip(pictures, decoded), zip(pictures[1:], decoded[1:])):
-                self.assertGreater(differing_pixels(a, b), 100, f"{pa.name} vs {pb.name}")
-
+            self.assertEqual(len(pictures), 7, r.stdout)
+            decoded = {p.name: read_png(p)[2] for p in pictures}
+            # Frame 2 boots the update screen: it is drawn from then until the update is done
+            # (a few frames on loopback), and changes as it goes (version, checking,
+            # downloading); the game itself has no canvas.
+            self.assertGreater(opaque_pixels(decoded["frame-000002.png"]), 1000)
+            shown = [rows for rows in decoded.values() if opaque_pixels(rows) > 1000]
+            distinct = []
+            for rows in shown:
+                if all(differing_pixels(rows, d) > 100 for d in distinct):
+                    distinct.append(rows)
+            self.assertGreaterEqual(len(distinct), 2, "the update screen never changed")
 
 if __name__ == "__main__":
     unittest.main()
