@@ -62,9 +62,15 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 std::pair<engine::AssetBundleIndex::Kind, std::string> classify(const std::string& rel) {
   using K = engine::AssetBundleIndex::Kind;
   static const std::pair<const char*, K> kSuffixes[] = {
-      {".prefab.json", K::Template}, {".scene.json", K::Scene},       {".sprite.json", K::Sprite},
-      {".audio.json", K::Audio},     {".material.json", K::Material}, {".bytes", K::Bytes},
-      {".png", K::Image},            {".jpg", K::Image},              {".jpeg", K::Image},
+      {".prefab.json", K::Template},
+      {".scene.json", K::Scene},
+      {".sprite.json", K::Sprite},
+      {".audio.json", K::Audio},
+      {".material.json", K::Material},
+      {".bytes", K::Bytes},
+      {".png", K::Image},
+      {".jpg", K::Image},
+      {".jpeg", K::Image},
   };
   for (const auto& [suffix, kind] : kSuffixes)
     if (endsWith(rel, suffix))

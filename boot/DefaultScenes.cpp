@@ -1,9 +1,9 @@
 #include "boot/DefaultScenes.h"
 
-#include "engine/SceneManager.h"
 #include "boot/CsStart.h"
 #include "boot/LoadUpdateScene.h"
 #include "boot/PrivacyMgr.h"
+#include "engine/SceneManager.h"
 #include "engine/ui/UiComponents.h"
 
 const std::string& DefaultScenes::updateScene() {

@@ -106,9 +106,9 @@ void MeshPainter::fill(cairo_t* cr, const std::vector<PictureVertex>& vertices,
       // A run of triangles on the same mapping, clipped once and painted.
       cairo_new_path(cr);
       std::size_t j = i;
-      for (cairo_matrix_t next; j < triangles.size() &&
-                                textureToPicture(triangles[j], *texture, &next) &&
-                                sameMatrix(mapping, next);
+      for (cairo_matrix_t next;
+           j < triangles.size() && textureToPicture(triangles[j], *texture, &next) &&
+           sameMatrix(mapping, next);
            ++j)
         addPath(cr, triangles[j]);
       cairo_save(cr);

@@ -40,13 +40,15 @@ int Picture::height() const { return surface_ ? cairo_image_surface_get_height(s
 Rgba Picture::pixel(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= width() || y >= height()) return {};
   cairo_surface_flush(surface_);
-  const unsigned char* row =
-      cairo_image_surface_get_data(surface_) + std::size_t(y) * cairo_image_surface_get_stride(surface_);
+  const unsigned char* row = cairo_image_surface_get_data(surface_) +
+                             std::size_t(y) * cairo_image_surface_get_stride(surface_);
   std::uint32_t p;
   std::memcpy(&p, row + std::size_t(x) * 4, 4);
   const unsigned a = p >> 24;
   if (a == 0) return {};
-  const auto straight = [a](unsigned c) { return std::uint8_t(std::min(255u, (c * 255 + a / 2) / a)); };
+  const auto straight = [a](unsigned c) {
+    return std::uint8_t(std::min(255u, (c * 255 + a / 2) / a));
+  };
   return {straight((p >> 16) & 0xFF), straight((p >> 8) & 0xFF), straight(p & 0xFF),
           std::uint8_t(a)};
 }

@@ -24,8 +24,9 @@ struct PixelBox {
 // (that is how labels without a shaper are fed) and drawn as given, left to right.
 class TextPainter {
  public:
-  static constexpr const char* kFamily = "Noto Sans, Noto Sans Arabic, Noto Sans Thai, "
-                                         "Noto Sans CJK SC, Noto Sans CJK JP, Noto Sans CJK KR";
+  static constexpr const char* kFamily =
+      "Noto Sans, Noto Sans Arabic, Noto Sans Thai, "
+      "Noto Sans CJK SC, Noto Sans CJK JP, Noto Sans CJK KR";
   struct Style {
     float size = 14;  // pixels
     engine::TextAnchor alignment = engine::TextAnchor::UpperLeft;

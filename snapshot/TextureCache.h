@@ -31,7 +31,7 @@ class TextureCache {
     auto operator<=>(const Key&) const = default;
   };
   struct Entry {
-    Bytes keep;  // the key's bytes stay alive as long as the entry
+    Bytes keep;                        // the key's bytes stay alive as long as the entry
     std::unique_ptr<Picture> picture;  // null: did not decode
   };
   std::map<Key, Entry> entries_;

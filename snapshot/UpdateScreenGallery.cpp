@@ -17,13 +17,27 @@ namespace snapshot {
 
 namespace {
 
-constexpr const char* kLanguages[UpdateScreenGallery::kLanguageCount] = {
-    "System language", "English",    "Simplified Chinese", "Traditional Chinese",
-    "Japanese",        "Korean",     "Spanish (formal)",   "Spanish (familiar)",
-    "Arabic",          "Portuguese (European)", "Portuguese (Brazilian)", "Turkish",
-    "Vietnamese",      "German",     "Thai",               "French",
-    "Russian",         "Italian",    "Indonesian",         "Malay",
-    "Polish"};
+constexpr const char* kLanguages[UpdateScreenGallery::kLanguageCount] = {"System language",
+                                                                         "English",
+                                                                         "Simplified Chinese",
+                                                                         "Traditional Chinese",
+                                                                         "Japanese",
+                                                                         "Korean",
+                                                                         "Spanish (formal)",
+                                                                         "Spanish (familiar)",
+                                                                         "Arabic",
+                                                                         "Portuguese (European)",
+                                                                         "Portuguese (Brazilian)",
+                                                                         "Turkish",
+                                                                         "Vietnamese",
+                                                                         "German",
+                                                                         "Thai",
+                                                                         "French",
+                                                                         "Russian",
+                                                                         "Italian",
+                                                                         "Indonesian",
+                                                                         "Malay",
+                                                                         "Polish"};
 
 // A download of 40 files and 12 MiB, half of it in: the bar shows whatever the thresholds.
 constexpr std::int64_t kFiles = 40, kBytes = 12LL * 1048576;
@@ -85,8 +99,7 @@ Picture UpdateScreenGallery::draw(int language, Stage stage, Shot* shot) {
     const auto visible = AppConst::mvd_visiNum;
     AppConst::mvd_visiNum = 0;  // the bar shows for any download
     ui->onProgress(PROGRESS_TAG::UpdateListing, std::array<std::int64_t, 2>{kFiles / 2, kFiles});
-    ui->onProgress(PROGRESS_TAG::UpdatePregress,
-                   std::array<std::int64_t, 2>{kBytes / 2, kBytes});
+    ui->onProgress(PROGRESS_TAG::UpdatePregress, std::array<std::int64_t, 2>{kBytes / 2, kBytes});
     AppConst::mvd_visiNum = visible;
   } else if (stage == Stage::Dialog) {
     ui->onProgress(PROGRESS_TAG::NotNetwork, std::nullopt);

@@ -22,7 +22,7 @@ class UpdateScreenGallery {
   struct Shot {
     int language = 0;
     Stage stage = Stage::Checking;
-    std::string file;  // below the output directory
+    std::string file;        // below the output directory
     std::string statusLine;  // the status line's text as drawn
     PixelBox statusBox;      // where the status line's rectangle is in the picture
   };

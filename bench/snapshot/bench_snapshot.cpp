@@ -107,7 +107,10 @@ struct Screen {
       return go;
     };
     for (int i = 0; i < 200; ++i) {
-      Box b{r.next() * 1200, r.next() * 650, 20 + r.next() * 180, 20 + r.next() * 120,
+      Box b{r.next() * 1200,
+            r.next() * 650,
+            20 + r.next() * 180,
+            20 + r.next() * 120,
             {r.next(), r.next(), r.next(), 0.6f + 0.4f * r.next()}};
       auto img = place("Image", b.x, b.y, b.w, b.h)->addComponent<engine::Image>();
       img->setColor(b.color);

@@ -46,8 +46,8 @@ std::optional<ImageHeader> readJpeg(std::string_view b) {
     if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // image data before any frame
     const unsigned length = be16(b, at + 2);
     if (length < 2) return std::nullopt;
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                       marker != 0xCC;
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
       if (length < 7 || at + 9 > b.size()) return std::nullopt;
       return sized(ImageHeader::Format::Jpeg, be16(b, at + 7), be16(b, at + 5));

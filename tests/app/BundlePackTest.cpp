@@ -1,11 +1,10 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-
-#include <cairo.h>
 
 #include "app/PackCommand.h"
 #include "engine/AssetBundle.h"

@@ -1,5 +1,3 @@
-#include "snapshot/ImageDecoder.h"
-
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/ImageHeader.h"
+#include "snapshot/ImageDecoder.h"
 #include "tests/snapshot/PictureProbe.h"
 
 namespace {
@@ -47,8 +46,8 @@ std::string jpegBytes(int width, int height, Rgba color) {
 }
 
 TEST(ImageDecoderTest, DecodesPngAndJpegToTheirPixels) {
-  const std::string png = snapshottest::pngBytes(
-      snapshottest::stripes({{255, 0, 0, 255}, {0, 0, 255, 128}}, 3));
+  const std::string png =
+      snapshottest::pngBytes(snapshottest::stripes({{255, 0, 0, 255}, {0, 0, 255, 128}}, 3));
   auto p = snapshot::ImageDecoder::decode(png, nullptr);
   ASSERT_TRUE(p);
   EXPECT_EQ(p->width(), 2);

@@ -1,5 +1,3 @@
-#include "snapshot/SceneRasterizer.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/AssetBundle.h"
@@ -8,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "snapshot/SceneRasterizer.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/snapshot/PictureProbe.h"
 #include "ui/HoleMask.h"
@@ -27,7 +26,10 @@ constexpr int kScreenHeight = 750;
 
 // Anchored at the canvas's lower left, so that world space is screen pixels from there.
 uitest::Place lowerLeft(engine::Vector2 position, engine::Vector2 size) {
-  return {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = position,
+  return {.anchorMin = {0, 0},
+          .anchorMax = {0, 0},
+          .pivot = {0, 0},
+          .position = position,
           .size = size};
 }
 
@@ -85,8 +87,8 @@ TEST_F(SceneRasterizerTest, CanvasGroupAlphaMultipliesTheGraphicsAlpha) {
     float colorAlpha;
     int alpha;
   };
-  const std::vector<Case> cases{{{}, 1, 255}, {{0.5f}, 1, 128}, {{0.5f, 0.5f}, 1, 64},
-                                {{0.5f}, 0.5f, 64}, {{0}, 1, 0}};
+  const std::vector<Case> cases{
+      {{}, 1, 255}, {{0.5f}, 1, 128}, {{0.5f, 0.5f}, 1, 64}, {{0.5f}, 0.5f, 64}, {{0}, 1, 0}};
   for (const auto& c : cases) {
     engine::Engine::reset();
     engine::registerUiComponents();
@@ -120,16 +122,16 @@ TEST_F(SceneRasterizerTest, HoleMaskLeavesItsHoleTransparent) {
   const Box hole = onPicture(200, 150, 60, 40);
   EXPECT_EQ(count(p, hole, inked), 0);
   const Box frameBox = onPicture(100, 100, 400, 200);
-  EXPECT_EQ(count(p, frameBox, [](const Rgba& c) { return c.a == 191; }),
-            400 * 200 - 60 * 40);
+  EXPECT_EQ(count(p, frameBox, [](const Rgba& c) { return c.a == 191; }), 400 * 200 - 60 * 40);
   EXPECT_EQ(count(p, snapshottest::whole(p), inked), 400 * 200 - 60 * 40);
 }
 
 TEST_F(SceneRasterizerTest, PolygonIsDrawnFromItsOwnMeshNotItsRectangle) {
   auto root = canvas();
   // A hexagon around its pivot, in the middle of a 200 x 200 rectangle at (100, 100).
-  auto go = rect("Polygon", *root, {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .position = {200, 200},
-                                    .size = {200, 200}});
+  auto go =
+      rect("Polygon", *root,
+           {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .position = {200, 200}, .size = {200, 200}});
   auto polygon = go->addComponent<PolyganImage>();
   polygon->setColor({0, 0, 1, 1});
   polygon->DrawPolygon(6);
@@ -140,12 +142,14 @@ TEST_F(SceneRasterizerTest, PolygonIsDrawnFromItsOwnMeshNotItsRectangle) {
     EXPECT_EQ(p.pixel(x, y).a, 0) << x << "," << y;
   // A hexagon of radius 100 covers 3√3/2 · 100² ≈ 25981 pixels.
   EXPECT_NEAR(count(p, onPicture(100, 100, 200, 200), inked), 25981, 400);
-  EXPECT_EQ(count(p, snapshottest::whole(p), inked), count(p, onPicture(100, 100, 200, 200), inked));
+  EXPECT_EQ(count(p, snapshottest::whole(p), inked),
+            count(p, onPicture(100, 100, 200, 200), inked));
 }
 
 TEST_F(SceneRasterizerTest, SpriteImageIsMappedOverTheImageAndTinted) {
   // A sprite cut from a two-pixel PNG: its left pixel white, its right blue.
-  const std::string png = snapshottest::pngBytes(snapshottest::stripes({{255, 255, 255, 255}, kBlue}));
+  const std::string png =
+      snapshottest::pngBytes(snapshottest::stripes({{255, 255, 255, 255}, kBlue}));
   const engine::Asset record("Stripes", engine::Asset::Kind::Sprite, png, {{"image", "stripes"}});
   auto sprite = engine::Sprite::fromAsset(record);
   ASSERT_TRUE(sprite);
@@ -170,10 +174,9 @@ TEST_F(SceneRasterizerTest, SpriteImageIsMappedOverTheImageAndTinted) {
     EXPECT_TRUE(near(p.pixel(110, 625), c.left)) << int(p.pixel(110, 625).r);
     EXPECT_TRUE(near(p.pixel(190, 625), c.right)) << int(p.pixel(190, 625).b);
     // Both triangles of the quad are filled, and their shared diagonal leaves no seam.
-    EXPECT_EQ(count(p, onPicture(100, 100, 100, 50), [&](const Rgba& px) {
-                return px.a < c.left.a - 1;
-              }),
-              0);
+    EXPECT_EQ(
+        count(p, onPicture(100, 100, 100, 50), [&](const Rgba& px) { return px.a < c.left.a - 1; }),
+        0);
   }
 }
 

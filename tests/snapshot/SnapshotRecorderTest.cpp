@@ -1,11 +1,10 @@
-#include "snapshot/SnapshotRecorder.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine/ui/Image.h"
 #include "snapshot/ImageDecoder.h"
+#include "snapshot/SnapshotRecorder.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/support/TempDir.h"
 

@@ -1,10 +1,9 @@
-#include "snapshot/TextPainter.h"
-
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include "engine/SystemLanguage.h"
 #include "hotupdate/UpdateTexts.h"
+#include "snapshot/TextPainter.h"
 #include "tests/snapshot/PictureProbe.h"
 
 namespace {
@@ -67,8 +66,10 @@ TEST(TextPainterTest, ArabicLineStartsAtItsRightEnd) {
 TEST(TextPainterTest, FontsCoverEveryCharacterOfTheUpdateScreenTexts) {
   snapshot::TextPainter painter;
   for (std::int32_t index = 1; index <= 20; ++index)
-    for (std::string_view text : HotUpdate::UpdateTexts::texts(index, engine::SystemLanguage::English))
-      EXPECT_EQ(painter.unknownGlyphs(std::string(text)), 0) << "language " << index << ": " << text;
+    for (std::string_view text :
+         HotUpdate::UpdateTexts::texts(index, engine::SystemLanguage::English))
+      EXPECT_EQ(painter.unknownGlyphs(std::string(text)), 0)
+          << "language " << index << ": " << text;
   // The check can fail: a private-use character has no face.
   EXPECT_GT(painter.unknownGlyphs("\xEE\x80\x80"), 0);
 }

@@ -1,5 +1,3 @@
-#include "snapshot/UpdateScreenGallery.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "snapshot/UpdateScreenGallery.h"
 #include "tests/snapshot/PictureProbe.h"
 #include "tests/support/TempDir.h"
 
@@ -22,7 +21,8 @@ snapshottest::Box boxOf(const snapshot::PixelBox& b) {
 // The update screen's background colour, read where nothing else is drawn.
 bool differsFrom(const Rgba& c, const Rgba& background) {
   return std::abs(c.r - background.r) + std::abs(c.g - background.g) +
-             std::abs(c.b - background.b) > 60;
+             std::abs(c.b - background.b) >
+         60;
 }
 
 class UpdateScreenGalleryTest : public ::testing::Test {
@@ -36,16 +36,17 @@ TEST_F(UpdateScreenGalleryTest, EveryLanguageAndStageHasInkInItsStatusLine) {
     for (Gallery::Stage stage : Gallery::kStages) {
       Gallery::Shot shot;
       const auto p = gallery.draw(language, stage, &shot);
-      const std::string what = std::string(Gallery::languageName(language)) + ", " +
-                               Gallery::stageName(stage);
+      const std::string what =
+          std::string(Gallery::languageName(language)) + ", " + Gallery::stageName(stage);
       ASSERT_EQ(p.width(), 1334) << what;
       ASSERT_FALSE(shot.statusLine.empty()) << what;
       const Rgba background = p.pixel(5, 5);
       EXPECT_EQ(background.a, 255) << what;
       const auto box = boxOf(shot.statusBox);
       ASSERT_FALSE(box.empty()) << what;
-      EXPECT_GT(snapshottest::count(p, box, [&](const Rgba& c) { return differsFrom(c, background); }),
-                40)
+      EXPECT_GT(
+          snapshottest::count(p, box, [&](const Rgba& c) { return differsFrom(c, background); }),
+          40)
           << what << ": " << shot.statusLine;
     }
   }
