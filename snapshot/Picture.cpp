@@ -1,10 +1,15 @@
 #include "snapshot/Picture.h"
 
 #include <cairo.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace snapshot {
 
@@ -61,12 +66,88 @@ void Picture::clear() {
   cairo_surface_mark_dirty(surface_);
 }
 
+namespace {
+
+// Rows of straight RGBA from the premultiplied pixels, written by libpng at its fastest
+// compression: flat UI pictures still shrink well, and encoding stays a few milliseconds.
+// Plain C data only between setjmp and longjmp.
+bool encode(std::FILE* file, int width, int height, const std::vector<png_bytep>& rows, char* why,
+            std::size_t whySize) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    std::snprintf(why, whySize, "out of memory");
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    std::snprintf(why, whySize, "error while writing to output stream");
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_compression_level(png, 1);
+  png_set_compression_strategy(png, Z_RLE);  // runs of one colour are what UI pictures hold
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, const_cast<png_bytepp>(rows.data()));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
 bool Picture::writePng(const std::string& path, std::string* error) const {
-  const cairo_status_t status =
-      surface_ ? cairo_surface_write_to_png(surface_, path.c_str()) : CAIRO_STATUS_NULL_POINTER;
-  if (status == CAIRO_STATUS_SUCCESS) return true;
-  if (error) *error = path + ": " + cairo_status_to_string(status);
-  return false;
+  if (!surface_) {
+    if (error) *error = path + ": no picture";
+    return false;
+  }
+  cairo_surface_flush(surface_);
+  const int w = width(), h = height();
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  std::vector<unsigned char> rgba(std::size_t(w) * std::size_t(h) * 4);
+  std::vector<png_bytep> rows(static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    unsigned char* out = rgba.data() + std::size_t(y) * std::size_t(w) * 4;
+    rows[std::size_t(y)] = out;
+    const unsigned char* in = data + std::size_t(y) * std::size_t(stride);
+    for (int x = 0; x < w; ++x, in += 4, out += 4) {
+      std::uint32_t p;
+      std::memcpy(&p, in, 4);
+      const unsigned a = p >> 24;
+      if (a == 0 || a == 255) {  // nothing to undo: most of a picture
+        out[0] = static_cast<unsigned char>(p >> 16);
+        out[1] = static_cast<unsigned char>(p >> 8);
+        out[2] = static_cast<unsigned char>(p);
+        out[3] = static_cast<unsigned char>(a);
+        continue;
+      }
+      const auto straight = [a](unsigned c) {
+        return static_cast<unsigned char>(std::min(255u, (c * 255 + a / 2) / a));
+      };
+      out[0] = straight((p >> 16) & 0xFF);
+      out[1] = straight((p >> 8) & 0xFF);
+      out[2] = straight(p & 0xFF);
+      out[3] = static_cast<unsigned char>(a);
+    }
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    if (error) *error = path + ": cannot open for writing";
+    return false;
+  }
+  char why[128] = {};
+  bool ok = encode(file, w, h, rows, why, sizeof why);
+  if (std::fclose(file) != 0 && ok) {
+    std::snprintf(why, sizeof why, "error while writing to output stream");
+    ok = false;
+  }
+  if (!ok && error) *error = path + ": " + why;
+  return ok;
 }
 
 }  // namespace snapshot

@@ -35,7 +35,7 @@ class Picture {
   Rgba pixel(int x, int y) const;
   // Every pixel transparent again.
   void clear();
-  // False with `error` when the file cannot be written.
+  // An 8-bit RGBA PNG file; false with `error` when it cannot be written.
   bool writePng(const std::string& path, std::string* error) const;
 
  private:

@@ -3,11 +3,13 @@
 // BM_Snapshot: one 1334 x 750 picture of a screen with 200 graphics (20 of them sprites cut
 // from a PNG) and 50 texts in the update screen's languages, read from the scene and painted.
 // Counters: ms_per_snapshot (the target is under 20), floor_ms (cairo filling the same 200
-// boxes and Pango laying out and drawing the same 50 texts straight, no scene) and ratio.
+// boxes and Pango laying out and drawing the same 50 texts straight, no scene) and ratio;
+// png_write_ms, writing that picture to a file.
 //
-// BM_SnapshotEvery30: a deterministic run of 600 frames in which every graphic moves each frame
-// (so every mesh is rebuilt), with pictures every 30 frames written to PNG files, against the
-// same run without pictures. Counters: plain_ms, snapshot_ms, ratio (the target is at most 1.5).
+// BM_SnapshotEvery30: a deterministic run of 600 frames of that screen animating: every frame
+// each graphic moves and changes colour and ten labels change their text (so their meshes are
+// rebuilt), with pictures every 30 frames written to PNG files, against the same run without
+// pictures. Counters: plain_ms, snapshot_ms, ratio (the target is at most 1.5).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -182,6 +184,11 @@ void BM_Snapshot(benchmark::State& state) {
     ++n;
   }
   const double ours = msSince(t0) / double(n);
+  const auto file = std::filesystem::temp_directory_path() / "luahost-bench-snapshot.png";
+  const auto w0 = Clock::now();
+  for (int i = 0; i < 10; ++i) picture.writePng(file.string(), nullptr);
+  state.counters["png_write_ms"] = msSince(w0) / 10;
+  std::filesystem::remove(file);
   floorMs(s, 2);  // warm the peer's fonts too
   const double floor = floorMs(s, 20);
   state.counters["ms_per_snapshot"] = ours;
@@ -191,8 +198,11 @@ void BM_Snapshot(benchmark::State& state) {
 }
 BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-// 600 frames; every graphic moves a pixel each frame.
+// 600 frames of the animated screen.
 double runMs(Screen& s, snapshot::SnapshotRecorder* recorder) {
+  std::vector<std::shared_ptr<engine::Graphic>> graphics;
+  for (const auto& rt : s.rects)
+    if (auto g = rt->gameObject()->getComponent<engine::Graphic>()) graphics.push_back(g);
   const auto t0 = Clock::now();
   std::string error;
   if (recorder && !recorder->start(&error)) return 0;
@@ -202,6 +212,15 @@ double runMs(Screen& s, snapshot::SnapshotRecorder* recorder) {
       const float x = i < s.boxes.size() ? s.boxes[i].x : s.labels[i - s.boxes.size()].x;
       const float y = i < s.boxes.size() ? s.boxes[i].y : s.labels[i - s.boxes.size()].y;
       s.rects[i]->setAnchoredPosition({x + dx, y});
+    }
+    for (std::size_t i = 0; i < graphics.size(); ++i) {
+      if (auto* text = dynamic_cast<engine::Text*>(graphics[i].get())) {
+        if (i % 5 == 0) text->setText("frame " + std::to_string(frame));
+        continue;
+      }
+      engine::Color c = graphics[i]->color();
+      c.g = float((frame + int(i)) % 30) / 30.0f;
+      graphics[i]->setColor(c);
     }
     engine::Engine::instance().step(1.0 / 30);
   }
