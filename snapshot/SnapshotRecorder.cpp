@@ -1,5 +1,6 @@
 #include "snapshot/SnapshotRecorder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -25,11 +26,14 @@ bool SnapshotRecorder::start(std::string* error) {
     return false;
   }
   stop();
+  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  const unsigned count = std::min(kMaxWorkers, cores / 2);
   {
     std::lock_guard lock(mutex_);
     closing_ = false;
+    limit_ = count;
   }
-  worker_ = std::thread([this] { work(); });
+  for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
   hook_ = engine::Engine::instance().onFrameEnd([this] {
     const long long frame = engine::Time::frameCount();
     if (schedule_.due(frame)) capture(frame);
@@ -41,13 +45,14 @@ void SnapshotRecorder::stop() {
   auto& engine = engine::Engine::instance();
   if (hook_ && engine.hasHook(hook_)) engine.removeHook(hook_);
   hook_ = 0;
-  if (worker_.joinable()) {
+  if (!workers_.empty()) {
     {
       std::lock_guard lock(mutex_);
       closing_ = true;
     }
     changed_.notify_all();
-    worker_.join();
+    for (auto& w : workers_) w.join();
+    workers_.clear();
   }
   reportFailure();
 }
@@ -62,9 +67,10 @@ void SnapshotRecorder::capture(long long frame) {
   reportFailure();
   if (failure()) return;
   DisplayList list = SceneCapture::capture(engine::Screen::width(), engine::Screen::height());
+  if (workers_.empty()) return;
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return jobs_.size() < kQueued || failure_ || !worker_.joinable(); });
-  if (failure_ || !worker_.joinable()) return;
+  changed_.wait(lock, [this] { return jobs_.size() + busy_ < limit_ || failure_; });
+  if (failure_) return;
   jobs_.push_back({frame, std::move(list)});
   lock.unlock();
   changed_.notify_all();
@@ -78,6 +84,8 @@ void SnapshotRecorder::work() {
     changed_.wait(lock, [this] { return !jobs_.empty() || closing_; });
     if (jobs_.empty()) return;
     Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    ++busy_;
     lock.unlock();
 
     if (!picture || picture->width() != job.list.width || picture->height() != job.list.height)
@@ -88,7 +96,7 @@ void SnapshotRecorder::work() {
     const bool ok = picture->writePng(path, &error);
 
     lock.lock();
-    jobs_.pop_front();
+    --busy_;
     if (ok) {
       ++written_;
     } else if (!failure_) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "snapshot/DisplayList.h"
 #include "snapshot/SnapshotSchedule.h"
@@ -14,14 +15,16 @@
 namespace snapshot {
 
 // Takes the pictures of a run. At the end of every frame the schedule names (after the frame's
-// layout and mesh rebuilds) the main thread reads the screen into a display list; a worker
-// thread paints it and writes DIR/frame-000123.png, so the frame loop only pays for the
-// reading. At most kQueued lists wait for the worker; the frame loop waits when it is that far
-// behind, so memory stays bounded. The first write that fails stops the recording; it is
-// logged on the main thread and failure() says why.
+// layout and mesh rebuilds) the main thread reads the screen into a display list; worker
+// threads paint it and write DIR/frame-000123.png, so the frame loop only pays for the
+// reading. Painting and encoding take far longer than reading, so up to kMaxWorkers pictures
+// are made at once, each worker with its own fonts. At most one list per worker waits or is
+// being made; the frame loop waits when the workers are that far behind, so memory stays
+// bounded. The first write that fails stops the recording; it is logged on the main thread
+// and failure() says why.
 class SnapshotRecorder {
  public:
-  static constexpr std::size_t kQueued = 2;
+  static constexpr unsigned kMaxWorkers = 4;
 
   SnapshotRecorder(std::string directory, SnapshotSchedule schedule);
   ~SnapshotRecorder();
@@ -57,10 +60,12 @@ class SnapshotRecorder {
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Job> jobs_;
+  std::size_t busy_ = 0;   // lists being painted
+  std::size_t limit_ = 1;  // lists waiting or being painted
   bool closing_ = false;
   int written_ = 0;
   std::optional<std::string> failure_;
-  std::thread worker_;
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace snapshot

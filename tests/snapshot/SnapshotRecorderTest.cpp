@@ -66,7 +66,8 @@ TEST_F(SnapshotRecorderTest, WritesTheScheduledFramesAsTheyWereThen) {
 TEST_F(SnapshotRecorderTest, AFailedWriteStopsTheRecordingWithAReason) {
   lhtest::TempDir dir;
   canvas();
-  snapshot::SnapshotRecorder recorder(dir.path().string(), snapshot::SnapshotSchedule::every(1));
+  snapshot::SnapshotRecorder recorder(dir.path().string(),
+                                      *snapshot::SnapshotSchedule::parseList("1", nullptr));
   std::string error;
   ASSERT_TRUE(recorder.start(&error));
   // The picture's name is taken by a directory: the write fails.
