@@ -1,7 +1,6 @@
 """End to end: `luahost run --snapshot` takes pictures without changing the run, the demo's
 pictures show its update screen changing, and `luahost snapshot-update` writes every language."""
 
-import json
 import os
 import struct
 import subprocess
@@ -12,7 +11,8 @@ import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from CliTest import ENTRY, LUAHOST, run  # noqa: E402
+from CliTest import LUAHOST, run  # noqa: E402
+from GameApp import GameApp  # noqa: E402
 
 REPO = Path(__file__).resolve().parents[2]
 # Sanitized builds suppress a leak of fontconfig; their note saying so would end stderr.
@@ -92,12 +92,6 @@ def update_scene(shown_box):
 
 class SnapshotRun(unittest.TestCase):
     def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.dir = Path(self.tmp.name)
-        key = self.dir / "key.pem"
-        r = run("keygen", "--out", str(key))
-        self.assertEqual(r.returncode, 0, r.stderr)
-        pk = r.stdout.strip()
         # The box is 100 x 50 until frame 20, then the script makes it 200 wide.
         entry = ("frames = 0\n"
                  "local box = Engine.GameObject.Find('UI/Box')\n"
@@ -108,26 +102,13 @@ class SnapshotRun(unittest.TestCase):
                  "    box:GetComponent(Engine.RectTransform).sizeDelta = Engine.Vector2(200, 50)\n"
                  "  end\n"
                  "end\n")
-        src = self.dir / "src"
-        for rel, text in {"HotConfig.lua": "_h_c_ = {h='h', h_m='m', d='d'} _t_s_ = {isDebug=false}",
-                          ENTRY: entry}.items():
-            (src / rel).parent.mkdir(parents=True, exist_ok=True)
-            (src / rel).write_text(text)
-        self.app = self.dir / "app"
-        r = run("sign", "--key", str(key), str(src), str(self.app))
-        self.assertEqual(r.returncode, 0, r.stderr)
-        (self.app / "luahost.json").write_text(json.dumps(
-            {"pk": pk, "deviceId": "snap-device", "countryCode": "US",
-             "screenWidth": 320, "screenHeight": 200}))
-        (self.app / "scenes").mkdir()
-        (self.app / "scenes/Update.json").write_text(json.dumps(update_scene([100, 50])))
-
-    def tearDown(self):
-        self.tmp.cleanup()
+        self.game = GameApp(self, entry, {"deviceId": "snap-device", "countryCode": "US",
+                                          "screenWidth": 320, "screenHeight": 200},
+                            {"Update": update_scene([100, 50])})
+        self.app, self.dir = self.game.app, self.game.dir
 
     def launch(self, *extra):
-        return run("run", str(self.app), "--data", str(self.dir / "data"), "--no-update",
-                   "--deterministic", "--frames", "40", *extra)
+        return self.game.run(40, *extra)
 
     def test_pictures_do_not_change_the_run(self):
         plain = self.launch()
