@@ -7,6 +7,7 @@
 #include "app/RunCommand.h"
 #include "app/ServeCommand.h"
 #include "app/SignCommand.h"
+#include "app/SnapshotUpdateCommand.h"
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> list = {
@@ -17,6 +18,8 @@ const std::vector<Command>& commands() {
       {"serve", "serve a directory on loopback over HTTP (development)", runServe},
       {"api", "print the script API reference", runApi},
       {"pack", "build asset bundles and their manifest from a source tree", runPack},
+      {"snapshot-update", "draw the update screen in every language to PNG files",
+       runSnapshotUpdate},
   };
   return list;
 }

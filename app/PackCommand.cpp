@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "engine/AssetBundle.h"
 #include "engine/AssetBundleWriter.h"
+#include "engine/render/ImageHeader.h"
 
 namespace fs = std::filesystem;
 
@@ -23,12 +24,15 @@ const char* const kPackHelp =
     "    {\"name\": \"ui.ab\", \"dependencies\": [\"common.ab\"]}\n"
     "  (name defaults to FOLDER.ab). Every other file below the folder is an asset, by suffix:\n"
     "    .prefab.json template, .scene.json scene, .sprite.json / .audio.json /\n"
-    "    .material.json a record of those properties, .bytes bytes, anything else text.\n"
+    "    .material.json a record of those properties, .bytes bytes, .png / .jpg / .jpeg an\n"
+    "    image, anything else text. A sprite record's \"image\" names an image of its\n"
+    "    bundle: {\"image\": \"icons/coin\"} cuts the sprite from icons/coin.png (the whole\n"
+    "    picture unless it gives a width and height).\n"
     "  The asset name is the path below the folder without that suffix (for text, without\n"
     "  its last extension). The manifest bundle NAME (default main.mfest) lists every\n"
     "  bundle with all its dependencies, deepest first. Output is sorted and time-stamped\n"
     "  with a fixed date, so the same sources give the same files.\n"
-    "  --list prints a bundle's index and its entries.\n";
+    "  --list prints a bundle's index and its entries (images with their format and size).\n";
 
 namespace {
 
@@ -58,8 +62,15 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 std::pair<engine::AssetBundleIndex::Kind, std::string> classify(const std::string& rel) {
   using K = engine::AssetBundleIndex::Kind;
   static const std::pair<const char*, K> kSuffixes[] = {
-      {".prefab.json", K::Template}, {".scene.json", K::Scene},       {".sprite.json", K::Sprite},
-      {".audio.json", K::Audio},     {".material.json", K::Material}, {".bytes", K::Bytes},
+      {".prefab.json", K::Template},
+      {".scene.json", K::Scene},
+      {".sprite.json", K::Sprite},
+      {".audio.json", K::Audio},
+      {".material.json", K::Material},
+      {".bytes", K::Bytes},
+      {".png", K::Image},
+      {".jpg", K::Image},
+      {".jpeg", K::Image},
   };
   for (const auto& [suffix, kind] : kSuffixes)
     if (endsWith(rel, suffix))
@@ -129,6 +140,26 @@ bool readDeclaration(const fs::path& file, const std::string& folder, Source* sr
   return true;
 }
 
+// A sprite's "image" must name an image of the same bundle, or the sprite would load without
+// its picture.
+bool checkSpriteImages(const Source& src, std::string* error) {
+  using K = engine::AssetBundleIndex::Kind;
+  std::set<std::string> images;
+  for (const auto& a : src.index.assets)
+    if (a.kind == K::Image) images.insert(a.name);
+  for (const auto& a : src.index.assets) {
+    if (a.kind != K::Sprite) continue;
+    const auto it = a.properties.find("image");
+    if (it == a.properties.end()) continue;
+    if (!it->is_string() || !images.count(it->get<std::string>())) {
+      *error = src.folder + ": sprite " + a.name + " names image " + it->dump() +
+               ", which is not an image of the bundle";
+      return false;
+    }
+  }
+  return true;
+}
+
 bool loadSource(const fs::path& folder, Source* src, std::string* error) {
   src->folder = folder.filename().string();
   if (!readDeclaration(folder / "bundle.json", src->folder, src, error)) return false;
@@ -157,8 +188,13 @@ bool loadSource(const fs::path& folder, Source* src, std::string* error) {
     entry.name = name;
     entry.kind = kind;
     if (engine::AssetBundleIndex::hasEntry(kind)) {
-      if (kind != engine::AssetBundleIndex::Kind::Text &&
-          kind != engine::AssetBundleIndex::Kind::Bytes && !nlohmann::json::accept(bytes)) {
+      if (kind == engine::AssetBundleIndex::Kind::Image) {
+        if (!engine::ImageHeader::read(bytes)) {
+          *error = (folder / rel).string() + ": not a PNG or JPEG image";
+          return false;
+        }
+      } else if (kind != engine::AssetBundleIndex::Kind::Text &&
+                 kind != engine::AssetBundleIndex::Kind::Bytes && !nlohmann::json::accept(bytes)) {
         *error = (folder / rel).string() + ": not JSON";
         return false;
       }
@@ -174,7 +210,7 @@ bool loadSource(const fs::path& folder, Source* src, std::string* error) {
     }
     src->index.assets.push_back(std::move(entry));
   }
-  return true;
+  return checkSpriteImages(*src, error);
 }
 
 // All dependencies of each bundle, direct and indirect, deepest first: a bundle's list is, for
@@ -248,8 +284,13 @@ int list(const std::string& path) {
     return 1;
   }
   std::cout << contents->index.toJson().dump(2) << "\n";
-  for (const auto& [name, bytes] : contents->entries)
-    std::cout << name << "\t" << bytes.size() << " bytes\n";
+  for (const auto& [name, bytes] : contents->entries) {
+    std::cout << name << "\t" << bytes.size() << " bytes";
+    if (const auto image = engine::ImageHeader::read(bytes))
+      std::cout << "\t" << engine::ImageHeader::formatName(image->format) << " " << image->width
+                << "x" << image->height;
+    std::cout << "\n";
+  }
   return 0;
 }
 

@@ -25,6 +25,8 @@
 #include "hotupdate/UpdateUI.h"
 #include "platform/Activity.h"
 #include "platform/DesktopActivity.h"
+#include "snapshot/SnapshotRecorder.h"
+#include "snapshot/SnapshotSchedule.h"
 #include "util/IntegerText.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +35,7 @@ const char* const kRunHelp =
     "usage: luahost run APP_DIR [--data DIR] [--frames N] [--fps N] [--deterministic]\n"
     "                           [--set KEY=VALUE]... [--no-update] [--audio-out FILE.wav]\n"
     "                           [--input FILE]\n"
+    "                           [--snapshot DIR [--snapshot-every N | --snapshot-at F1,F2,...]]\n"
     "  Boots the app in APP_DIR (settings in APP_DIR/luahost.json, signed modules beside\n"
     "  it) and runs it until N frames have passed or SIGINT/SIGTERM arrives; either way the\n"
     "  scripts are stopped and the runtime released before exiting 0. Exits 1 with a\n"
@@ -47,6 +50,12 @@ const char* const kRunHelp =
     "                    once on the content already installed (nothing is downloaded)\n"
     "  --input FILE      replay the timed input events of FILE (one JSON object a line:\n"
     "                    frame or time, kind, pointer, position, key) in the frames they name\n"
+    "  --snapshot DIR    write pictures of what the screen shows, DIR/frame-000123.png for\n"
+    "                    frame 123, drawn at the end of the frame: every canvas and the\n"
+    "                    sprites of orthographic cameras, at the screen setting's size.\n"
+    "                    Drawing changes nothing the game does.\n"
+    "  --snapshot-every N  a picture every N frames (default 30)\n"
+    "  --snapshot-at F1,F2,...  pictures of those frames only\n"
     "  The update screen is drawn live when standard output is a terminal (Enter presses\n"
     "  its dialog's button), and written as plain lines otherwise.\n";
 
@@ -88,7 +97,8 @@ int fail(const std::string& reason) {
 }  // namespace
 
 int runRun(const std::vector<std::string>& args) {
-  CommandLine cl({"data", "frames", "fps", "set", "audio-out", "input"},
+  CommandLine cl({"data", "frames", "fps", "set", "audio-out", "input", "snapshot",
+                  "snapshot-every", "snapshot-at"},
                  {"deterministic", "help", "no-update"});
   std::string error;
   if (!cl.parse(args, &error) || cl.has("help") || cl.positionals().size() != 1) {
@@ -102,6 +112,23 @@ int runRun(const std::vector<std::string>& args) {
     return fail("--frames takes a whole number, not '" + *f + "'");
   if (auto f = cl.value("fps"); f && !parseCount(*f, 1, &fps))
     return fail("--fps takes a positive whole number, not '" + *f + "'");
+
+  std::optional<snapshot::SnapshotSchedule> schedule;
+  if (cl.value("snapshot-every") && cl.value("snapshot-at"))
+    return fail("--snapshot-every and --snapshot-at do not go together");
+  if ((cl.value("snapshot-every") || cl.value("snapshot-at")) && !cl.value("snapshot"))
+    return fail("--snapshot-every and --snapshot-at need --snapshot DIR");
+  if (auto every = cl.value("snapshot-every")) {
+    long long n = 0;
+    if (!parseCount(*every, 1, &n))
+      return fail("--snapshot-every takes a positive whole number, not '" + *every + "'");
+    schedule = snapshot::SnapshotSchedule::every(n);
+  } else if (auto at = cl.value("snapshot-at")) {
+    schedule = snapshot::SnapshotSchedule::parseList(*at, &error);
+    if (!schedule) return fail("--snapshot-at: " + error);
+  } else if (cl.value("snapshot")) {
+    schedule = snapshot::SnapshotSchedule::every(snapshot::SnapshotSchedule::kDefaultEvery);
+  }
 
   std::error_code ec;
   fs::path appDir = fs::absolute(cl.positionals()[0], ec);
@@ -149,6 +176,12 @@ int runRun(const std::vector<std::string>& args) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
+  std::optional<snapshot::SnapshotRecorder> recorder;
+  if (schedule) {
+    recorder.emplace(*cl.value("snapshot"), *schedule);
+    if (!recorder->start(&error)) return fail("--snapshot: " + error);
+  }
+
   const std::optional<std::string> audioOut = cl.value("audio-out");
   if (audioOut) engine::AudioMixer::startRecording();
 
@@ -177,6 +210,10 @@ int runRun(const std::vector<std::string>& args) {
     engine::AudioMixer::stopRecording();
     if (std::string why; !engine::AudioMixer::writeWav(*audioOut, &why) && status == 0)
       status = fail("--audio-out: " + why);
+  }
+  if (recorder) {
+    recorder->stop();
+    if (recorder->failure() && status == 0) status = fail("--snapshot: " + *recorder->failure());
   }
   presenter.reset();
   // The entry module runs later when an update screen comes first: report its failure too.

@@ -2,10 +2,10 @@
 
 #include <chrono>
 
+#include "boot/CsMain.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "host/AppConst.h"
-#include "boot/CsMain.h"
 
 std::int64_t CsStart::nowTicks() {
   constexpr std::int64_t kTicksTo1970 = 621355968000000000;  // 0001-01-01 to 1970-01-01
@@ -18,8 +18,9 @@ void CsStart::start() {
   AppConst::launchTime = nowTicks();
   auto screen = updateGO.lock();
   if (screen) screen->setActive(false);
-  // A screen whose component did not load could never finish the update: boot without it.
-  if (screen && screen->components().size() <= 1) {  // its Transform only
+  // A screen whose update component did not load could never finish the update: boot without
+  // it. (Its rectangles, canvas and graphics alone only draw it.)
+  if (screen && !screen->getComponent(kUpdateComponent)) {
     engine::Log::warning("the update screen has no components; entering the game at once");
     screen.reset();
   }

@@ -16,6 +16,8 @@ class CsStart : public engine::ComponentOf<CsStart> {
   // For teams iterating on scripts: boot as if the scene had no update screen, so the game is
   // entered at once.
   static inline bool skipUpdateScreen = false;
+  // The update screen's component, by name: it lives in a layer above the boot.
+  static constexpr const char* kUpdateComponent = "UpdateUI";
 
   void start() override;
 

@@ -1,9 +1,9 @@
 #include "boot/DefaultScenes.h"
 
-#include "engine/SceneManager.h"
 #include "boot/CsStart.h"
 #include "boot/LoadUpdateScene.h"
 #include "boot/PrivacyMgr.h"
+#include "engine/SceneManager.h"
 #include "engine/ui/UiComponents.h"
 
 const std::string& DefaultScenes::updateScene() {
@@ -13,6 +13,11 @@ const std::string& DefaultScenes::updateScene() {
     {"name": "StartCanvas", "layer": 5},
     {"name": "UpdateScreen", "layer": 5, "active": false,
      "components": [
+      {"type": "RectTransform"},
+      {"type": "Canvas"},
+      {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1334, 750],
+                                          "matchWidthOrHeight": 0.5}},
+      {"type": "Image", "fields": {"color": [0.09, 0.12, 0.2, 1], "raycastTarget": false}},
       {"type": "UpdateUI", "fields": {
         "bar": {"$ref": "UpdateScreen/LoadingBar"},
         "loadingInfo": {"$ref": "UpdateScreen/LoadingInfo"},
@@ -26,16 +31,52 @@ const std::string& DefaultScenes::updateScene() {
         "loadingBarGo": {"$ref": "UpdateScreen/LoadingBar"}}}
      ],
      "children": [
-      {"name": "LoadingInfo", "components": [{"type": "Text"}]},
-      {"name": "LoadingBar", "components": [{"type": "Slider"}],
-       "children": [{"name": "Percent", "components": [{"type": "Text"}]}]},
-      {"name": "Detail", "components": [{"type": "Text"}]},
-      {"name": "VersionText", "active": false, "components": [{"type": "Text"}]},
+      {"name": "LoadingInfo", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0],
+         "pivot": [0.5, 0], "anchoredPosition": [0, 110], "sizeDelta": [-160, 44]}},
+        {"type": "Text", "fields": {"fontSize": 26, "alignment": 4, "raycastTarget": false}}]},
+      {"name": "LoadingBar", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+         "pivot": [0.5, 0], "anchoredPosition": [0, 64], "sizeDelta": [900, 28]}},
+        {"type": "Image", "fields": {"color": [0.22, 0.26, 0.34, 1]}},
+        {"type": "Slider", "fields": {"fillRect": {"$ref": "UpdateScreen/LoadingBar/Fill"}}}],
+       "children": [
+        {"name": "Fill", "components": [
+          {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 1],
+           "sizeDelta": [0, 0]}},
+          {"type": "Image", "fields": {"color": [0.3, 0.78, 0.45, 1], "raycastTarget": false}}]},
+        {"name": "Percent", "components": [
+          {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+           "sizeDelta": [0, 0]}},
+          {"type": "Text", "fields": {"fontSize": 18, "alignment": 4, "raycastTarget": false}}]}]},
+      {"name": "Detail", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0],
+         "pivot": [0.5, 0], "anchoredPosition": [0, 20], "sizeDelta": [-160, 34]}},
+        {"type": "Text", "fields": {"fontSize": 20, "alignment": 4, "raycastTarget": false}}]},
+      {"name": "VersionText", "active": false, "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1],
+         "pivot": [1, 1], "anchoredPosition": [-24, -20], "sizeDelta": [320, 30]}},
+        {"type": "Text", "fields": {"fontSize": 18, "alignment": 2, "raycastTarget": false}}]},
       {"name": "Other"},
-      {"name": "Alert", "children": [
-        {"name": "Content", "components": [{"type": "Text"}]},
-        {"name": "Button", "components": [{"type": "Button"}],
-         "children": [{"name": "Label", "components": [{"type": "Text", "fields": {"text": "OK"}}]}]}
+      {"name": "Alert", "components": [
+        {"type": "RectTransform", "fields": {"sizeDelta": [720, 330]}},
+        {"type": "Image", "fields": {"color": [0.95, 0.95, 0.97, 1]}}],
+       "children": [
+        {"name": "Content", "components": [
+          {"type": "RectTransform", "fields": {"anchorMin": [0, 0.35], "anchorMax": [1, 1],
+           "sizeDelta": [-60, -40]}},
+          {"type": "Text", "fields": {"fontSize": 28, "alignment": 4, "color": [0.1, 0.1, 0.15, 1],
+                                      "raycastTarget": false}}]},
+        {"name": "Button", "components": [
+          {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+           "pivot": [0.5, 0], "anchoredPosition": [0, 30], "sizeDelta": [240, 72]}},
+          {"type": "Image", "fields": {"color": [0.2, 0.45, 0.85, 1]}},
+          {"type": "Button"}],
+         "children": [{"name": "Label", "components": [
+          {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+           "sizeDelta": [0, 0]}},
+          {"type": "Text", "fields": {"text": "OK", "fontSize": 28, "alignment": 4,
+                                      "raycastTarget": false}}]}]}
       ]}
      ]},
     {"name": "PrivacyPanel", "layer": 5, "active": false, "children": [

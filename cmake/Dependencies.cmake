@@ -16,6 +16,14 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # FriBiDi: bidirectional ordering and Arabic joining forms for the text shaper.
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 
+# Snapshots: cairo fills the meshes and writes PNG, Pango (with HarfBuzz and fontconfig) lays
+# out and shapes the texts, libjpeg decodes JPEG sprites (cairo reads PNG itself), libpng writes
+# the pictures at its fastest compression.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo)
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET GLOBAL pangocairo)
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET GLOBAL libjpeg)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET GLOBAL libpng)
+
 # The engine's 3D collision queries, 2D rays and triggers, and audio files.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(box2d REQUIRED)

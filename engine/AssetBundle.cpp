@@ -5,6 +5,7 @@
 #include "engine/LocalCompletion.h"
 #include "engine/SceneManager.h"
 #include "engine/WebRequest.h"
+#include "engine/render/ImageHeader.h"
 
 namespace engine {
 
@@ -189,6 +190,9 @@ std::optional<AssetBundle::Contents> AssetBundle::read(const std::string& archiv
         fail(error, "bundle asset " + a.name + ": " + why);
         return std::nullopt;
       }
+    } else if (a.kind == Asset::Kind::Image && !ImageHeader::read(bytes)) {
+      fail(error, "bundle asset " + a.name + " is not a PNG or JPEG image");
+      return std::nullopt;
     }
     c.entries[a.name] = std::move(bytes);
   }
@@ -269,6 +273,19 @@ std::shared_ptr<Asset> AssetBundle::loadAsset(const std::string& name) {
     case Asset::Kind::Bytes:
       asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), nlohmann::json());
       break;
+    case Asset::Kind::Sprite: {
+      // A sprite cut from an image of this bundle carries the image's bytes.
+      auto image = a.properties.find("image");
+      if (image != a.properties.end() && image->is_string() &&
+          image->get_ref<const std::string&>() != name) {
+        auto found = byName_.find(image->get_ref<const std::string&>());
+        if (found != byName_.end() &&
+            contents_.index.assets[found->second].kind == Asset::Kind::Image)
+          if (auto bytes = loadAsset(found->first)) data = bytes->data();
+      }
+      asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), a.properties);
+      break;
+    }
     default:
       asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), a.properties);
   }

@@ -11,6 +11,7 @@ constexpr std::pair<AssetBundleIndex::Kind, const char*> kKinds[] = {
     {AssetBundleIndex::Kind::Template, "template"}, {AssetBundleIndex::Kind::Scene, "scene"},
     {AssetBundleIndex::Kind::Manifest, "manifest"}, {AssetBundleIndex::Kind::Sprite, "sprite"},
     {AssetBundleIndex::Kind::Audio, "audio"},       {AssetBundleIndex::Kind::Material, "material"},
+    {AssetBundleIndex::Kind::Image, "image"},
 };
 
 bool fail(std::string* error, std::string text) {
@@ -60,7 +61,7 @@ std::optional<AssetBundleIndex::Kind> AssetBundleIndex::kindFromName(std::string
 
 bool AssetBundleIndex::hasEntry(Kind kind) {
   return kind == Kind::Text || kind == Kind::Bytes || kind == Kind::Template ||
-         kind == Kind::Scene || kind == Kind::Manifest;
+         kind == Kind::Scene || kind == Kind::Manifest || kind == Kind::Image;
 }
 
 std::optional<AssetBundleIndex> AssetBundleIndex::parse(std::string_view text, std::string* error) {

@@ -12,13 +12,14 @@ namespace engine {
 //   {"format": 1, "name": "ui.ab", "dependencies": ["common.ab"],
 //    "assets": [{"name": "Hello", "type": "text", "entry": "assets/Hello.txt"},
 //               {"name": "Icon", "type": "sprite", "properties": {"width": 32}}]}
-// Types: text, bytes, template, scene, manifest (an entry holding a file) and sprite, audio,
-// material (named records whose "properties" object is the whole asset). Names are unique.
+// Types: text, bytes, template, scene, manifest, image (an entry holding a file; an image is PNG
+// or JPEG bytes) and sprite, audio, material (named records whose "properties" object is the
+// whole asset; a sprite's "image" may name an image of the bundle). Names are unique.
 struct AssetBundleIndex {
   static constexpr const char* kEntryName = "bundle.index.json";
   static constexpr int kFormat = 1;
 
-  enum class Kind { Text, Bytes, Template, Scene, Manifest, Sprite, Audio, Material };
+  enum class Kind { Text, Bytes, Template, Scene, Manifest, Sprite, Audio, Material, Image };
   struct Entry {
     std::string name;
     Kind kind = Kind::Text;

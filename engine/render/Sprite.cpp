@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include "engine/AssetBundle.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -56,16 +57,31 @@ std::shared_ptr<Sprite> Sprite::fromJson(const std::string& name, const nlohmann
     if (!it->is_string()) return nullptr;
     textureName = it->get<std::string>();
   }
+  std::string imageName;
+  if (auto it = props.find("image"); it != props.end()) {
+    if (!it->is_string()) return nullptr;
+    imageName = it->get<std::string>();
+  }
   auto s =
       create(nullptr, {0, 0, width, height}, {0.5f, 0.5f}, pixelsPerUnit, std::move(spriteName));
   s->border_ = border;
   s->textureName_ = std::move(textureName);
+  s->imageName_ = std::move(imageName);
   return s;
 }
 
 std::shared_ptr<Sprite> Sprite::fromAsset(const Asset& asset) {
   if (asset.kind() != Asset::Kind::Sprite || asset.released()) return nullptr;
-  return fromJson(asset.name(), asset.json());
+  auto s = fromJson(asset.name(), asset.json());
+  if (!s || s->imageName_.empty() || asset.data().empty()) return s;
+  const auto header = ImageHeader::read(asset.data());
+  if (!header) return s;
+  auto texture = std::make_shared<Texture2D>(header->width, header->height, s->imageName_);
+  texture->setEncodedImage(std::make_shared<const std::string>(asset.data()));
+  s->texture_ = std::move(texture);
+  if (!asset.json().contains("width") && !asset.json().contains("height"))
+    s->rect_ = {0, 0, float(header->width), float(header->height)};
+  return s;
 }
 
 }  // namespace engine

@@ -22,10 +22,13 @@ class Sprite : public Object {
                                         const Vector2& pivot = {0.5f, 0.5f},
                                         float pixelsPerUnit = 100, std::string name = {});
   // From a record's properties: {"width": 32, "height": 32, "pixelsPerUnit": 100,
-  // "border": [l, b, r, t], "texture": "atlas", "name": "..."}; missing values keep the
-  // defaults, a wrongly typed or out-of-range one makes the record unusable (null).
+  // "border": [l, b, r, t], "texture": "atlas", "image": "Icon", "name": "..."}; missing values
+  // keep the defaults, a wrongly typed or out-of-range one makes the record unusable (null).
+  // "image" names an image asset (PNG or JPEG bytes) of the same bundle.
   static std::shared_ptr<Sprite> fromJson(const std::string& name, const nlohmann::json& props);
-  // A bundle asset of kind sprite; null for other kinds or bad properties.
+  // A bundle asset of kind sprite; null for other kinds or bad properties. A record naming an
+  // image carries the image's bytes (see AssetBundle::loadAsset): the sprite's texture is that
+  // image, and without a width and height the sprite is the whole image.
   static std::shared_ptr<Sprite> fromAsset(const Asset& asset);
 
   const std::shared_ptr<Texture>& texture() const { return texture_; }
@@ -38,6 +41,8 @@ class Sprite : public Object {
   const Vector4& border() const { return border_; }  // left, bottom, right, top
   // The atlas or texture the sprite is cut from, by name.
   const std::string& textureName() const { return textureName_; }
+  // The image asset of its bundle the sprite is cut from; empty when it names none.
+  const std::string& imageName() const { return imageName_; }
   // World size of the sprite drawn unscaled.
   Vector2 size() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
 
@@ -51,6 +56,7 @@ class Sprite : public Object {
   float pixelsPerUnit_;
   Vector4 border_{0, 0, 0, 0};
   std::string textureName_;
+  std::string imageName_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/Object.h"
@@ -36,6 +37,14 @@ class Texture2D : public Texture {
  public:
   Texture2D(int width, int height, std::string name = {})
       : Texture(width, height, std::move(name)) {}
+
+  // The PNG or JPEG bytes the texture was made from, when it came from an image entry of a
+  // bundle; null otherwise. Only a rasterizer decodes them.
+  const std::shared_ptr<const std::string>& encodedImage() const { return encoded_; }
+  void setEncodedImage(std::shared_ptr<const std::string> bytes) { encoded_ = std::move(bytes); }
+
+ private:
+  std::shared_ptr<const std::string> encoded_;
 };
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 # server and runs the demo twice: the first launch updates, the second finds nothing new.
 set -euo pipefail
 luahost=$(realpath "${1:-build/release/app/luahost}")
+# Frames of the first launch that get a picture: the update screen appearing, checking and
+# downloading (a few frames on loopback), then the game.
+SNAPSHOT_FRAMES=${LUAHOST_DEMO_SNAPSHOT_AT:-2,3,4,6,8,12,30}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -62,7 +65,12 @@ echo "== luahost publish (version 2 to the loopback server on port $http_port)"
 data="${LUAHOST_DEMO_DATA:-${XDG_DATA_HOME:-$HOME/.local/share}/luahost/demo}"
 mkdir -p "$data"
 rm -f "$data/_inst"
+# Pictures of the first launch's screen, drawn without a GPU.
+shots="${LUAHOST_DEMO_SNAPSHOTS:-$PWD/build/demo-snapshots}"
+mkdir -p "$shots"
+rm -f "$shots"/frame-*.png
 echo "== luahost run: first launch downloads version 2 (writable directory: $data)"
-"$luahost" run "$app" --data "$data" --frames 120
+"$luahost" run "$app" --data "$data" --frames 120 --snapshot "$shots" --snapshot-at "$SNAPSHOT_FRAMES"
+echo "== pictures of the first launch: $shots ($(ls "$shots" | grep -c '^frame-') files)"
 echo "== luahost run: second launch, nothing to download"
 "$luahost" run "$app" --data "$data" --frames 30

@@ -1,3 +1,4 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,9 @@
 
 #include "app/PackCommand.h"
 #include "engine/AssetBundle.h"
+#include "engine/AssetBundleWriter.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -111,6 +115,11 @@ TEST_F(BundlePackTest, BadTreesAreRefused) {
        "ui/bundle.json: dependencies[0] is not a bundle name"},
       {"bad template", "ui/Broken.prefab.json", "{nope", "not JSON"},
       {"record not an object", "common/Bad.audio.json", "[1,2]", "not a JSON object"},
+      {"image that is not one", "common/art/fake.png", "GIF89a...", "not a PNG or JPEG image"},
+      {"sprite of a missing image", "common/Gone.sprite.json", R"({"image":"art/gone"})",
+       "sprite Gone names image \"art/gone\", which is not an image of the bundle"},
+      {"sprite of a sprite", "common/Text.sprite.json", R"({"image":"Icon"})",
+       "sprite Text names image"},
   };
   for (const auto& c : cases) {
     SetUp();  // fresh tree
@@ -202,6 +211,83 @@ TEST_F(BundlePackTest, ListPrintsTheIndex) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(runPack({"--list", (dir.path() / "junk.ab").string()}), 1);
   EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+}
+
+// A 3 × 2 PNG.
+std::string pngBytes() {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3, 2);
+  std::string out;
+  cairo_surface_write_to_png_stream(
+      s,
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &out);
+  cairo_surface_destroy(s);
+  return out;
+}
+
+TEST_F(BundlePackTest, SpritesAreCutFromImagesOfTheirBundle) {
+  const std::string png = pngBytes();
+  lhtest::writeFile(src / "common" / "art" / "coin.png", png);
+  lhtest::writeFile(src / "common" / "Coin.sprite.json", R"({"image":"art/coin"})");
+  lhtest::writeFile(src / "common" / "Half.sprite.json",
+                    R"({"image":"art/coin","width":1,"height":2,"pixelsPerUnit":50})");
+  ASSERT_EQ(pack(dir.path() / "out"), 0) << stderrText;
+  std::string error;
+  auto bundle =
+      engine::AssetBundle::loadFromFile((dir.path() / "out/shared/common.ab").string(), &error);
+  ASSERT_TRUE(bundle) << error;
+  std::map<std::string, std::string> kinds;
+  for (const auto& a : bundle->index().assets)
+    kinds[a.name] = engine::AssetBundleIndex::kindName(a.kind);
+  EXPECT_EQ(kinds["art/coin"], "image");
+  EXPECT_EQ(kinds["Coin"], "sprite");
+  struct Case {
+    const char* name;
+    float width, height;
+  };
+  for (const Case& c : {Case{"Coin", 3, 2}, Case{"Half", 1, 2}}) {
+    auto asset = bundle->loadAsset(c.name);
+    ASSERT_TRUE(asset) << c.name;
+    auto sprite = engine::Sprite::fromAsset(*asset);
+    ASSERT_TRUE(sprite) << c.name;
+    EXPECT_EQ(sprite->imageName(), "art/coin");
+    EXPECT_EQ(sprite->width(), c.width) << c.name;
+    EXPECT_EQ(sprite->height(), c.height) << c.name;
+    auto texture = std::dynamic_pointer_cast<engine::Texture2D>(sprite->texture());
+    ASSERT_TRUE(texture) << c.name;
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_EQ(texture->height(), 2);
+    ASSERT_TRUE(texture->encodedImage());
+    EXPECT_EQ(*texture->encodedImage(), png);
+  }
+  // The image asset itself is still there to take.
+  auto image = bundle->loadAsset("art/coin");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->data(), png);
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(runPack({"--list", (dir.path() / "out/shared/common.ab").string()}), 0);
+  const std::string listing = testing::internal::GetCapturedStdout();
+  EXPECT_NE(listing.find("\"type\": \"image\""), std::string::npos) << listing;
+  EXPECT_NE(listing.find("art/coin\t" + std::to_string(png.size()) + " bytes\tpng 3x2"),
+            std::string::npos)
+      << listing;
+}
+
+TEST_F(BundlePackTest, ABundleWhoseImageIsNotOneDoesNotLoad) {
+  engine::AssetBundleIndex index;
+  index.name = "bad.ab";
+  index.assets.push_back({"pic", engine::AssetBundleIndex::Kind::Image, "pic.png", {}});
+  const fs::path file = dir.path() / "bad.ab";
+  std::string error;
+  ASSERT_TRUE(engine::AssetBundleWriter::write(file.string(), index,
+                                               {{"pic.png", "\x89PNG but not really"}}, &error))
+      << error;
+  EXPECT_FALSE(engine::AssetBundle::readFile(file.string(), &error));
+  EXPECT_NE(error.find("pic is not a PNG or JPEG image"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+#include "snapshot/MeshPainter.h"
+
+#include <cairo.h>
+
+#include <array>
+#include <cmath>
+
+namespace snapshot {
+
+namespace {
+
+using Triangle = std::array<const PictureVertex*, 3>;
+
+void addPath(cairo_t* cr, const Triangle& t) {
+  // Same turning sense for every triangle, so overlapping ones never cancel under the
+  // non-zero rule.
+  const double area =
+      (t[1]->x - t[0]->x) * (t[2]->y - t[0]->y) - (t[2]->x - t[0]->x) * (t[1]->y - t[0]->y);
+  const PictureVertex* b = area < 0 ? t[2] : t[1];
+  const PictureVertex* c = area < 0 ? t[1] : t[2];
+  cairo_move_to(cr, t[0]->x, t[0]->y);
+  cairo_line_to(cr, b->x, b->y);
+  cairo_line_to(cr, c->x, c->y);
+  cairo_close_path(cr);
+}
+
+bool sameColor(const Triangle& t) {
+  return t[0]->color == t[1]->color && t[1]->color == t[2]->color;
+}
+
+double channel(std::uint8_t c) { return c / 255.0; }
+
+// The affine map from texture pixels (y down) to picture pixels of one triangle; false when
+// its texture coordinates are degenerate.
+bool textureToPicture(const Triangle& t, const TextureRegion& r, cairo_matrix_t* out) {
+  const double h = r.picture->height();
+  double tx[3], ty[3];
+  for (int i = 0; i < 3; ++i) {
+    tx[i] = r.x + t[i]->u * r.width;
+    ty[i] = h - (r.y + t[i]->v * r.height);
+  }
+  const double t1x = tx[1] - tx[0], t1y = ty[1] - ty[0], t2x = tx[2] - tx[0], t2y = ty[2] - ty[0];
+  const double det = t1x * t2y - t2x * t1y;
+  if (std::fabs(det) < 1e-12) return false;
+  const double s1x = t[1]->x - t[0]->x, s1y = t[1]->y - t[0]->y;
+  const double s2x = t[2]->x - t[0]->x, s2y = t[2]->y - t[0]->y;
+  // A = [S1 S2] · [T1 T2]⁻¹
+  const double a = (s1x * t2y - s2x * t1y) / det, c = (s2x * t1x - s1x * t2x) / det;
+  const double b = (s1y * t2y - s2y * t1y) / det, d = (s2y * t1x - s1y * t2x) / det;
+  cairo_matrix_init(out, a, b, c, d, t[0]->x - (a * tx[0] + c * ty[0]),
+                    t[0]->y - (b * tx[0] + d * ty[0]));
+  return true;
+}
+
+bool sameMatrix(const cairo_matrix_t& m, const cairo_matrix_t& n) {
+  const auto near = [](double p, double q) { return std::fabs(p - q) < 1e-6 * (1 + std::fabs(p)); };
+  return near(m.xx, n.xx) && near(m.yx, n.yx) && near(m.xy, n.xy) && near(m.yy, n.yy) &&
+         near(m.x0, n.x0) && near(m.y0, n.y0);
+}
+
+void fillBlended(cairo_t* cr, const Triangle& t, double alpha) {
+  cairo_pattern_t* p = cairo_pattern_create_mesh();
+  cairo_mesh_pattern_begin_patch(p);
+  cairo_mesh_pattern_move_to(p, t[0]->x, t[0]->y);
+  cairo_mesh_pattern_line_to(p, t[1]->x, t[1]->y);
+  cairo_mesh_pattern_line_to(p, t[2]->x, t[2]->y);
+  // The closing side is a degenerate fourth corner at the first; it takes the first's colour.
+  for (unsigned i = 0; i < 4; ++i) {
+    const engine::Color32 c = t[i % 3]->color;
+    cairo_mesh_pattern_set_corner_color_rgba(p, i, channel(c.r), channel(c.g), channel(c.b),
+                                             channel(c.a) * alpha);
+  }
+  cairo_mesh_pattern_end_patch(p);
+  cairo_set_source(cr, p);
+  cairo_new_path(cr);
+  addPath(cr, t);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
+}  // namespace
+
+void MeshPainter::fill(cairo_t* cr, const std::vector<PictureVertex>& vertices,
+                       const std::vector<int>& indices, const TextureRegion* texture,
+                       double alpha) {
+  if (alpha <= 0) return;
+  std::vector<Triangle> triangles;
+  triangles.reserve(indices.size() / 3);
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    Triangle t;
+    bool ok = true;
+    for (int k = 0; k < 3; ++k) {
+      const int index = indices[i + k];
+      ok = ok && index >= 0 && std::size_t(index) < vertices.size();
+      if (ok) t[k] = &vertices[std::size_t(index)];
+    }
+    if (ok) triangles.push_back(t);
+  }
+  cairo_save(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  std::size_t i = 0;
+  while (i < triangles.size()) {
+    const Triangle& first = triangles[i];
+    cairo_matrix_t mapping;
+    if (texture && texture->picture && textureToPicture(first, *texture, &mapping)) {
+      // A run of triangles on the same mapping, clipped once and painted.
+      cairo_new_path(cr);
+      std::size_t j = i;
+      for (cairo_matrix_t next;
+           j < triangles.size() && textureToPicture(triangles[j], *texture, &next) &&
+           sameMatrix(mapping, next);
+           ++j)
+        addPath(cr, triangles[j]);
+      cairo_save(cr);
+      cairo_clip(cr);
+      cairo_matrix_t toTexture = mapping;
+      if (cairo_matrix_invert(&toTexture) == CAIRO_STATUS_SUCCESS) {
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(texture->picture->surface());
+        cairo_pattern_set_matrix(p, &toTexture);
+        cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
+        cairo_set_source(cr, p);
+        cairo_paint_with_alpha(cr, channel(first[0]->color.a) * alpha);
+        cairo_pattern_destroy(p);
+      }
+      cairo_restore(cr);
+      i = j;
+      continue;
+    }
+    if (!sameColor(first)) {
+      fillBlended(cr, first, alpha);
+      ++i;
+      continue;
+    }
+    // A run of one-coloured triangles of the same colour: one path, one fill.
+    const engine::Color32 c = first[0]->color;
+    cairo_new_path(cr);
+    std::size_t j = i;
+    for (; j < triangles.size() && sameColor(triangles[j]) && triangles[j][0]->color == c &&
+           !(texture && texture->picture);
+         ++j)
+      addPath(cr, triangles[j]);
+    if (j == i) {  // a textured triangle without a usable mapping
+      addPath(cr, first);
+      j = i + 1;
+    }
+    cairo_set_source_rgba(cr, channel(c.r), channel(c.g), channel(c.b), channel(c.a) * alpha);
+    cairo_fill(cr);
+    i = j;
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace snapshot

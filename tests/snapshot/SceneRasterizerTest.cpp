@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include "engine/AssetBundle.h"
+#include "engine/camera/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "snapshot/SceneRasterizer.h"
+#include "tests/engine/ui/UiFixture.h"
+#include "tests/snapshot/PictureProbe.h"
+#include "ui/HoleMask.h"
+#include "ui/PolyganImage.h"
+
+namespace {
+
+using snapshot::Rgba;
+using snapshottest::Box;
+using snapshottest::count;
+using snapshottest::inked;
+using snapshottest::near;
+
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr int kScreenHeight = 750;
+
+// Anchored at the canvas's lower left, so that world space is screen pixels from there.
+uitest::Place lowerLeft(engine::Vector2 position, engine::Vector2 size) {
+  return {.anchorMin = {0, 0},
+          .anchorMax = {0, 0},
+          .pivot = {0, 0},
+          .position = position,
+          .size = size};
+}
+
+// The picture rows and columns of a screen rectangle given from the lower left.
+Box onPicture(int x, int y, int w, int h) {
+  return {x, kScreenHeight - (y + h), x + w, kScreenHeight - y};
+}
+
+class SceneRasterizerTest : public uitest::UiTest {
+ protected:
+  std::shared_ptr<engine::Image> image(engine::GameObject& parent, engine::Vector2 position,
+                                       engine::Vector2 size, engine::Color color,
+                                       const std::string& name = "Image") {
+    auto go = rect(name, parent, lowerLeft(position, size));
+    auto img = go->addComponent<engine::Image>();
+    img->setColor(color);
+    return img;
+  }
+  snapshot::Picture draw() {
+    frame();  // layout and meshes are rebuilt at the end of the frame
+    return rasterizer.draw();
+  }
+  snapshot::SceneRasterizer rasterizer;
+};
+
+TEST_F(SceneRasterizerTest, ImageFillsExactlyItsRectangle) {
+  auto root = canvas();
+  image(*root, {100, 50}, {100, 50}, {1, 0, 0, 1});
+  const auto p = draw();
+  ASSERT_EQ(p.width(), 1334);
+  ASSERT_EQ(p.height(), 750);
+  const Box rect = onPicture(100, 50, 100, 50);
+  EXPECT_EQ(count(p, rect, [](const Rgba& c) { return c == kRed; }), 100 * 50);
+  EXPECT_EQ(count(p, snapshottest::whole(p), inked), 100 * 50) << "ink outside the rectangle";
+}
+
+TEST_F(SceneRasterizerTest, LaterSiblingsAndHigherCanvasesDrawInFront) {
+  // Two canvases, the first enabled drawn in front by its sorting order; inside one canvas,
+  // the later sibling covers the earlier.
+  auto front = canvas("Front");
+  front->getComponent<engine::Canvas>()->sortingOrder = 5;
+  image(*front, {0, 0}, {50, 50}, {1, 0, 0, 1});
+  auto back = canvas("Back");
+  image(*back, {0, 0}, {100, 100}, {0, 0, 1, 1});
+  image(*back, {80, 80}, {100, 100}, {0, 1, 0, 1});
+  const auto p = draw();
+  EXPECT_EQ(p.pixel(10, 740), kRed);
+  EXPECT_EQ(p.pixel(60, 700), kBlue);
+  EXPECT_EQ(p.pixel(90, 660), (Rgba{0, 255, 0, 255}));
+}
+
+TEST_F(SceneRasterizerTest, CanvasGroupAlphaMultipliesTheGraphicsAlpha) {
+  struct Case {
+    std::vector<float> groups;  // from the outermost
+    float colorAlpha;
+    int alpha;
+  };
+  const std::vector<Case> cases{
+      {{}, 1, 255}, {{0.5f}, 1, 128}, {{0.5f, 0.5f}, 1, 64}, {{0.5f}, 0.5f, 64}, {{0}, 1, 0}};
+  for (const auto& c : cases) {
+    engine::Engine::reset();
+    engine::registerUiComponents();
+    auto root = canvas();
+    engine::GameObject* parent = root.get();
+    std::vector<std::shared_ptr<engine::GameObject>> keep;
+    for (float a : c.groups) {
+      auto g = rect("Group", *parent, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+      g->addComponent<engine::CanvasGroup>()->alpha = a;
+      parent = g.get();
+      keep.push_back(g);
+    }
+    image(*parent, {0, 0}, {20, 20}, {1, 0, 0, c.colorAlpha});
+    const auto p = draw();
+    EXPECT_NEAR(p.pixel(10, 740).a, c.alpha, 1) << c.groups.size() << " groups";
+    if (c.alpha > 0) {
+      EXPECT_EQ(p.pixel(10, 740).r, 255);
+    }
+  }
+}
+
+TEST_F(SceneRasterizerTest, HoleMaskLeavesItsHoleTransparent) {
+  auto root = canvas();
+  auto maskGo = rect("Mask", *root, lowerLeft({100, 100}, {400, 200}));
+  auto mask = maskGo->addComponent<HoleMask>();
+  mask->setColor({0, 0, 0, 0.75f});
+  auto target = rect("Target", *root, lowerLeft({200, 150}, {60, 40}));
+  frame();
+  mask->SetTarget(target->getComponent<engine::RectTransform>());
+  const auto p = draw();
+  const Box hole = onPicture(200, 150, 60, 40);
+  EXPECT_EQ(count(p, hole, inked), 0);
+  const Box frameBox = onPicture(100, 100, 400, 200);
+  EXPECT_EQ(count(p, frameBox, [](const Rgba& c) { return c.a == 191; }), 400 * 200 - 60 * 40);
+  EXPECT_EQ(count(p, snapshottest::whole(p), inked), 400 * 200 - 60 * 40);
+}
+
+TEST_F(SceneRasterizerTest, PolygonIsDrawnFromItsOwnMeshNotItsRectangle) {
+  auto root = canvas();
+  // A hexagon around its pivot, in the middle of a 200 x 200 rectangle at (100, 100).
+  auto go =
+      rect("Polygon", *root,
+           {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .position = {200, 200}, .size = {200, 200}});
+  auto polygon = go->addComponent<PolyganImage>();
+  polygon->setColor({0, 0, 1, 1});
+  polygon->DrawPolygon(6);
+  const auto p = draw();
+  // The rectangle's corners are outside any polygon inscribed in it; its centre is inside.
+  EXPECT_EQ(p.pixel(200, 550), kBlue);
+  for (auto [x, y] : {std::pair{101, 649}, {298, 649}, {101, 451}, {298, 451}})
+    EXPECT_EQ(p.pixel(x, y).a, 0) << x << "," << y;
+  // A hexagon of radius 100 covers 3√3/2 · 100² ≈ 25981 pixels.
+  EXPECT_NEAR(count(p, onPicture(100, 100, 200, 200), inked), 25981, 400);
+  EXPECT_EQ(count(p, snapshottest::whole(p), inked),
+            count(p, onPicture(100, 100, 200, 200), inked));
+}
+
+TEST_F(SceneRasterizerTest, SpriteImageIsMappedOverTheImageAndTinted) {
+  // A sprite cut from a two-pixel PNG: its left pixel white, its right blue.
+  const std::string png =
+      snapshottest::pngBytes(snapshottest::stripes({{255, 255, 255, 255}, kBlue}));
+  const engine::Asset record("Stripes", engine::Asset::Kind::Sprite, png, {{"image", "stripes"}});
+  auto sprite = engine::Sprite::fromAsset(record);
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->width(), 2);
+  EXPECT_EQ(sprite->height(), 1);
+  struct Case {
+    engine::Color tint;
+    Rgba left, right;
+  };
+  const std::vector<Case> cases{
+      {{1, 1, 1, 1}, {255, 255, 255, 255}, kBlue},
+      {{1, 0, 0, 1}, kRed, {0, 0, 0, 255}},
+      {{1, 1, 1, 0.5f}, {255, 255, 255, 128}, {0, 0, 255, 128}},
+  };
+  for (const auto& c : cases) {
+    engine::Engine::reset();
+    engine::registerUiComponents();
+    auto root = canvas();
+    auto img = image(*root, {100, 100}, {100, 50}, c.tint);
+    img->setSprite(sprite);
+    const auto p = draw();
+    EXPECT_TRUE(near(p.pixel(110, 625), c.left)) << int(p.pixel(110, 625).r);
+    EXPECT_TRUE(near(p.pixel(190, 625), c.right)) << int(p.pixel(190, 625).b);
+    // Both triangles of the quad are filled, and their shared diagonal leaves no seam.
+    EXPECT_EQ(
+        count(p, onPicture(100, 100, 100, 50), [&](const Rgba& px) { return px.a < c.left.a - 1; }),
+        0);
+  }
+}
+
+TEST_F(SceneRasterizerTest, TextInkLiesInsideItsRectangleWhereItIsAligned) {
+  struct Case {
+    engine::TextAnchor alignment;
+    bool left, top;  // where the ink sits in the box
+  };
+  const std::vector<Case> cases{{engine::TextAnchor::UpperLeft, true, true},
+                                {engine::TextAnchor::LowerRight, false, false},
+                                {engine::TextAnchor::MiddleCenter, true, true}};
+  for (const auto& c : cases) {
+    engine::Engine::reset();
+    engine::registerUiComponents();
+    auto root = canvas();
+    auto go = rect("Label", *root, lowerLeft({300, 300}, {400, 120}));
+    auto text = go->addComponent<engine::Text>();
+    text->setText("Hello, world");
+    text->setFontSize(32);
+    text->setAlignment(c.alignment);
+    text->setColor({0, 1, 0, 1});
+    const auto p = draw();
+    const Box box = onPicture(300, 300, 400, 120);
+    const Box ink = snapshottest::bounds(p, inked);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GE(ink.x0, box.x0);
+    EXPECT_LE(ink.x1, box.x1);
+    EXPECT_GE(ink.y0, box.y0);
+    EXPECT_LE(ink.y1, box.y1);
+    // A 32-pixel "Hello, world" is far from filling 400 × 120.
+    EXPECT_LT(ink.x1 - ink.x0, 300);
+    if (c.alignment == engine::TextAnchor::MiddleCenter) {
+      EXPECT_NEAR((ink.x0 + ink.x1) / 2.0, (box.x0 + box.x1) / 2.0, 6);
+      EXPECT_NEAR((ink.y0 + ink.y1) / 2.0, (box.y0 + box.y1) / 2.0, 8);
+    } else {
+      EXPECT_LT(c.left ? ink.x0 - box.x0 : box.x1 - ink.x1, 6);
+      EXPECT_LT(c.top ? ink.y0 - box.y0 : box.y1 - ink.y1, 16);
+    }
+    EXPECT_GT(count(p, box, [](const Rgba& px) { return px == Rgba{0, 255, 0, 255}; }), 50);
+  }
+}
+
+TEST_F(SceneRasterizerTest, SpriteRenderersOfAnOrthographicCameraDrawInSortingOrder) {
+  // 750 pixels over 7.5 units: 100 pixels a unit; a 100-pixel sprite is one unit wide.
+  struct Case {
+    int redOrder, greenOrder;
+    Rgba centre;
+  };
+  const std::vector<Case> cases{{1, 0, kRed}, {0, 1, {0, 255, 0, 255}}};
+  for (const auto& c : cases) {
+    engine::Engine::reset();
+    auto cam = engine::GameObject::create("Camera");
+    cam->transform().setLocalPosition({0, 0, -10});
+    auto camera = cam->addComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 3.75f;
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    const auto sprite = engine::Sprite::create(nullptr, {0, 0, 100, 100});
+    std::vector<std::shared_ptr<engine::GameObject>> keep;
+    for (auto [color, order, x] : {std::tuple{engine::Color{1, 0, 0, 1}, c.redOrder, 0.0f},
+                                   std::tuple{engine::Color{0, 1, 0, 1}, c.greenOrder, 0.5f}}) {
+      auto go = engine::GameObject::create("Sprite");
+      go->transform().setLocalPosition({x, 0, 0});
+      auto sr = go->addComponent<engine::SpriteRenderer>();
+      sr->sprite = sprite;
+      sr->color = color;
+      sr->sortingOrder = order;
+      keep.push_back(go);
+    }
+    const auto p = rasterizer.draw();
+    EXPECT_EQ(p.pixel(667 + 25, 375), c.centre);  // where the two overlap
+    EXPECT_EQ(p.pixel(667 - 40, 375), kRed);
+    EXPECT_EQ(p.pixel(667 + 90, 375), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(p.pixel(5, 5), (Rgba{0, 0, 0, 255}));  // the camera's clear colour
+    // Red spans x = -0.5..0.5 units: 100 pixels.
+    EXPECT_EQ(count(p, {0, 375, 1334, 376}, [](const Rgba& px) { return px == kRed; }),
+              c.redOrder > c.greenOrder ? 100 : 50);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include "engine/SystemLanguage.h"
+#include "hotupdate/UpdateTexts.h"
+#include "snapshot/TextPainter.h"
+#include "tests/snapshot/PictureProbe.h"
+
+namespace {
+
+using snapshot::Rgba;
+using snapshottest::Box;
+
+snapshot::Picture drawLine(snapshot::TextPainter& painter, const std::string& text) {
+  snapshot::Picture p(900, 80);
+  cairo_t* cr = cairo_create(p.surface());
+  snapshot::TextPainter::Style style;
+  style.size = 28;
+  style.alignment = engine::TextAnchor::MiddleLeft;
+  style.color = {0, 0, 0, 1};
+  painter.draw(cr, text, {10, 0, 880, 80}, style);
+  cairo_destroy(cr);
+  cairo_surface_flush(p.surface());
+  return p;
+}
+
+// Pixels that differ between two pictures inside `box`.
+int differing(const snapshot::Picture& a, const snapshot::Picture& b, const Box& box) {
+  int n = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x)
+      n += std::abs(a.pixel(x, y).a - b.pixel(x, y).a) > 8 ? 1 : 0;
+  return n;
+}
+
+TEST(TextPainterTest, ArabicLineStartsAtItsRightEnd) {
+  // Without its first word, an Arabic line drawn from the left must be the left part of the
+  // whole line unchanged: the first word was drawn at the right end. Both the update screen's
+  // stored form (shaped, display order: the first word is written last) and plain Arabic in
+  // reading order (shaped and ordered by the painter) must come out that way.
+  struct Case {
+    const char* what;
+    std::string whole, withoutFirstWord;
+  };
+  const std::string stored(HotUpdate::UpdateTexts::texts(8, engine::SystemLanguage::Arabic)[0]);
+  const std::size_t lastSpace = stored.rfind(' ');
+  const std::vector<Case> cases{
+      {"stored display order", stored, stored.substr(0, lastSpace)},
+      {"reading order", "استراحة قصيرة للصيانة", "قصيرة للصيانة"},
+  };
+  snapshot::TextPainter painter;
+  for (const auto& c : cases) {
+    EXPECT_EQ(snapshot::TextPainter::isPreShaped(c.whole), c.what == cases[0].what) << c.what;
+    const auto whole = drawLine(painter, c.whole);
+    const auto part = drawLine(painter, c.withoutFirstWord);
+    const Box wholeInk = snapshottest::bounds(whole, snapshottest::inked);
+    const Box partInk = snapshottest::bounds(part, snapshottest::inked);
+    ASSERT_FALSE(partInk.empty()) << c.what;
+    EXPECT_NEAR(wholeInk.x0, partInk.x0, 1) << c.what;
+    EXPECT_GT(wholeInk.x1, partInk.x1 + 20) << c.what << ": the first word is not at the right";
+    const Box shared{partInk.x0, 0, partInk.x1 - 2, whole.height()};
+    EXPECT_LT(differing(whole, part, shared), 20) << c.what << ": the rest moved";
+  }
+}
+
+TEST(TextPainterTest, FontsCoverEveryCharacterOfTheUpdateScreenTexts) {
+  snapshot::TextPainter painter;
+  for (std::int32_t index = 1; index <= 20; ++index)
+    for (std::string_view text :
+         HotUpdate::UpdateTexts::texts(index, engine::SystemLanguage::English))
+      EXPECT_EQ(painter.unknownGlyphs(std::string(text)), 0)
+          << "language " << index << ": " << text;
+  // The check can fail: a private-use character has no face.
+  EXPECT_GT(painter.unknownGlyphs("\xEE\x80\x80"), 0);
+}
+
+TEST(TextPainterTest, LongTextWrapsInsideTheBoxWidth) {
+  snapshot::TextPainter painter;
+  snapshot::Picture p(400, 300);
+  cairo_t* cr = cairo_create(p.surface());
+  snapshot::TextPainter::Style style;
+  style.size = 20;
+  style.color = {1, 1, 1, 1};
+  painter.draw(cr, "Bitte aktualisiere den Spiel-Client auf die neueste Version.",
+               {50, 20, 200, 260}, style);
+  cairo_destroy(cr);
+  cairo_surface_flush(p.surface());
+  const Box ink = snapshottest::bounds(p, snapshottest::inked);
+  EXPECT_GE(ink.x0, 50);
+  EXPECT_LE(ink.x1, 250);
+  EXPECT_GT(ink.y1 - ink.y0, 3 * 20) << "expected several lines";
+}
+
+}  // namespace
