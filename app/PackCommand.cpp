@@ -249,7 +249,7 @@ int list(const std::string& path) {
   }
   std::cout << contents->index.toJson().dump(2) << "\n";
   for (const auto& [name, bytes] : contents->entries)
-    std::cout << name << "\t" << bytes.size() << " bytes\n";
+    std::cout << name << "\t" << bytes->size() << " bytes\n";
   return 0;
 }
 

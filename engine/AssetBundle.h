@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -20,12 +21,15 @@ class Asset : public Object {
  public:
   using Kind = AssetBundleIndex::Kind;
   Asset(std::string name, Kind kind, std::string data, nlohmann::json properties);
+  // Bytes shared with other assets naming the same entry.
+  Asset(std::string name, Kind kind, std::shared_ptr<const std::string> data,
+        nlohmann::json properties);
   ~Asset() override = default;
 
   Kind kind() const { return kind_; }
   const char* kindName() const { return AssetBundleIndex::kindName(kind_); }
   // Text and bytes: the content; templates, scenes, the manifest: the JSON text.
-  const std::string& data() const { return data_; }
+  const std::string& data() const { return *data_; }
   // Templates and scenes: the parsed JSON; records: their properties.
   const nlohmann::json& json() const { return json_; }
   // A scene-object template (SceneBuilder's object form).
@@ -36,7 +40,7 @@ class Asset : public Object {
 
  private:
   Kind kind_;
-  std::string data_;
+  std::shared_ptr<const std::string> data_;  // never null
   nlohmann::json json_;
   bool released_ = false;
 };
@@ -73,14 +77,24 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   // What a worker reads from an archive, before it becomes a bundle on the main thread.
   struct Contents {
     AssetBundleIndex index;
-    std::map<std::string, std::string> entries;  // asset name -> entry bytes
+    // asset name -> entry bytes, shared by the assets that name one entry
+    std::map<std::string, std::shared_ptr<const std::string>> entries;
   };
 
+  // The most a bundle may inflate, in MiB, summed over its distinct entries.
+  static constexpr const char* kInflateLimitSetting = "bundle.maxInflatedMiB";
+  static constexpr std::uint64_t kDefaultInflateMiB = 512;
+  // That limit in bytes, from the settings. Main thread.
+  static std::uint64_t inflateLimit();
+
   // Reads an archive held in memory; nullopt with `error` when it is not a readable bundle
-  // (not a zip, truncated, checksum mismatch, bad index, an entry missing). Any thread.
-  static std::optional<Contents> read(const std::string& archive, std::string* error);
+  // (not a zip, truncated, checksum mismatch, bad index, an entry missing, nested too deep,
+  // more than `inflateLimit` bytes inflated). Any thread.
+  static std::optional<Contents> read(const std::string& archive, std::string* error,
+                                      std::uint64_t inflateLimit = kDefaultInflateMiB << 20);
   // Reads a file (bare path or file:// URL). Any thread.
-  static std::optional<Contents> readFile(const std::string& location, std::string* error);
+  static std::optional<Contents> readFile(const std::string& location, std::string* error,
+                                          std::uint64_t inflateLimit = kDefaultInflateMiB << 20);
   // Main thread: the bundle of read contents (registers its scenes).
   static std::shared_ptr<AssetBundle> create(Contents contents);
   // Main thread: read + create in one go; null with `error` on failure.
