@@ -101,19 +101,19 @@ void registerScene(const std::string& name, nlohmann::json scene) {
 
 Asset::Asset(std::string name, Kind kind, std::string data, nlohmann::json properties)
     : Asset(std::move(name), kind, std::make_shared<const std::string>(std::move(data)),
-            std::move(properties)) {}
+            std::make_shared<const nlohmann::json>(std::move(properties))) {}
 
 Asset::Asset(std::string name, Kind kind, std::shared_ptr<const std::string> data,
-             nlohmann::json properties)
+             std::shared_ptr<const nlohmann::json> json)
     : Object(std::move(name)),
       kind_(kind),
       data_(data ? std::move(data) : std::make_shared<const std::string>()),
-      json_(std::move(properties)) {}
+      json_(json ? std::move(json) : std::make_shared<const nlohmann::json>()) {}
 
 void Asset::release() {
   released_ = true;
   data_ = std::make_shared<const std::string>();
-  json_ = nlohmann::json();
+  json_ = std::make_shared<const nlohmann::json>();
 }
 
 std::shared_ptr<AssetBundleManifest> AssetBundleManifest::parse(const std::string& text,
@@ -224,6 +224,15 @@ std::optional<AssetBundle::Contents> AssetBundle::read(const std::string& archiv
       shared = std::make_shared<const std::string>(std::move(bytes));
     }
     const std::string& bytes = *shared;
+    if (a.kind == Asset::Kind::Scene && shared.use_count() > 1) {
+      // Every scene is registered as its own text: a further scene naming this entry holds
+      // another copy, and pays for it.
+      if (bytes.size() > budget) {
+        fail(error, "bundle inflates beyond " + budgetText(inflateLimit) + " at " + a.entry);
+        return std::nullopt;
+      }
+      budget -= bytes.size();
+    }
     if (a.kind == Asset::Kind::Template || a.kind == Asset::Kind::Scene) {
       if (std::string why; !BoundedJson::accept(bytes, &why)) {
         fail(error, "bundle asset " + a.name + " is not JSON: " + why);
@@ -311,16 +320,22 @@ std::shared_ptr<Asset> AssetBundle::loadAsset(const std::string& name) {
       break;
     case Asset::Kind::Template:
     case Asset::Kind::Scene: {
-      auto j = BoundedJson::parse(*data);
+      std::weak_ptr<const nlohmann::json>& cached = parsed_[a.entry];
+      auto j = cached.lock();
+      if (!j) {
+        j = std::make_shared<const nlohmann::json>(BoundedJson::parse(*data));
+        cached = j;
+      }
       asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), std::move(j));
       break;
     }
     case Asset::Kind::Text:
     case Asset::Kind::Bytes:
-      asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), nlohmann::json());
+      asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), nullptr);
       break;
     default:
-      asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), a.properties);
+      asset = std::make_shared<Asset>(a.name, a.kind, std::move(data),
+                                      std::make_shared<const nlohmann::json>(a.properties));
   }
   if (asset) taken_[name] = asset;
   return asset;
@@ -338,6 +353,7 @@ void AssetBundle::unload(bool unloadAllLoadedObjects) {
   if (unloadAllLoadedObjects)
     for (auto& [name, asset] : taken_) asset->release();
   taken_.clear();
+  parsed_.clear();
   contents_.entries.clear();
   unloaded_ = true;
 }

@@ -21,9 +21,9 @@ class Asset : public Object {
  public:
   using Kind = AssetBundleIndex::Kind;
   Asset(std::string name, Kind kind, std::string data, nlohmann::json properties);
-  // Bytes shared with other assets naming the same entry.
+  // Bytes, and their parsed JSON, shared with other assets naming the same entry.
   Asset(std::string name, Kind kind, std::shared_ptr<const std::string> data,
-        nlohmann::json properties);
+        std::shared_ptr<const nlohmann::json> json);
   ~Asset() override = default;
 
   Kind kind() const { return kind_; }
@@ -31,7 +31,7 @@ class Asset : public Object {
   // Text and bytes: the content; templates, scenes, the manifest: the JSON text.
   const std::string& data() const { return *data_; }
   // Templates and scenes: the parsed JSON; records: their properties.
-  const nlohmann::json& json() const { return json_; }
+  const nlohmann::json& json() const { return *json_; }
   // A scene-object template (SceneBuilder's object form).
   bool isTemplate() const { return kind_ == Kind::Template; }
   // Destroyed by an unload that asked for it: content dropped.
@@ -40,8 +40,8 @@ class Asset : public Object {
 
  private:
   Kind kind_;
-  std::shared_ptr<const std::string> data_;  // never null
-  nlohmann::json json_;
+  std::shared_ptr<const std::string> data_;     // never null
+  std::shared_ptr<const nlohmann::json> json_;  // never null
   bool released_ = false;
 };
 
@@ -121,6 +121,8 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   Contents contents_;
   std::map<std::string, std::size_t, std::less<>> byName_;  // position in the index
   std::map<std::string, std::shared_ptr<Asset>> taken_;
+  // Templates and scenes naming one entry share its document while any of them is held.
+  std::map<std::string, std::weak_ptr<const nlohmann::json>> parsed_;
   bool unloaded_ = false;
 };
 

@@ -92,3 +92,35 @@ TEST_F(BundleBombTest, ABundleInflatingPastItsSettingFails) {
     }
   }
 }
+
+TEST_F(BundleBombTest, TemplatesShareOneDocumentAndEachFurtherSceneCopyIsCounted) {
+  // One 1 MiB scene entry: every scene registered from it is a copy of its own.
+  const std::string scene = R"({"objects":[],"pad":")" + std::string(kMiB, 'x') + "\"}";
+  const auto write = [&](const std::string& file, int scenes) {
+    engine::AssetBundleIndex index;
+    index.name = file;
+    for (int i = 0; i < 4; ++i)
+      index.assets.push_back(
+          {"t" + std::to_string(i), engine::AssetBundleIndex::Kind::Template, "prefab", {}});
+    for (int i = 0; i < scenes; ++i)
+      index.assets.push_back(
+          {"s" + std::to_string(i), engine::AssetBundleIndex::Kind::Scene, "scene", {}});
+    std::string error;
+    const std::string at = (dir.path() / file).string();
+    EXPECT_TRUE(engine::AssetBundleWriter::write(
+        at, index, {{"prefab", R"({"name":"Coin"})"}, {"scene", scene}}, &error))
+        << error;
+    return at;
+  };
+  engine::Application::configure({{"bundle.maxInflatedMiB", 4}});
+  std::string error;
+  auto bundle = engine::AssetBundle::loadFromFile(write("few.ab", 3), &error);
+  ASSERT_NE(bundle, nullptr) << error;
+  const auto first = bundle->loadAsset("t0");
+  for (const char* name : {"t1", "t2", "t3"})
+    EXPECT_EQ(&bundle->loadAsset(name)->json(), &first->json()) << name;
+  EXPECT_EQ(first->json()["name"], "Coin");
+
+  EXPECT_EQ(engine::AssetBundle::loadFromFile(write("many.ab", 8), &error), nullptr);
+  EXPECT_NE(error.find("bundle inflates beyond 4 MiB"), std::string::npos) << error;
+}
