@@ -33,7 +33,7 @@ void publishGraphics(script::Runtime& rt) {
           [](Image& i, bool on) { i.setPreserveAspect(on); },
           "Draws the sprite at its own aspect ratio.")
       .property(
-          "spriteName", [](Image& i) { return i.sprite() ? i.sprite()->name : std::string(); },
+          "spriteName", [](Image& i) { return i.sprite() ? i.sprite()->name() : std::string(); },
           "The sprite's name (empty without one).")
       .method(
           "SetNativeSize", [](Image& i) { i.setNativeSize(); },

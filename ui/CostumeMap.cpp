@@ -16,7 +16,7 @@ std::shared_ptr<costume_table> CostumeMap::GetCostumeByName(const std::string& n
     cache_info.emplace();
     if (map.empty()) throw std::runtime_error("服装map为空");
     for (const auto& entry : map) {
-      const std::string key = entry && entry->sprite ? entry->sprite->name : std::string();
+      const std::string key = entry && entry->sprite ? entry->sprite->name() : std::string();
       if (!cache_info->emplace(key, entry).second)
         throw std::runtime_error("CostumeMap: two costumes named \"" + key + "\"");
     }

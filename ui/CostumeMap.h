@@ -8,7 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Values.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace Tarvic {
 

@@ -63,8 +63,8 @@ void ImageNum::SetNum(const std::string& text) {
     const auto& sprite = numSprites[static_cast<std::size_t>((*glyphs)[i])];
     img->setSprite(sprite);
     img->setNativeSize();
-    if (sprite && sprite->height > 0 && img->rectTransform())
-      img->rectTransform()->setSizeDelta({h * sprite->width / sprite->height, h});
+    if (sprite && sprite->height() > 0 && img->rectTransform())
+      img->rectTransform()->setSizeDelta({h * sprite->width() / sprite->height(), h});
   }
 }
 

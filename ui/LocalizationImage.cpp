@@ -14,7 +14,7 @@ void LocalizationImage::start() {
   auto manager = LocalizationUIManager::existing();
   auto table = manager ? manager->spriteMap.lock() : nullptr;
   if (!table) return;
-  if (auto variant = table->getSpriteByName(image->sprite()->name + "_" + table->lan))
+  if (auto variant = table->getSpriteByName(image->sprite()->name() + "_" + table->lan))
     image->setSprite(std::move(variant));
 }
 

@@ -17,6 +17,6 @@ bool readSpriteList(const nlohmann::json& j, SpriteList& out) {
 
 std::shared_ptr<engine::Sprite> findSprite(const SpriteList& sprites, const std::string& name) {
   for (const auto& s : sprites)
-    if (s && s->name == name) return s;
+    if (s && s->name() == name) return s;
   return nullptr;
 }

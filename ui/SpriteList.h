@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 
 using SpriteList = std::vector<std::shared_ptr<engine::Sprite>>;
 

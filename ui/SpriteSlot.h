@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 
 // What a world-space sprite renderer offers the sprite numbers: a sprite to show and whether it
 // is shown. The scene's sprite renderer implements it.

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/VertexHelper.h"
 
 // A UI graphic that builds its own mesh out of quads, optionally textured by a sprite.

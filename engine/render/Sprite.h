@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/Object.h"
@@ -8,20 +9,35 @@
 
 namespace engine {
 
+class Asset;
 class Texture;
 
-// A rectangle of a texture drawn as a 2D image: its pixel rect, pivot (0..1 of the rect) and
-// pixels per world unit.
+// A rectangle of a texture drawn as a 2D image, by sprite renderers and UI images alike: its
+// pixel rect (whose size is an image's native size), pivot (0..1 of the rect), pixels per world
+// unit and the borders of a sliced sprite. A sprite read from a bundle record names the atlas
+// it is cut from; the texture itself is set when one is loaded.
 class Sprite : public Object {
  public:
   static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, const Rect& rect,
                                         const Vector2& pivot = {0.5f, 0.5f},
                                         float pixelsPerUnit = 100, std::string name = {});
+  // From a record's properties: {"width": 32, "height": 32, "pixelsPerUnit": 100,
+  // "border": [l, b, r, t], "texture": "atlas", "name": "..."}; missing values keep the
+  // defaults, a wrongly typed or out-of-range one makes the record unusable (null).
+  static std::shared_ptr<Sprite> fromJson(const std::string& name, const nlohmann::json& props);
+  // A bundle asset of kind sprite; null for other kinds or bad properties.
+  static std::shared_ptr<Sprite> fromAsset(const Asset& asset);
 
   const std::shared_ptr<Texture>& texture() const { return texture_; }
   const Rect& rect() const { return rect_; }
   const Vector2& pivot() const { return pivot_; }
   float pixelsPerUnit() const { return pixelsPerUnit_; }
+  // Native size in pixels.
+  float width() const { return rect_.width; }
+  float height() const { return rect_.height; }
+  const Vector4& border() const { return border_; }  // left, bottom, right, top
+  // The atlas or texture the sprite is cut from, by name.
+  const std::string& textureName() const { return textureName_; }
   // World size of the sprite drawn unscaled.
   Vector2 size() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
 
@@ -33,6 +49,8 @@ class Sprite : public Object {
   Rect rect_;
   Vector2 pivot_;
   float pixelsPerUnit_;
+  Vector4 border_{0, 0, 0, 0};
+  std::string textureName_;
 };
 
 }  // namespace engine

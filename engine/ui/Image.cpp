@@ -19,8 +19,8 @@ void Image::setPreserveAspect(bool on) {
 
 float Image::preferredSize(int axis) const {
   if (!sprite_) return 0;
-  const float scale = kReferencePixelsPerUnit / sprite_->pixelsPerUnit;
-  return (axis == 0 ? sprite_->width : sprite_->height) * scale;
+  const float scale = kReferencePixelsPerUnit / sprite_->pixelsPerUnit();
+  return (axis == 0 ? sprite_->width() : sprite_->height()) * scale;
 }
 
 void Image::setNativeSize() {
@@ -36,9 +36,9 @@ void Image::onPopulateMesh(VertexHelper& vh) {
   RectTransform* rt = rectTransform();
   if (!rt) return;
   Rect r = rt->rect();
-  if (preserveAspect_ && sprite_ && sprite_->width > 0 && sprite_->height > 0 && r.width > 0 &&
+  if (preserveAspect_ && sprite_ && sprite_->width() > 0 && sprite_->height() > 0 && r.width > 0 &&
       r.height > 0) {
-    const float spriteRatio = sprite_->width / sprite_->height;
+    const float spriteRatio = sprite_->width() / sprite_->height();
     const float rectRatio = r.width / r.height;
     const Vector2& pivot = rt->pivot();
     if (spriteRatio > rectRatio) {

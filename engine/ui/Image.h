@@ -4,7 +4,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutController.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 

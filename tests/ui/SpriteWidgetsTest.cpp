@@ -25,11 +25,7 @@ namespace {
 using engine::Sprite;
 
 std::shared_ptr<Sprite> sprite(const std::string& name, float w = 10, float h = 20) {
-  auto s = std::make_shared<Sprite>();
-  s->name = name;
-  s->width = w;
-  s->height = h;
-  return s;
+  return Sprite::create(nullptr, {0, 0, w, h}, {0.5f, 0.5f}, 100, name);
 }
 
 class SpriteWidgetsTest : public uitest::UiTest {
@@ -119,7 +115,7 @@ class ImageNumTest : public SpriteWidgetsTest {
     std::vector<std::string> out;
     for (const auto& w : num->numImages)
       if (auto img = w.lock(); img && img->gameObject()->activeSelf())
-        out.push_back(img->sprite()->name);
+        out.push_back(img->sprite()->name());
     return out;
   }
   std::shared_ptr<engine::GameObject> row;
@@ -137,7 +133,7 @@ TEST_F(ImageNumTest, ImagesPerCharacterAtTheTemplateHeight) {
     auto img = num->numImages[i].lock();
     EXPECT_EQ(img->gameObject()->transform().parent(), &row->transform());
     const auto& s = img->sprite();
-    EXPECT_EQ(img->rectTransform()->size(), engine::Vector2(40 * s->width / s->height, 40));
+    EXPECT_EQ(img->rectTransform()->size(), engine::Vector2(40 * s->width() / s->height(), 40));
   }
   // A shorter number hides the surplus and keeps it; the same text again changes nothing.
   num->SetNum(-3.0);
@@ -171,15 +167,15 @@ TEST_F(SpriteWidgetsTest, LocalizedImagesTakeTheRegisteredVariantWhenTheyStart) 
   };
   auto unregistered = make("Before", sprite("btn_ok"));
   frame();
-  EXPECT_EQ(unregistered->sprite()->name, "btn_ok");  // no table yet
+  EXPECT_EQ(unregistered->sprite()->name(), "btn_ok");  // no table yet
 
   LocalizationUIManager::Instance()->spriteMap = table;
   auto ok = make("Ok", sprite("btn_ok"));
   auto missing = make("Missing", sprite("btn_cancel"));
   auto bare = make("Bare", nullptr);
   frame();
-  EXPECT_EQ(ok->sprite()->name, "btn_ok_en_us");
-  EXPECT_EQ(missing->sprite()->name, "btn_cancel");
+  EXPECT_EQ(ok->sprite()->name(), "btn_ok_en_us");
+  EXPECT_EQ(missing->sprite()->name(), "btn_cancel");
   EXPECT_EQ(bare->sprite(), nullptr);
 
   // Another table later changes only images that start afterwards.
@@ -190,8 +186,8 @@ TEST_F(SpriteWidgetsTest, LocalizedImagesTakeTheRegisteredVariantWhenTheyStart) 
   LocalizationUIManager::Instance()->spriteMap = fr;
   auto later = make("Later", sprite("btn_ok"));
   frame();
-  EXPECT_EQ(ok->sprite()->name, "btn_ok_en_us");
-  EXPECT_EQ(later->sprite()->name, "btn_ok_fr");
+  EXPECT_EQ(ok->sprite()->name(), "btn_ok_en_us");
+  EXPECT_EQ(later->sprite()->name(), "btn_ok_fr");
 }
 
 }  // namespace
@@ -233,7 +229,7 @@ class SpriteNumTest : public SpriteWidgetsTest {
       auto* r = dynamic_cast<TestSpriteRenderer*>(s.get());
       char x[16];
       std::snprintf(x, sizeof x, "%.2f", r->transform()->localPosition().x);
-      out.push_back(s->slotSprite()->name + "@" + x);
+      out.push_back(s->slotSprite()->name() + "@" + x);
       EXPECT_EQ(r->transform()->localPosition().y, 1);
       EXPECT_EQ(r->transform()->localScale(), engine::Vector3(2, 2, 2));
     }

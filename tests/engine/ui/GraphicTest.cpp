@@ -105,7 +105,7 @@ TEST_F(UiTest, ImageNativeSizeAndAspectComeFromItsSprite) {
                       {{"width", 64}, {"height", 32}, {"pixelsPerUnit", 200}});
   auto sprite = engine::Sprite::fromAsset(asset);
   ASSERT_TRUE(sprite);
-  EXPECT_EQ(sprite->name, "Coin");
+  EXPECT_EQ(sprite->name(), "Coin");
   image->setSprite(sprite);
   image->setNativeSize();
   // 200 pixels per unit against the reference 100: half size, anchors collapsed.
@@ -202,8 +202,8 @@ TEST_F(UiTest, SceneFilesAuthorGraphics) {
   ASSERT_EQ(roots.size(), 1u);
   auto icon = roots[0]->transform().find("Icon")->gameObject()->getComponent<engine::Image>();
   ASSERT_TRUE(icon && icon->sprite());
-  EXPECT_EQ(icon->sprite()->name, "Coin");
-  EXPECT_FLOAT_EQ(icon->sprite()->width, 64);
+  EXPECT_EQ(icon->sprite()->name(), "Coin");
+  EXPECT_FLOAT_EQ(icon->sprite()->width(), 64);
   EXPECT_FALSE(icon->raycastTarget);
   EXPECT_TRUE(icon->preserveAspect());
   EXPECT_EQ(icon->color(), (engine::Color{1, 0, 0, 1}));
