@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include "bind/ComponentClasses.h"
@@ -6,6 +7,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIEffect.h"
 #include "script/Class.h"
 
 namespace bind {
@@ -26,8 +28,7 @@ void publishGraphics(script::Runtime& rt) {
           "SetVerticesDirty", [](Graphic& g) { g.setVerticesDirty(); },
           "Rebuilds its mesh at the end of the frame.");
   using engine::Image;
-  ComponentClasses::publish<Image>(rt, "Engine.UI.Image", "A sprite over the rectangle.")
-      .base<Graphic>()
+  ComponentClasses::publish<Image, Graphic>(rt, "Engine.UI.Image", "A sprite over the rectangle.")
       .property(
           "preserveAspect", [](Image& i) { return i.preserveAspect(); },
           [](Image& i, bool on) { i.setPreserveAspect(on); },
@@ -39,8 +40,8 @@ void publishGraphics(script::Runtime& rt) {
           "SetNativeSize", [](Image& i) { i.setNativeSize(); },
           "Sizes the rectangle to the sprite's native size.");
   using engine::RawImage;
-  ComponentClasses::publish<RawImage>(rt, "Engine.UI.RawImage", "A texture over the rectangle.")
-      .base<Graphic>()
+  ComponentClasses::publish<RawImage, Graphic>(rt, "Engine.UI.RawImage",
+                                               "A texture over the rectangle.")
       .property(
           "texture", [](RawImage& r) { return r.texture(); },
           [](RawImage& r, std::string name) { r.setTexture(std::move(name)); },
@@ -50,8 +51,7 @@ void publishGraphics(script::Runtime& rt) {
           [](RawImage& r, engine::Rect uv) { r.setUvRect(uv); },
           "The part of the texture drawn, in 0..1.");
   using engine::Text;
-  ComponentClasses::publish<Text>(rt, "Engine.UI.Text", "Text drawn in the rectangle.")
-      .base<Graphic>()
+  ComponentClasses::publish<Text, Graphic>(rt, "Engine.UI.Text", "Text drawn in the rectangle.")
       .property(
           "text", [](Text& t) { return t.text; },
           [](Text& t, std::string s) { t.setText(std::move(s)); }, "The text.")
@@ -77,6 +77,20 @@ void publishGraphics(script::Runtime& rt) {
             o.setDirty();
           },
           "How far the outline reaches.");
+  using engine::UIEffect;
+  ComponentClasses::publish<UIEffect>(
+      rt, "Engine.UI.UIEffect",
+      "A grey, sepia or negative colour effect on the graphic's mesh, by a factor.")
+      .property(
+          "effectMode", [](UIEffect& e) { return static_cast<std::int32_t>(e.effectMode()); },
+          [](UIEffect& e, std::int32_t m) {
+            if (m >= 0 && m <= 3) e.setEffectMode(static_cast<UIEffect::EffectMode>(m));
+          },
+          "0 none, 1 grey, 2 sepia, 3 negative.")
+      .property(
+          "effectFactor", [](UIEffect& e) { return e.effectFactor(); },
+          [](UIEffect& e, float f) { e.setEffectFactor(f); },
+          "How far the colours move to the effect, 0 to 1.");
 }
 
 }  // namespace bind

@@ -105,4 +105,24 @@ TEST_F(UiTypesTest, ScriptTweensChainAndCallBack) {
             "0");  // the sequence, not the transform, is the target of the parts
 }
 
+TEST_F(UiTypesTest, ComponentsReachTheMembersOfThePublishedComponentTheyDeriveFrom) {
+  // Each line sets a member of the base class through the derived one and reads it back.
+  EXPECT_EQ(eval(R"(
+    local go = Engine.GameObject("W")
+    local out = {}
+    local image = go:AddComponent(Engine.UI.Image)
+    image.raycastTarget = false
+    out[#out + 1] = tostring(image.raycastTarget)
+    image.color = Engine.Color(0, 0, 0, 0.5)
+    out[#out + 1] = tostring(image.color.a)
+    local button = go:AddComponent(Engine.UI.Button)
+    button.interactable = false
+    out[#out + 1] = tostring(button.interactable)
+    local row = Engine.GameObject("Row"):AddComponent(Engine.UI.HorizontalLayoutGroup)
+    row:SetDirty()
+    out[#out + 1] = "dirty"
+    return table.concat(out, " "))"),
+            "false 0.5 false dirty");
+}
+
 }  // namespace
