@@ -285,8 +285,8 @@ int list(const std::string& path) {
   }
   std::cout << contents->index.toJson().dump(2) << "\n";
   for (const auto& [name, bytes] : contents->entries) {
-    std::cout << name << "\t" << bytes.size() << " bytes";
-    if (const auto image = engine::ImageHeader::read(bytes))
+    std::cout << name << "\t" << bytes->size() << " bytes";
+    if (const auto image = engine::ImageHeader::read(*bytes))
       std::cout << "\t" << engine::ImageHeader::formatName(image->format) << " " << image->width
                 << "x" << image->height;
     std::cout << "\n";

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -77,6 +79,23 @@ bool parseCount(const std::string& text, long long min, long long* out) {
   return true;
 }
 
+// ": <reason>" of a failed file-system call, or nothing.
+std::string because(const std::error_code& ec) { return ec ? ": " + ec.message() : ""; }
+
+// Whether files can be made in `dir`: a mode or mount that forbids it would otherwise surface
+// as a failure deep in the boot.
+bool writable(const fs::path& dir, std::string* why) {
+  std::string probe = (dir / ".luahost-probe-XXXXXX").string();
+  const int fd = mkstemp(probe.data());
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  close(fd);
+  unlink(probe.c_str());
+  return true;
+}
+
 // One line, whatever the reason's own layout (script errors come with tabs and newlines).
 int fail(const std::string& reason) {
   std::string line;
@@ -130,23 +149,33 @@ int runRun(const std::vector<std::string>& args) {
     schedule = snapshot::SnapshotSchedule::every(snapshot::SnapshotSchedule::kDefaultEvery);
   }
 
+  // Every file-system call here takes an error code: a link loop or a forbidden directory
+  // is a reason to stop, not an exception.
   std::error_code ec;
   fs::path appDir = fs::absolute(cl.positionals()[0], ec);
-  if (ec || !fs::is_directory(appDir)) return fail(cl.positionals()[0] + " is not a directory");
+  if (ec || !fs::is_directory(appDir, ec))
+    return fail(cl.positionals()[0] + " is not a directory" + because(ec));
   appDir = appDir.lexically_normal();
   if (appDir.has_filename() == false) appDir = appDir.parent_path();
 
   nlohmann::json settings;
   if (!AppSettings::load((appDir / "luahost.json").string(), settings, &error)) return fail(error);
   if (!AppSettings::applyOverrides(settings, cl.values("set"), &error)) return fail(error);
+  if (!AppSettings::check(settings, &error)) return fail(error);
 
-  std::string appId = settings.value("appId", appDir.filename().string());
+  const auto appId = AppSettings::appId(settings, appDir.filename().string(), &error);
+  if (!appId) return fail(error);
   fs::path dataDir =
-      cl.value("data") ? fs::path(*cl.value("data")) : fs::path(defaultDataDir(appId));
-  fs::create_directories(dataDir, ec);
-  if (!fs::is_directory(dataDir))
-    return fail("cannot create the writable directory " + dataDir.string());
-  dataDir = fs::absolute(dataDir).lexically_normal();
+      cl.value("data") ? fs::path(*cl.value("data")) : fs::path(defaultDataDir(*appId));
+  std::error_code made;
+  fs::create_directories(dataDir, made);
+  if (!fs::is_directory(dataDir, ec))
+    return fail("cannot create the writable directory " + dataDir.string() +
+                because(made ? made : ec));
+  dataDir = fs::absolute(dataDir, ec).lexically_normal();
+  if (ec) return fail("the writable directory " + dataDir.string() + " is unusable" + because(ec));
+  if (std::string why; !writable(dataDir, &why))
+    return fail("the writable directory " + dataDir.string() + " is not writable: " + why);
 
   auto& engine = engine::Engine::instance();
   engine.setDeterministic(cl.has("deterministic"));

@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include "engine/Application.h"
+#include "engine/BoundedJson.h"
 #include "engine/LocalCompletion.h"
 #include "engine/SceneManager.h"
 #include "engine/WebRequest.h"
@@ -24,8 +26,14 @@ bool fail(std::string* error, std::string text) {
   return false;
 }
 
-// The whole entry, checked against its stored CRC by libzip as it is read.
-bool readEntry(zip_t* z, const std::string& entry, std::string* out, std::string* error) {
+std::string budgetText(std::uint64_t bytes) {
+  return std::to_string(bytes >> 20) + " MiB (setting " + AssetBundle::kInflateLimitSetting + ")";
+}
+
+// The whole entry, checked against its stored CRC by libzip as it is read. `budget` is what
+// the bundle may still inflate; the entry's bytes are taken from it.
+bool readEntry(zip_t* z, const std::string& entry, std::string* out, std::uint64_t* budget,
+               std::uint64_t limit, std::string* error) {
   zip_int64_t idx = zip_name_locate(z, entry.c_str(), 0);
   if (idx < 0) return fail(error, "bundle entry missing: " + entry);
   zip_stat_t st;
@@ -34,6 +42,8 @@ bool readEntry(zip_t* z, const std::string& entry, std::string* out, std::string
     return fail(error, "bundle entry unreadable: " + entry);
   if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxEntryBytes)
     return fail(error, "bundle entry too large: " + entry);
+  const std::string overBudget = "bundle inflates beyond " + budgetText(limit) + " at " + entry;
+  if ((st.valid & ZIP_STAT_SIZE) && st.size > *budget) return fail(error, overBudget);
   zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(idx), 0);
   if (!f) return fail(error, "bundle entry unreadable: " + entry + ": " + zip_strerror(z));
   out->clear();
@@ -52,8 +62,14 @@ bool readEntry(zip_t* z, const std::string& entry, std::string* out, std::string
       ok = fail(error, "bundle entry too large: " + entry);
       break;
     }
+    // The stored size may lie: the budget holds for the bytes actually inflated.
+    if (out->size() > *budget) {
+      ok = fail(error, overBudget);
+      break;
+    }
   }
   zip_fclose(f);
+  if (ok) *budget -= out->size();
   return ok;
 }
 
@@ -85,18 +101,31 @@ void registerScene(const std::string& name, nlohmann::json scene) {
 }  // namespace
 
 Asset::Asset(std::string name, Kind kind, std::string data, nlohmann::json properties)
-    : Object(std::move(name)), kind_(kind), data_(std::move(data)), json_(std::move(properties)) {}
+    : Asset(std::move(name), kind, std::make_shared<const std::string>(std::move(data)),
+            std::make_shared<const nlohmann::json>(std::move(properties))) {}
+
+Asset::Asset(std::string name, Kind kind, std::shared_ptr<const std::string> data,
+             std::shared_ptr<const nlohmann::json> json)
+    : Object(std::move(name)),
+      kind_(kind),
+      data_(data ? std::move(data) : std::make_shared<const std::string>()),
+      json_(json ? std::move(json) : std::make_shared<const nlohmann::json>()) {}
 
 void Asset::release() {
   released_ = true;
-  data_.clear();
-  json_ = nlohmann::json();
+  data_ = std::make_shared<const std::string>();
+  json_ = std::make_shared<const nlohmann::json>();
 }
 
 std::shared_ptr<AssetBundleManifest> AssetBundleManifest::parse(const std::string& text,
                                                                 std::string* error) {
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("bundles") || !j["bundles"].is_array()) {
+  std::string why;
+  auto j = BoundedJson::parse(text, &why);
+  if (j.is_discarded()) {
+    fail(error, "manifest is not JSON: " + why);
+    return nullptr;
+  }
+  if (!j.is_object() || !j.contains("bundles") || !j["bundles"].is_array()) {
     fail(error, "manifest has no bundle list");
     return nullptr;
   }
@@ -148,8 +177,16 @@ std::string AssetBundleManifest::toJsonText(const std::vector<Bundle>& bundles) 
   return nlohmann::json{{"bundles", list}}.dump(1);
 }
 
+std::uint64_t AssetBundle::inflateLimit() {
+  const long long mib = Application::settings().getInt(kInflateLimitSetting, kDefaultInflateMiB);
+  // A limit the bytes of a size_t cannot hold means no practical limit.
+  if (mib <= 0 || mib >= (1ll << 43)) return kDefaultInflateMiB << 20;
+  return static_cast<std::uint64_t>(mib) << 20;
+}
+
 std::optional<AssetBundle::Contents> AssetBundle::read(const std::string& archive,
-                                                       std::string* error) {
+                                                       std::string* error,
+                                                       std::uint64_t inflateLimit) {
   zip_error_t zerr;
   zip_error_init(&zerr);
   zip_source_t* src = zip_source_buffer_create(archive.data(), archive.size(), 0, &zerr);
@@ -166,8 +203,10 @@ std::optional<AssetBundle::Contents> AssetBundle::read(const std::string& archiv
     return std::nullopt;
   }
   zip_error_fini(&zerr);
+  std::uint64_t budget = inflateLimit;
   std::string indexText;
-  if (!readEntry(z.get(), AssetBundleIndex::kEntryName, &indexText, error)) return std::nullopt;
+  if (!readEntry(z.get(), AssetBundleIndex::kEntryName, &indexText, &budget, inflateLimit, error))
+    return std::nullopt;
   std::string indexError;
   auto index = AssetBundleIndex::parse(indexText, &indexError);
   if (!index) {
@@ -175,13 +214,29 @@ std::optional<AssetBundle::Contents> AssetBundle::read(const std::string& archiv
     return std::nullopt;
   }
   Contents c{std::move(*index), {}};
+  // Assets naming the same entry share one copy of its bytes, inflated once.
+  std::map<std::string, std::shared_ptr<const std::string>> byEntry;
   for (const auto& a : c.index.assets) {
     if (!AssetBundleIndex::hasEntry(a.kind)) continue;
-    std::string bytes;
-    if (!readEntry(z.get(), a.entry, &bytes, error)) return std::nullopt;
+    std::shared_ptr<const std::string>& shared = byEntry[a.entry];
+    if (!shared) {
+      std::string bytes;
+      if (!readEntry(z.get(), a.entry, &bytes, &budget, inflateLimit, error)) return std::nullopt;
+      shared = std::make_shared<const std::string>(std::move(bytes));
+    }
+    const std::string& bytes = *shared;
+    if (a.kind == Asset::Kind::Scene && shared.use_count() > 1) {
+      // Every scene is registered as its own text: a further scene naming this entry holds
+      // another copy, and pays for it.
+      if (bytes.size() > budget) {
+        fail(error, "bundle inflates beyond " + budgetText(inflateLimit) + " at " + a.entry);
+        return std::nullopt;
+      }
+      budget -= bytes.size();
+    }
     if (a.kind == Asset::Kind::Template || a.kind == Asset::Kind::Scene) {
-      if (!nlohmann::json::accept(bytes)) {
-        fail(error, "bundle asset " + a.name + " is not JSON");
+      if (std::string why; !BoundedJson::accept(bytes, &why)) {
+        fail(error, "bundle asset " + a.name + " is not JSON: " + why);
         return std::nullopt;
       }
     } else if (a.kind == Asset::Kind::Manifest) {
@@ -194,26 +249,29 @@ std::optional<AssetBundle::Contents> AssetBundle::read(const std::string& archiv
       fail(error, "bundle asset " + a.name + " is not a PNG or JPEG image");
       return std::nullopt;
     }
-    c.entries[a.name] = std::move(bytes);
+    c.entries[a.name] = shared;
   }
   return c;
 }
 
 std::optional<AssetBundle::Contents> AssetBundle::readFile(const std::string& location,
-                                                           std::string* error) {
+                                                           std::string* error,
+                                                           std::uint64_t inflateLimit) {
   auto bytes = readPackagedBlocking(location);
   if (!bytes) {
     fail(error, "Cannot read file: " + location);
     return std::nullopt;
   }
-  return read(*bytes, error);
+  return read(*bytes, error, inflateLimit);
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::create(Contents contents) {
   std::shared_ptr<AssetBundle> b(new AssetBundle(std::move(contents)));
   for (const auto& a : b->contents_.index.assets) {
     if (a.kind != Asset::Kind::Scene) continue;
-    auto j = nlohmann::json::parse(b->contents_.entries[a.name], nullptr, false);
+    auto entry = b->contents_.entries.find(a.name);
+    if (entry == b->contents_.entries.end()) continue;
+    auto j = BoundedJson::parse(*entry->second);
     if (j.is_object()) registerScene(a.name, std::move(j));
   }
   return b;
@@ -221,7 +279,7 @@ std::shared_ptr<AssetBundle> AssetBundle::create(Contents contents) {
 
 std::shared_ptr<AssetBundle> AssetBundle::loadFromFile(const std::string& location,
                                                        std::string* error) {
-  auto c = readFile(location, error);
+  auto c = readFile(location, error, inflateLimit());
   if (!c) return nullptr;
   return create(std::move(*c));
 }
@@ -252,26 +310,32 @@ std::shared_ptr<Asset> AssetBundle::loadAsset(const std::string& name) {
   auto pos = byName_.find(name);
   if (pos == byName_.end()) return nullptr;
   const AssetBundleIndex::Entry& a = contents_.index.assets[pos->second];
-  // The asset takes over the entry's bytes: it is handed out again from taken_.
-  std::string data;
+  // The asset takes over its share of the entry's bytes: it is handed out again from taken_.
+  std::shared_ptr<const std::string> data;
   if (auto entry = contents_.entries.find(name); entry != contents_.entries.end()) {
     data = std::move(entry->second);
     contents_.entries.erase(entry);
   }
+  if (!data) data = std::make_shared<const std::string>();
   std::shared_ptr<Asset> asset;
   switch (a.kind) {
     case Asset::Kind::Manifest:
-      asset = AssetBundleManifest::parse(data, nullptr);
+      asset = AssetBundleManifest::parse(*data, nullptr);
       break;
     case Asset::Kind::Template:
     case Asset::Kind::Scene: {
-      auto j = nlohmann::json::parse(data, nullptr, false);
+      std::weak_ptr<const nlohmann::json>& cached = parsed_[a.entry];
+      auto j = cached.lock();
+      if (!j) {
+        j = std::make_shared<const nlohmann::json>(BoundedJson::parse(*data));
+        cached = j;
+      }
       asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), std::move(j));
       break;
     }
     case Asset::Kind::Text:
     case Asset::Kind::Bytes:
-      asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), nlohmann::json());
+      asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), nullptr);
       break;
     case Asset::Kind::Sprite: {
       // A sprite cut from an image of this bundle carries the image's bytes.
@@ -287,7 +351,8 @@ std::shared_ptr<Asset> AssetBundle::loadAsset(const std::string& name) {
       break;
     }
     default:
-      asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), a.properties);
+      asset = std::make_shared<Asset>(a.name, a.kind, std::move(data),
+                                      std::make_shared<const nlohmann::json>(a.properties));
   }
   if (asset) taken_[name] = asset;
   return asset;
@@ -305,6 +370,7 @@ void AssetBundle::unload(bool unloadAllLoadedObjects) {
   if (unloadAllLoadedObjects)
     for (auto& [name, asset] : taken_) asset->release();
   taken_.clear();
+  parsed_.clear();
   contents_.entries.clear();
   unloaded_ = true;
 }
@@ -326,10 +392,11 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundleCreateRequest::start(std::s
   std::shared_ptr<AssetBundleCreateRequest> req(new AssetBundleCreateRequest(std::move(location)));
   req->shared_ = std::make_shared<Shared>();
   auto completion = LocalCompletion::expect();
-  req->worker_ = std::thread([shared = req->shared_, location = req->location_, completion] {
+  const std::uint64_t limit = AssetBundle::inflateLimit();  // settings are main-thread state
+  req->worker_ = std::thread([shared = req->shared_, location = req->location_, completion, limit] {
     auto contents = std::make_shared<std::optional<AssetBundle::Contents>>();
     auto error = std::make_shared<std::string>();
-    *contents = AssetBundle::readFile(location, error.get());
+    *contents = AssetBundle::readFile(location, error.get(), limit);
     completion->finish([shared, contents, error] {
       if (*contents) {
         shared->bundle = AssetBundle::create(std::move(**contents));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -20,14 +21,17 @@ class Asset : public Object {
  public:
   using Kind = AssetBundleIndex::Kind;
   Asset(std::string name, Kind kind, std::string data, nlohmann::json properties);
+  // Bytes, and their parsed JSON, shared with other assets naming the same entry.
+  Asset(std::string name, Kind kind, std::shared_ptr<const std::string> data,
+        std::shared_ptr<const nlohmann::json> json);
   ~Asset() override = default;
 
   Kind kind() const { return kind_; }
   const char* kindName() const { return AssetBundleIndex::kindName(kind_); }
   // Text and bytes: the content; templates, scenes, the manifest: the JSON text.
-  const std::string& data() const { return data_; }
+  const std::string& data() const { return *data_; }
   // Templates and scenes: the parsed JSON; records: their properties.
-  const nlohmann::json& json() const { return json_; }
+  const nlohmann::json& json() const { return *json_; }
   // A scene-object template (SceneBuilder's object form).
   bool isTemplate() const { return kind_ == Kind::Template; }
   // Destroyed by an unload that asked for it: content dropped.
@@ -36,8 +40,8 @@ class Asset : public Object {
 
  private:
   Kind kind_;
-  std::string data_;
-  nlohmann::json json_;
+  std::shared_ptr<const std::string> data_;     // never null
+  std::shared_ptr<const nlohmann::json> json_;  // never null
   bool released_ = false;
 };
 
@@ -73,14 +77,24 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   // What a worker reads from an archive, before it becomes a bundle on the main thread.
   struct Contents {
     AssetBundleIndex index;
-    std::map<std::string, std::string> entries;  // asset name -> entry bytes
+    // asset name -> entry bytes, shared by the assets that name one entry
+    std::map<std::string, std::shared_ptr<const std::string>> entries;
   };
 
+  // The most a bundle may inflate, in MiB, summed over its distinct entries.
+  static constexpr const char* kInflateLimitSetting = "bundle.maxInflatedMiB";
+  static constexpr std::uint64_t kDefaultInflateMiB = 512;
+  // That limit in bytes, from the settings. Main thread.
+  static std::uint64_t inflateLimit();
+
   // Reads an archive held in memory; nullopt with `error` when it is not a readable bundle
-  // (not a zip, truncated, checksum mismatch, bad index, an entry missing). Any thread.
-  static std::optional<Contents> read(const std::string& archive, std::string* error);
+  // (not a zip, truncated, checksum mismatch, bad index, an entry missing, nested too deep,
+  // more than `inflateLimit` bytes inflated). Any thread.
+  static std::optional<Contents> read(const std::string& archive, std::string* error,
+                                      std::uint64_t inflateLimit = kDefaultInflateMiB << 20);
   // Reads a file (bare path or file:// URL). Any thread.
-  static std::optional<Contents> readFile(const std::string& location, std::string* error);
+  static std::optional<Contents> readFile(const std::string& location, std::string* error,
+                                          std::uint64_t inflateLimit = kDefaultInflateMiB << 20);
   // Main thread: the bundle of read contents (registers its scenes).
   static std::shared_ptr<AssetBundle> create(Contents contents);
   // Main thread: read + create in one go; null with `error` on failure.
@@ -107,6 +121,8 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   Contents contents_;
   std::map<std::string, std::size_t, std::less<>> byName_;  // position in the index
   std::map<std::string, std::shared_ptr<Asset>> taken_;
+  // Templates and scenes naming one entry share its document while any of them is held.
+  std::map<std::string, std::weak_ptr<const nlohmann::json>> parsed_;
   bool unloaded_ = false;
 };
 

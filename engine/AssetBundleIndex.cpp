@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "engine/BoundedJson.h"
+
 namespace engine {
 
 namespace {
@@ -65,8 +67,13 @@ bool AssetBundleIndex::hasEntry(Kind kind) {
 }
 
 std::optional<AssetBundleIndex> AssetBundleIndex::parse(std::string_view text, std::string* error) {
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  std::string why;
+  auto j = BoundedJson::parse(text, &why);
+  if (j.is_discarded()) {
+    fail(error, "bundle index is not JSON: " + why);
+    return std::nullopt;
+  }
+  if (!j.is_object()) {
     fail(error, "bundle index is not a JSON object");
     return std::nullopt;
   }

@@ -1,14 +1,13 @@
 #include "engine/JsonUtility.h"
 
+#include "engine/BoundedJson.h"
+
 namespace engine {
 
 JsonResult<nlohmann::json> JsonUtility::parse(std::string_view text) {
   JsonResult<nlohmann::json> out;
-  try {
-    out.value = nlohmann::json::parse(text);
-  } catch (const std::exception& e) {
-    out.error = e.what();
-  }
+  auto value = BoundedJson::parse(text, &out.error);
+  if (!value.is_discarded()) out.value = std::move(value);
   return out;
 }
 

@@ -19,6 +19,7 @@ struct JsonResult {
 // (e.g. NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT). Nothing here throws.
 class JsonUtility {
  public:
+  // Text nested deeper than BoundedJson::kMaxDepth is refused like text that is not JSON.
   static JsonResult<nlohmann::json> parse(std::string_view text);
 
   template <class T>

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/BoundedJson.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -55,7 +56,12 @@ T member(const nlohmann::json& j, const char* key, T fallback, const std::string
 }
 
 std::shared_ptr<GameObject> buildObject(const nlohmann::json& j, const std::string& source,
-                                        std::vector<PendingFields>& pending) {
+                                        std::vector<PendingFields>& pending, std::size_t depth) {
+  // Values built in code are not bounded by the parse: the walk bounds itself.
+  if (depth > BoundedJson::kMaxDepth) {
+    Log::error(source + ": objects " + BoundedJson::tooDeep());
+    return nullptr;
+  }
   if (!j.is_object()) {
     Log::error(source + ": an object entry is not a JSON object");
     return nullptr;
@@ -95,7 +101,7 @@ std::shared_ptr<GameObject> buildObject(const nlohmann::json& j, const std::stri
   }
   if (auto children = j.find("children"); children != j.end() && children->is_array()) {
     for (const auto& cj : *children) {
-      if (auto child = buildObject(cj, source, pending))
+      if (auto child = buildObject(cj, source, pending, depth + 1))
         child->transform().setParent(&go->transform(), false);
     }
   }
@@ -114,7 +120,7 @@ std::vector<std::shared_ptr<GameObject>> SceneBuilder::build(const nlohmann::jso
   std::vector<PendingFields> pending;
   try {
     for (const auto& j : objects)
-      if (auto go = buildObject(j, source, pending)) roots.push_back(std::move(go));
+      if (auto go = buildObject(j, source, pending, 1)) roots.push_back(std::move(go));
     const RootResolver resolver(roots);
     for (const auto& p : pending) {
       for (const auto& [name, value] : p.fields->items()) {
@@ -172,9 +178,10 @@ std::shared_ptr<GameObject> instantiate(const nlohmann::json& templ, Transform* 
 }
 
 std::shared_ptr<GameObject> instantiate(std::string_view templateText, Transform* parent) {
-  auto j = nlohmann::json::parse(templateText, nullptr, false);
+  std::string why;
+  auto j = BoundedJson::parse(templateText, &why);
   if (j.is_discarded()) {
-    Log::error("instantiate: template is not valid JSON");
+    Log::error("instantiate: template is not valid JSON: " + why);
     return nullptr;
   }
   return instantiate(j, parent);

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/BoundedJson.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -44,7 +45,7 @@ std::string sceneName(int index) {
   const std::string& path = s.buildList[index];
   if (!path.empty()) return std::filesystem::path(path).stem().string();
   if (auto it = s.builtins.find(index); it != s.builtins.end()) {
-    auto j = nlohmann::json::parse(it->second, nullptr, false);
+    auto j = BoundedJson::parse(it->second);
     if (j.is_object() && j.contains("name") && j["name"].is_string()) return j["name"];
   }
   return {};
@@ -153,9 +154,10 @@ bool SceneManager::loadNow(int index) {
     Log::error("cannot read scene " + std::to_string(index) + ": " + path);
     ok = false;
   } else {
-    doc = nlohmann::json::parse(*text, nullptr, false);
+    std::string why;
+    doc = BoundedJson::parse(*text, &why);
     if (doc.is_discarded() || !doc.is_object()) {
-      Log::error("scene " + source + " is not a JSON object");
+      Log::error("scene " + source + " is not a JSON object" + (why.empty() ? "" : ": " + why));
       ok = false;
     }
   }

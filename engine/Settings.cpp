@@ -1,5 +1,7 @@
 #include "engine/Settings.h"
 
+#include <cmath>
+
 namespace engine {
 
 const nlohmann::json* Settings::lookup(std::string_view key) const {
@@ -27,7 +29,9 @@ std::string Settings::getString(std::string_view key, std::string fallback) cons
 long long Settings::getInt(std::string_view key, long long fallback) const {
   const auto* v = lookup(key);
   if (v && v->is_number_integer()) return v->get<long long>();
-  if (v && v->is_number_float()) return static_cast<long long>(v->get<double>());
+  // A number beyond the range of long long has no whole value (converting it is undefined).
+  if (v && v->is_number_float() && std::fabs(v->get<double>()) < 9.2e18)
+    return static_cast<long long>(v->get<double>());
   return fallback;
 }
 

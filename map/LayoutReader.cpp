@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/BoundedJson.h"
 #include "map/MapError.h"
 
 namespace {
@@ -56,6 +57,7 @@ class Reading {
   }
 
   bool start_object(std::size_t) {
+    if (!deeper()) return false;
     if (depth_ == 0) topIsObject = true;
     containerValue(false);
     ++depth_;
@@ -74,6 +76,7 @@ class Reading {
     return true;
   }
   bool start_array(std::size_t) {
+    if (!deeper()) return false;
     containerValue(true);
     ++depth_;
     return true;
@@ -98,6 +101,13 @@ class Reading {
 
  private:
   bool inItems() const { return depth_ == 2 && items_; }
+
+  // Layouts are as bounded as every other JSON the host reads, so a hostile one stops here.
+  bool deeper() {
+    if (depth_ < engine::BoundedJson::kMaxDepth) return true;
+    error = engine::BoundedJson::tooDeep();
+    return false;
+  }
 
   // A value that is not a string: wrong for any listed member or item.
   bool notAString() {

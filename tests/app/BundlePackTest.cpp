@@ -60,7 +60,7 @@ TEST_F(BundlePackTest, BuildsBundlesAndTheirManifest) {
                                                        {"Panel", "template"},
                                                        {"data/notes", "text"},
                                                        {"data/table", "bytes"}}));
-  EXPECT_EQ(ui->entries.at("data/table"), std::string("\0\1\2", 3));
+  EXPECT_EQ(*ui->entries.at("data/table"), std::string("\0\1\2", 3));
   auto common =
       engine::AssetBundle::readFile((dir.path() / "out/shared/common.ab").string(), &error);
   ASSERT_TRUE(common) << error;

@@ -49,12 +49,12 @@ TEST_F(EngineTest, ApplicationFactsComeFromSettingsAndPaths) {
 TEST_F(EngineTest, ApplicationDefaultsAndBadSettings) {
   lhtest::LogCapture log;
   Application::configure(nlohmann::json::parse(R"({"systemLanguage": "Klingon",
-      "screen": {"safeArea": [1, 2]}})"));
+      "screen": {"safeArea": [1, 2]}, "targetFrameRate": 1e300})"));
   EXPECT_EQ(Application::systemLanguage(), SystemLanguage::English);
   EXPECT_TRUE(log.contains("unknown systemLanguage setting: Klingon"));
   EXPECT_EQ(Screen::safeArea(), (engine::Rect{0, 0, 1334, 750})) << "whole screen";
   EXPECT_FLOAT_EQ(Application::batteryLevel(), -1.0f);
-  EXPECT_EQ(Application::targetFrameRate(), -1);
+  EXPECT_EQ(Application::targetFrameRate(), -1) << "a number with no whole value is ignored";
   EXPECT_FALSE(Application::deviceUniqueIdentifier().empty());
   Screen::setSleepTimeout(Screen::kNeverSleep);
   EXPECT_EQ(Screen::sleepTimeout(), -1);

@@ -25,7 +25,8 @@ std::uint64_t next() {
   return state;
 }
 
-// Texts that look like the host's inputs, for mutations to start from.
+// Texts that look like the host's inputs, for mutations to start from. Targets that read
+// byte 0 as a selector see ' ' as even and '!' as odd.
 const char* const kSeeds[] = {
     "12345678901234567890",
     "-0.000123",
@@ -35,6 +36,12 @@ const char* const kSeeds[] = {
     "118,101,108,116,111",
     "\x1f\x8b\x08\x00\x00\x00\x00\x00",
     "\x00\x00\x00\x0c\x00\x01\x00\x02",
+    " {\"appId\":\"game\",\"logDevices\":[\"d\"],\"bundle\":{\"maxInflatedMiB\":64}}",
+    "!appId=game\nbundle.maxInflatedMiB=8\nads={\"x\":[1]}",
+    " {\"name\":\"A\",\"children\":[{\"name\":\"B\",\"components\":[{\"type\":\"Text\","
+    "\"fields\":{\"text\":\"hi\"}}],\"transform\":{\"position\":[1,2,3]}}]}",
+    "!{\"objects\":[{\"name\":\"C\",\"components\":[{\"type\":\"Button\"}],"
+    "\"children\":[{\"name\":\"D\",\"layer\":5}]}]}",
     "",
 };
 

@@ -106,6 +106,16 @@ TEST(LayoutReaderTest, FailuresComeInTheOrderTheMembersAreListed) {
   EXPECT_NE(failure(R"({"name": "a")").find("parse_error"), std::string::npos);
 }
 
+TEST(LayoutReaderTest, NestingPastTheLimitIsRefused) {
+  // The top-level object is one level: 255 arrays inside it reach the limit of 256.
+  const auto layout = [](std::size_t arrays) {
+    return R"({"name": "a", "other": )" + std::string(arrays, '[') + std::string(arrays, ']') + "}";
+  };
+  EXPECT_EQ(failure(layout(255)), "");
+  EXPECT_EQ(failure(layout(256)), "map layout: not JSON: nested deeper than 256 levels");
+  EXPECT_EQ(failure(layout(1000000)), "map layout: not JSON: nested deeper than 256 levels");
+}
+
 TEST(LayoutIndicesTest, EntriesAreQuotedAsWritten) {
   LayoutIndices indices;
   const char* texts[] = {"12", " 7", "+7", "007", "-0", "-5", "0", "-2147483648", "2147483647 "};
