@@ -19,29 +19,26 @@ void publishCollider(script::Runtime& rt) {
           "World-space box around the shape, as last read from the transform.");
 
   using engine::BoxCollider;
-  ComponentClasses::publish<BoxCollider>(rt, "Engine.BoxCollider", "A box.")
-      .base<Collider>()
+  ComponentClasses::publish<BoxCollider, Collider>(rt, "Engine.BoxCollider", "A box.")
       .field("center", &BoxCollider::center, "Offset from the object's origin, local space.")
       .field("size", &BoxCollider::size, "Size in local space.");
 
   using engine::SphereCollider;
-  ComponentClasses::publish<SphereCollider>(rt, "Engine.SphereCollider", "A sphere.")
-      .base<Collider>()
+  ComponentClasses::publish<SphereCollider, Collider>(rt, "Engine.SphereCollider", "A sphere.")
       .field("center", &SphereCollider::center, "Offset from the object's origin, local space.")
       .field("radius", &SphereCollider::radius, "Radius, scaled by the largest scale component.");
 
   using engine::CapsuleCollider;
-  ComponentClasses::publish<CapsuleCollider>(rt, "Engine.CapsuleCollider",
-                                             "A capsule along a local axis.")
-      .base<Collider>()
+  ComponentClasses::publish<CapsuleCollider, Collider>(rt, "Engine.CapsuleCollider",
+                                                       "A capsule along a local axis.")
       .field("center", &CapsuleCollider::center, "Offset from the object's origin, local space.")
       .field("radius", &CapsuleCollider::radius, "Radius of the caps.")
       .field("height", &CapsuleCollider::height, "Whole length with both caps.")
       .field("direction", &CapsuleCollider::direction, "Its axis: 0 x, 1 y, 2 z.");
 
   using engine::MeshCollider;
-  ComponentClasses::publish<MeshCollider>(rt, "Engine.MeshCollider", "The triangles of a mesh.")
-      .base<Collider>()
+  ComponentClasses::publish<MeshCollider, Collider>(rt, "Engine.MeshCollider",
+                                                    "The triangles of a mesh.")
       .field("center", &MeshCollider::center, "Offset from the object's origin, local space.")
       .method("SetMesh",
               [](MeshCollider& m, std::vector<Vector3> vertices, std::vector<int> triangles) {

@@ -13,8 +13,7 @@ void publishCollider2D(script::Runtime& rt) {
       .field("offset", &Collider2D::offset, "Offset from the object's origin, local space.");
 
   using engine::BoxCollider2D;
-  ComponentClasses::publish<BoxCollider2D>(rt, "Engine.BoxCollider2D", "A 2D box.")
-      .base<Collider2D>()
+  ComponentClasses::publish<BoxCollider2D, Collider2D>(rt, "Engine.BoxCollider2D", "A 2D box.")
       .field("size", &BoxCollider2D::size, "Size in local space.");
 }
 

@@ -19,12 +19,13 @@ class ComponentClasses {
     std::function<script::Value(engine::GameObject&)> get;
   };
 
-  // Publishes T (an engine component) under `fullName`, derived from Engine.Component.
-  template <class T>
+  // Publishes T (an engine component) under `fullName`, derived from the published Base. Only
+  // a class's first base chains its members, so the base is given here, not added later.
+  template <class T, class Base = engine::Component>
   static script::Class<T> publish(script::Runtime& rt, std::string_view fullName,
                                   script::Doc doc = {}) {
     script::Class<T> cls(rt, fullName, std::move(doc));
-    cls.template base<engine::Component>();
+    cls.template base<Base>();
     Entry e;
     e.add = [](engine::GameObject& go) {
       auto c = go.addComponent<T>();

@@ -10,8 +10,8 @@ namespace bind {
 void publishLineRenderer(script::Runtime& rt) {
   using engine::LineRenderer;
   using engine::Vector3;
-  ComponentClasses::publish<LineRenderer>(rt, "Engine.LineRenderer", "A polyline through points.")
-      .base<engine::Renderer>()
+  ComponentClasses::publish<LineRenderer, engine::Renderer>(rt, "Engine.LineRenderer",
+                                                            "A polyline through points.")
       .field("useWorldSpace", &LineRenderer::useWorldSpace,
              "Points are world positions (else local to the object).")
       .field("startWidth", &LineRenderer::startWidth, "Width at the first point.")

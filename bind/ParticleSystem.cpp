@@ -73,9 +73,8 @@ void publishParticleSystem(script::Runtime& rt) {
       .value("VerticalBillboard", ParticleSystemRenderMode::VerticalBillboard)
       .value("Mesh", ParticleSystemRenderMode::Mesh)
       .value("None", ParticleSystemRenderMode::None);
-  ComponentClasses::publish<ParticleSystemRenderer>(rt, "Engine.ParticleSystemRenderer",
-                                                    "Draws the particles of the system beside it.")
-      .base<engine::Renderer>()
+  ComponentClasses::publish<ParticleSystemRenderer, engine::Renderer>(
+      rt, "Engine.ParticleSystemRenderer", "Draws the particles of the system beside it.")
       .field("renderMode", &ParticleSystemRenderer::renderMode, "Billboards, stretched or meshes.")
       .field("mesh", &ParticleSystemRenderer::mesh, "The mesh drawn per particle, by name.")
       .field("maxParticleSize", &ParticleSystemRenderer::maxParticleSize,

@@ -51,15 +51,13 @@ void publishRenderer(script::Runtime& rt) {
           "A camera drew it in the last render pass.");
 
   using engine::MeshRenderer;
-  ComponentClasses::publish<MeshRenderer>(rt, "Engine.MeshRenderer", "Draws a mesh.")
-      .base<Renderer>()
+  ComponentClasses::publish<MeshRenderer, Renderer>(rt, "Engine.MeshRenderer", "Draws a mesh.")
       .field("mesh", &MeshRenderer::mesh, "The mesh drawn, by name.");
 
   using engine::SkinnedMeshRenderer;
   using Node = std::weak_ptr<engine::GameObject>;
-  ComponentClasses::publish<SkinnedMeshRenderer>(rt, "Engine.SkinnedMeshRenderer",
-                                                 "Draws a mesh bent by a chain of bones.")
-      .base<Renderer>()
+  ComponentClasses::publish<SkinnedMeshRenderer, Renderer>(rt, "Engine.SkinnedMeshRenderer",
+                                                           "Draws a mesh bent by a chain of bones.")
       .field("sharedMesh", &SkinnedMeshRenderer::sharedMesh, "The mesh drawn, by name.")
       .field("rootBone", &SkinnedMeshRenderer::rootBone, "The top of the bone chain.")
       .property(

@@ -7,9 +7,8 @@ namespace bind {
 
 void publishSpriteRenderer(script::Runtime& rt) {
   using engine::SpriteRenderer;
-  ComponentClasses::publish<SpriteRenderer>(rt, "Engine.SpriteRenderer",
-                                            "Draws a sprite, tinted and optionally flipped.")
-      .base<engine::Renderer>()
+  ComponentClasses::publish<SpriteRenderer, engine::Renderer>(
+      rt, "Engine.SpriteRenderer", "Draws a sprite, tinted and optionally flipped.")
       .field("sprite", &SpriteRenderer::sprite, "The sprite drawn.")
       .field("color", &SpriteRenderer::color, "Tint.")
       .field("flipX", &SpriteRenderer::flipX, "Mirrored left to right.")

@@ -7,9 +7,8 @@ namespace bind {
 
 void publishTrailRenderer(script::Runtime& rt) {
   using engine::TrailRenderer;
-  ComponentClasses::publish<TrailRenderer>(rt, "Engine.TrailRenderer",
-                                           "A ribbon behind a moving object.")
-      .base<engine::Renderer>()
+  ComponentClasses::publish<TrailRenderer, engine::Renderer>(rt, "Engine.TrailRenderer",
+                                                             "A ribbon behind a moving object.")
       .field("time", &TrailRenderer::time, "Seconds a point stays.")
       .field("minVertexDistance", &TrailRenderer::minVertexDistance,
              "How far the object moves before a point is added.")
