@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bind/ComponentClasses.h"
+#include "engine/physics/CharacterController.h"
 #include "script/Class.h"
 
 namespace bind {
@@ -52,6 +53,41 @@ void publishCollider(script::Runtime& rt) {
           "triangleCount",
           [](MeshCollider& m) { return static_cast<int>(m.triangles().size() / 3); },
           "Triangles of the mesh.");
+
+  using engine::CharacterController;
+  script::Enum<engine::CollisionFlags>(rt, "Engine.CollisionFlags",
+                                       "Sides of a character controller that touched something.")
+      .value("None", engine::CollisionNone)
+      .value("Sides", engine::CollisionSides)
+      .value("Above", engine::CollisionAbove)
+      .value("Below", engine::CollisionBelow);
+  ComponentClasses::publish<CharacterController, Collider>(
+      rt, "Engine.CharacterController", "An upright capsule moved by its owner, sliding on walls.")
+      .field("center", &CharacterController::center, "Offset from the object's origin.")
+      .field("radius", &CharacterController::radius, "Radius of the capsule.")
+      .field("height", &CharacterController::height, "Whole height with both caps.")
+      .field("skinWidth", &CharacterController::skinWidth, "Gap kept to what it touches.")
+      .field("slopeLimit", &CharacterController::slopeLimit,
+             "Steepest ground in degrees it stands on.")
+      .field("stepOffset", &CharacterController::stepOffset, "Highest step it climbs.")
+      .field("minMoveDistance", &CharacterController::minMoveDistance,
+             "Shorter moves are not made.")
+      .property(
+          "isGrounded", [](CharacterController& c) { return c.isGrounded(); },
+          "The last move ended on the ground.")
+      .property(
+          "collisionFlags", [](CharacterController& c) { return c.collisionFlags(); },
+          "Sides that touched something in the last move (CollisionFlags bits).")
+      .property(
+          "velocity", [](CharacterController& c) { return c.velocity(); },
+          "Speed of the last move.")
+      .method("Move", &CharacterController::move,
+              {"Moves as far as the world allows, sliding along what it meets; the "
+               "CollisionFlags of the move.",
+               {"motion"}})
+      .method(
+          "SimpleMove", &CharacterController::simpleMove,
+          {"Moves at a speed over this frame under gravity; whether it is grounded.", {"speed"}});
 }
 
 }  // namespace bind

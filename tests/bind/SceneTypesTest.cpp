@@ -76,6 +76,8 @@ TEST_F(SceneTypesTest, ScriptRayCastsHitTheScenesColliders) {
       {"type": "SphereCollider", "fields": {"radius": 0.5, "isTrigger": true}}]})");
   add(R"({"name": "Wall", "transform": {"position": [3, 0, 0]}, "components": [
       {"type": "BoxCollider2D", "fields": {"size": [1, 2]}}]})");
+  add(R"({"name": "Player", "transform": {"position": [10, 1.6, 0]}, "components": [
+      {"type": "CharacterController", "fields": {"radius": 0.5, "height": 2}}]})");
   frame();
   rt.doString(
       "P = Engine.Physics V = Engine.Vector3 "
@@ -121,6 +123,15 @@ TEST_F(SceneTypesTest, ScriptRayCastsHitTheScenesColliders) {
        "return tostring(h.collider)",
        "nil"},
       {"return Engine.Physics2D.OverlapPoint(Engine.Vector2(3, 0.9)).gameObject.name", "Wall"},
+  });
+
+  expectAll({
+      {"local cc = Engine.GameObject.Find('Player'):GetComponent(Engine.CharacterController) "
+       "local flags = cc:Move(V(0, -1, 0)) "
+       "return tostring(flags == Engine.CollisionFlags.Below) .. ' ' .. tostring(cc.isGrounded) "
+       ".. string.format(' %.2f', cc.transform.position.y)",
+       "true true 1.58"},
+      {"return cast(V(10, 1.5, -5), V.forward, 100)", "Player 4.50 -0.50"},
   });
 
   // Colliders follow changes made from scripts.
