@@ -26,8 +26,7 @@ void publishGraphics(script::Runtime& rt) {
           "SetVerticesDirty", [](Graphic& g) { g.setVerticesDirty(); },
           "Rebuilds its mesh at the end of the frame.");
   using engine::Image;
-  ComponentClasses::publish<Image>(rt, "Engine.UI.Image", "A sprite over the rectangle.")
-      .base<Graphic>()
+  ComponentClasses::publish<Image, Graphic>(rt, "Engine.UI.Image", "A sprite over the rectangle.")
       .property(
           "preserveAspect", [](Image& i) { return i.preserveAspect(); },
           [](Image& i, bool on) { i.setPreserveAspect(on); },
@@ -39,8 +38,8 @@ void publishGraphics(script::Runtime& rt) {
           "SetNativeSize", [](Image& i) { i.setNativeSize(); },
           "Sizes the rectangle to the sprite's native size.");
   using engine::RawImage;
-  ComponentClasses::publish<RawImage>(rt, "Engine.UI.RawImage", "A texture over the rectangle.")
-      .base<Graphic>()
+  ComponentClasses::publish<RawImage, Graphic>(rt, "Engine.UI.RawImage",
+                                               "A texture over the rectangle.")
       .property(
           "texture", [](RawImage& r) { return r.texture(); },
           [](RawImage& r, std::string name) { r.setTexture(std::move(name)); },
@@ -50,8 +49,7 @@ void publishGraphics(script::Runtime& rt) {
           [](RawImage& r, engine::Rect uv) { r.setUvRect(uv); },
           "The part of the texture drawn, in 0..1.");
   using engine::Text;
-  ComponentClasses::publish<Text>(rt, "Engine.UI.Text", "Text drawn in the rectangle.")
-      .base<Graphic>()
+  ComponentClasses::publish<Text, Graphic>(rt, "Engine.UI.Text", "Text drawn in the rectangle.")
       .property(
           "text", [](Text& t) { return t.text; },
           [](Text& t, std::string s) { t.setText(std::move(s)); }, "The text.")

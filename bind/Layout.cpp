@@ -47,9 +47,8 @@ void publishLayout(script::Runtime& rt) {
           "SetDirty", [](LayoutGroup& g) { g.setDirty(); },
           "Lays its children out again at the end of the frame.");
   using engine::HorizontalLayoutGroup;
-  auto row = ComponentClasses::publish<HorizontalLayoutGroup>(rt, "Engine.UI.HorizontalLayoutGroup",
-                                                              "Places its children side by side.");
-  row.base<LayoutGroup>();
+  auto row = ComponentClasses::publish<HorizontalLayoutGroup, LayoutGroup>(
+      rt, "Engine.UI.HorizontalLayoutGroup", "Places its children side by side.");
   dirtying(row, "spacing", &HorizontalLayoutGroup::spacing, "Gap between children.");
   dirtying(row, "childControlWidth", &HorizontalLayoutGroup::childControlWidth,
            "It sets the children's widths.");
@@ -60,9 +59,8 @@ void publishLayout(script::Runtime& rt) {
   dirtying(row, "childForceExpandHeight", &HorizontalLayoutGroup::childForceExpandHeight,
            "Children fill the height.");
   using engine::GridLayoutGroup;
-  auto grid = ComponentClasses::publish<GridLayoutGroup>(rt, "Engine.UI.GridLayoutGroup",
-                                                         "Places its children in a grid.");
-  grid.base<LayoutGroup>();
+  auto grid = ComponentClasses::publish<GridLayoutGroup, LayoutGroup>(
+      rt, "Engine.UI.GridLayoutGroup", "Places its children in a grid.");
   dirtying(grid, "cellSize", &GridLayoutGroup::cellSize, "Size of each cell.");
   dirtying(grid, "spacing", &GridLayoutGroup::spacing, "Gaps between cells.");
   dirtying(grid, "constraintCount", &GridLayoutGroup::constraintCount,

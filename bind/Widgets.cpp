@@ -69,8 +69,8 @@ void publishWidgets(script::Runtime& rt) {
           "Select", [](Selectable& s) { s.select(); }, "Makes it the selection.");
 
   using engine::Button;
-  ComponentClasses::publish<Button>(rt, "Engine.UI.Button", "A button with a click event.")
-      .base<Selectable>()
+  ComponentClasses::publish<Button, Selectable>(rt, "Engine.UI.Button",
+                                                "A button with a click event.")
       .property(
           "onClick", [](Button& b) { return eventOf(b, b.onClick); },
           "Runs when it is clicked or submitted.");
@@ -85,8 +85,7 @@ void publishWidgets(script::Runtime& rt) {
       .method(
           "SetAllTogglesOff", [](ToggleGroup& g) { g.setAllTogglesOff(); },
           "Turns every toggle off.");
-  ComponentClasses::publish<Toggle>(rt, "Engine.UI.Toggle", "An on/off switch.")
-      .base<Selectable>()
+  ComponentClasses::publish<Toggle, Selectable>(rt, "Engine.UI.Toggle", "An on/off switch.")
       .property(
           "isOn", [](Toggle& t) { return t.isOn(); }, [](Toggle& t, bool on) { t.setIsOn(on); },
           "On; setting it runs onValueChanged when it changes.")
@@ -103,8 +102,8 @@ void publishWidgets(script::Runtime& rt) {
               {"Sets the state without running onValueChanged.", {"value"}});
 
   using engine::Slider;
-  ComponentClasses::publish<Slider>(rt, "Engine.UI.Slider", "A value picked along a track.")
-      .base<Selectable>()
+  ComponentClasses::publish<Slider, Selectable>(rt, "Engine.UI.Slider",
+                                                "A value picked along a track.")
       .property(
           "value", [](Slider& s) { return s.value(); }, [](Slider& s, float v) { s.setValue(v); },
           "The value, within minValue..maxValue.")
@@ -121,8 +120,8 @@ void publishWidgets(script::Runtime& rt) {
               {"Sets the value without running onValueChanged.", {"value"}});
 
   using engine::InputField;
-  ComponentClasses::publish<InputField>(rt, "Engine.UI.InputField", "A one-line text entry.")
-      .base<Selectable>()
+  ComponentClasses::publish<InputField, Selectable>(rt, "Engine.UI.InputField",
+                                                    "A one-line text entry.")
       .property(
           "text", [](InputField& f) { return f.text(); },
           [](InputField& f, std::string t) { f.setText(std::move(t)); },

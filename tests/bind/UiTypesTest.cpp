@@ -81,6 +81,24 @@ TEST_F(UiTypesTest, AScriptButtonHearsATapAndReadsThePointer) {
             "false");
 }
 
+// Members of a widget's published base (Graphic, Selectable, LayoutGroup) are reachable on it.
+TEST_F(UiTypesTest, WidgetsReachTheMembersOfTheirBase) {
+  EXPECT_EQ(eval(R"(
+    local go = Engine.GameObject("W")
+    go:AddComponent(Engine.RectTransform)
+    local image = go:AddComponent(Engine.UI.Image)
+    image.color = Engine.Color(1, 0, 0, 1)
+    image.raycastTarget = false
+    local button = go:AddComponent(Engine.UI.Button)
+    button.interactable = false
+    local row = Engine.GameObject("Row"):AddComponent(Engine.UI.HorizontalLayoutGroup)
+    row:SetDirty()
+    return tostring(image.color) .. ' ' .. tostring(image.raycastTarget) .. ' ' ..
+           tostring(button:IsInteractable()) .. ' ' .. image.gameObject.name
+  )"),
+            "RGBA(1.000, 0.000, 0.000, 1.000) false false W");
+}
+
 TEST_F(UiTypesTest, ScriptTweensChainAndCallBack) {
   eval(R"(
     local go = Engine.GameObject("Panel")
