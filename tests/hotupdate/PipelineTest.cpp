@@ -323,6 +323,12 @@ struct ServiceCase {
   PROGRESS_TAG expected;  // the final report, or UpdateOk for a completion
 };
 
+// Readable, stable test names instead of the case's bytes (which hold addresses).
+void PrintTo(const ServiceCase& c, std::ostream* os) {
+  *os << "min " << c.minVersion << " app " << c.appVersion << " -> "
+      << static_cast<int>(c.expected);
+}
+
 class PipelineServiceTest : public PipelineTest,
                             public ::testing::WithParamInterface<ServiceCase> {};
 
