@@ -27,9 +27,11 @@ void ParticleSystem::forChildren(F&& f) {
   }
 }
 
-void ParticleSystem::awake() {
+void ParticleSystem::onEnable() {
   if (playOnAwake) play(false);
 }
+
+void ParticleSystem::onDisable() { stop(false, ParticleSystemStopBehavior::StopEmittingAndClear); }
 
 void ParticleSystem::play(bool withChildren) {
   if (state_ == State::Stopped) {

@@ -47,7 +47,10 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   // Runs on unscaled frame time (ignores the time scale).
   bool useUnscaledTime = false;
 
-  void awake() override;
+  // Switched on: plays when playOnAwake. Switched off: stops and drops its particles, so a
+  // pooled object does not come back mid-burst.
+  void onEnable() override;
+  void onDisable() override;
   void update() override;
 
   // From the start when stopped, resumes when paused; a playing system goes on as it was.

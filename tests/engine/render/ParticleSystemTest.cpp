@@ -164,6 +164,15 @@ TEST_F(ParticleSystemTest, ScenesAuthorSystemsAndBadSettingsStayBounded) {
   // Twice the clock: 2 a frame, capped at five.
   EXPECT_EQ(counts(*fire, 3), (std::vector<int>{2, 4, 5}));
   EXPECT_EQ(fire->particles().front().color, (engine::Color{1, 0.5f, 0, 1}));
+
+  // Switched off it stops and empties; switched on again it plays from the start.
+  go->setActive(false);
+  EXPECT_FALSE(fire->isPlaying());
+  EXPECT_EQ(fire->particleCount(), 0);
+  go->setActive(true);
+  EXPECT_TRUE(fire->isPlaying());
+  EXPECT_EQ(fire->playCount(), 2);
+  EXPECT_EQ(counts(*fire, 3), (std::vector<int>{2, 4, 5}));
   fire->emit(100);
   EXPECT_EQ(fire->particleCount(), 5) << "Emit keeps to the cap too";
 
