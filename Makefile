@@ -42,10 +42,11 @@ bench: deps
 	cmake --build build/bench -j $(JOBS)
 	bash bench/run_all.sh build/bench
 
-# libFuzzer over every fuzz target for FUZZ_SECONDS each (clang build).
+# libFuzzer over every fuzz target for FUZZ_SECONDS each (clang build, layers as shared
+# libraries like the test trees).
 FUZZ_SECONDS ?= 60
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DLH_SANITIZE=address -DLH_FUZZ=ON $(CMAKE_FLAGS)
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DLH_SANITIZE=address -DLH_FUZZ=ON -DLH_SHARED_LIBS=ON $(CMAKE_FLAGS)
 	cmake --build build/fuzz -j $(JOBS) --target fuzzers
 	bash tests/fuzz/run_all.sh build/fuzz $(FUZZ_SECONDS)
 

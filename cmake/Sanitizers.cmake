@@ -10,9 +10,14 @@ if(DEFINED _lh_san)
   add_link_options(${_lh_san})
 endif()
 
-# Coverage for libFuzzer on every library the fuzz targets link.
+# Coverage for libFuzzer on every library the fuzz targets link. clang 14 cannot assemble a
+# coroutine with both coverage and the indirect-call type check ("Cannot represent a
+# difference across sections"), so the fuzz build goes without that one check.
 if(LH_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
+  if(LH_SANITIZE STREQUAL "address")
+    add_compile_options(-fno-sanitize=function)
+  endif()
 endif()
 
 # Every test binary links the whole host; full debug info made each one ~200 MB and a

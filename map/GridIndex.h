@@ -22,6 +22,8 @@ class GridIndex {
 
   // Indices of the cells (cx+dx, cy+dy) inside a gridX x gridY grid with dx^2 + dy^2 <= range^2,
   // dx outer and dy inner, both ascending; (cx, cy) comes from `index`. Empty for range < 0.
+  // MapError(Grid), before anything is allocated, when there would be more than
+  // GridRows::kMaxCells of them.
   static std::vector<std::int32_t> surround(std::int32_t index, std::int32_t range,
                                             std::int32_t gridX, std::int32_t gridY);
 

@@ -72,6 +72,7 @@ class MapInfo : public engine::ComponentOf<MapInfo> {
   void setGridInfo(std::int32_t gx, std::int32_t gy, std::int32_t gridType);
   std::int32_t getGridInfoByWorldXZ(float x, float z);
   // Cells within `range` of the cell `index` (circle, centre included), column by column.
+  // MapError(Grid) instead of an answer of more than GridRows::kMaxCells cells.
   std::vector<std::int32_t> getSurroundGrids(std::int32_t index, std::int32_t range) const;
 
   // Position of cell index `value` in shelters, or -1.

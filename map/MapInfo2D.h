@@ -60,6 +60,7 @@ class MapInfo2D : public engine::ComponentOf<MapInfo2D> {
   // MapError(Index) for a cell outside the grid; nothing is written then.
   void setGridInfo(std::int32_t gx, std::int32_t gy, std::int32_t value);
   std::int32_t getGridInfoByWorldXY(float x, float y);
+  // As MapInfo's: MapError(Grid) instead of an answer of more than GridRows::kMaxCells cells.
   std::vector<std::int32_t> getSurroundGrids(std::int32_t index, std::int32_t range) const;
 
   static void registerType();

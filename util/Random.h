@@ -24,15 +24,21 @@ class Random {
   // The current 48-bit state.
   std::int64_t seed() const { return seed_; }
 
+  // Whether next(bits) gives what it promises: 1..32, or 48.
+  static constexpr bool validBits(std::int32_t bits) {
+    return (bits >= 1 && bits <= 32) || bits == 48;
+  }
+
   // Advances the state and returns its top `bits` bits (1..32; 48 gives the low
-  // 32 bits of the state). The shift count wraps at 64, so no value is undefined.
+  // 32 bits of the state). Any other count still steps the state, and its shift
+  // (48 - bits, in 32-bit wrap-around) is taken modulo 64, so no value is undefined.
   std::int32_t next(std::int32_t bits) {
     const std::uint64_t state =
         (static_cast<std::uint64_t>(seed_) * static_cast<std::uint64_t>(multiplier) +
          static_cast<std::uint64_t>(addend)) &
         static_cast<std::uint64_t>(mask);
     seed_ = static_cast<std::int64_t>(state);
-    const unsigned shift = static_cast<unsigned>(48 - bits) & 63u;
+    const unsigned shift = (48u - static_cast<std::uint32_t>(bits)) & 63u;
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(state >> shift));
   }
 

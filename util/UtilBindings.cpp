@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 #include "script/Class.h"
 #include "util/BitWaper.h"
@@ -17,7 +18,15 @@ void publishUtil(script::Runtime& rt) {
       .constructor<>("State 0: every generator made this way yields the same sequence.")
       .constructor<std::int64_t>({"Seeded generator.", {"seed"}})
       .method("setSeed", &Random::setSeed, {"Reseeds as the seeding constructor does.", {"seed"}})
-      .method("next", &Random::next, {"Advances and returns the top `bits` bits.", {"bits"}})
+      .method("next",
+              [](Random& r, std::int32_t bits) {
+                // Other counts only have a meaning by accident of the shift arithmetic.
+                if (!Random::validBits(bits))
+                  throw std::invalid_argument("next: bits must be 1..32 or 48, got " +
+                                              std::to_string(bits));
+                return r.next(bits);
+              },
+              {"Advances and returns the top `bits` bits (1..32, or 48).", {"bits"}})
       .method(
           "nextInt", [](Random& r) { return r.nextInt(); }, "Any 32-bit integer.")
       .method("nextInt",

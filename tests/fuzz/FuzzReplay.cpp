@@ -1,10 +1,13 @@
 // Stands in for libFuzzer's driver in ordinary builds: feeds the target the files named on
-// the command line, then --runs N inputs made by a seeded generator (random bytes, and
-// mutations of printable seeds), so every build checks the target under its sanitizers.
+// the command line (a directory stands for the files in it), then --runs N inputs made by a
+// seeded generator (random bytes, and mutations of the built-in texts and of those files), so
+// every build checks the target under its sanitizers.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -35,31 +38,48 @@ const char* const kSeeds[] = {
     "",
 };
 
-void run(const std::vector<std::uint8_t>& input) {
-  LLVMFuzzerTestOneInput(input.data(), input.size());
+using Bytes = std::vector<std::uint8_t>;
+
+void run(const Bytes& input) { LLVMFuzzerTestOneInput(input.data(), input.size()); }
+
+Bytes readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// The files a command-line argument names, in a fixed order.
+std::vector<std::filesystem::path> filesOf(const std::filesystem::path& arg) {
+  if (!std::filesystem::is_directory(arg)) return {arg};
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(arg))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   long runs = 1000;
+  std::vector<Bytes> seeds;
+  for (const char* text : kSeeds) seeds.emplace_back(text, text + std::strlen(text));
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::strtol(argv[++i], nullptr, 10);
       continue;
     }
-    std::ifstream in(argv[i], std::ios::binary);
-    run(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    for (const auto& file : filesOf(argv[i])) {
+      seeds.push_back(readFile(file));
+      run(seeds.back());
+    }
   }
-  const std::size_t seedCount = sizeof kSeeds / sizeof kSeeds[0];
   for (long r = 0; r < runs; ++r) {
-    std::vector<std::uint8_t> input;
+    Bytes input;
     if (r % 2 == 0) {
       input.resize(next() % 2048);
       for (auto& b : input) b = static_cast<std::uint8_t>(next());
     } else {
-      const char* seed = kSeeds[next() % seedCount];
-      input.assign(seed, seed + std::strlen(seed));
+      input = seeds[next() % seeds.size()];
       for (int m = int(next() % 6); m >= 0 && !input.empty(); --m) {
         std::size_t at = next() % input.size();
         switch (next() % 3) {

@@ -66,15 +66,27 @@ struct FloatCase {
 
 TEST(LayoutNumberTest, FloatsAcceptDecimalFractionsAndRejectTheRest) {
   const FloatCase cases[] = {
-      {"2", true, 2.0f},         {"-0.5", true, -0.5f},
-      {".5", true, 0.5f},        {"3.", true, 3.0f},
-      {" +1.25\t", true, 1.25f}, {"1e3", true, 1000.0f},
-      {"-2.5E-1", true, -0.25f}, {"", false, 0},
-      {"nan", false, 0},         {"inf", false, 0},
-      {"-Infinity", false, 0},   {"0x1p3", false, 0},
-      {"1e40", false, 0},        {".", false, 0},
-      {"1.2.3", false, 0},       {"1,5", false, 0},
-      {"e5", false, 0},          {"5e", false, 0},
+      {"2", true, 2.0f},
+      {"-0.5", true, -0.5f},
+      {".5", true, 0.5f},
+      {"3.", true, 3.0f},
+      {" +1.25\t", true, 1.25f},
+      {"1e3", true, 1000.0f},
+      {"-2.5E-1", true, -0.25f},
+      {"", false, 0},
+      {"nan", false, 0},
+      {"inf", false, 0},
+      {"-Infinity", false, 0},
+      {"0x1p3", false, 0},
+      {"1e40", false, 0},
+      {".", false, 0},
+      {"1.2.3", false, 0},
+      {"1,5", false, 0},
+      {"e5", false, 0},
+      {"5e", false, 0},
+      {"1e99999999999999999999", false, 0},
+      {"-1e2147483648", false, 0},
+      {"1e-99999999999999999999", false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("text \"") + c.text + "\"");

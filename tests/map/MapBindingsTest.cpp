@@ -74,6 +74,9 @@ TEST_F(MapBindingsTest, GroundMapFieldsConversionsAndConstants) {
       {"local a = m:getSurroundGrids(4, 1) return a.Length .. ' ' .. a[0] .. ' ' .. a[4]", "5 1 7"},
       {"return m:getSurroundGrids(4, -1).Length", "0"},
   });
+  // Sizes set from a script without rows: the search is refused as an error, not built.
+  expectErrors({{"m.gridX = 20000 m.gridY = 20000 return m:getSurroundGrids(0, 20000).Length",
+                 "holds more than 16777216 cells"}});
 }
 
 TEST_F(MapBindingsTest, CellsThroughTheRowViewsAndSettersAreTheMapsOwn) {

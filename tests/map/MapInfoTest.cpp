@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "map/GridRows.h"
@@ -12,6 +13,7 @@
 #include "map/MapError.h"
 #include "map/MapGridType.h"
 #include "map/MapInfo.h"
+#include "map/MapInfo2D.h"
 #include "map/SceneInfo.h"
 #include "tests/map/MapFixture.h"
 #include "tests/support/LogCapture.h"
@@ -179,6 +181,53 @@ TEST_F(MapTest, SurroundingCellsFormADiscInColumnOrder) {
   }
 }
 
+// Scripts may set gridX / gridY to anything without making rows, so a search is sized
+// before it is filled: more than the grid limit is refused, logged, and nothing is built.
+TEST_F(MapTest, SurroundSearchesOverTheCellLimitAreRefused) {
+  auto ground = newMap();
+  auto flat = engine::GameObject::create("Map2D")->addComponent<Map2D::MapInfo2D>();
+  struct Case {
+    bool flat;
+    std::int32_t gridX, gridY, index, range;
+    std::int64_t cells;  // -1: refused
+  };
+  constexpr std::int32_t kMax = INT32_MAX;
+  const std::int32_t centre = 2500 + 2500 * 5000;  // (2500, 2500) of a 5000 x 5000 grid
+  const Case cases[] = {
+      // Lattice points of discs of radius 2310 and 2311 (counted apart): the first fits
+      // under 2^24, the second does not, though both squares are larger than 2^24.
+      {false, 5000, 5000, centre, 2310, 16'763'709},
+      {false, 5000, 5000, centre, 2311, -1},
+      {true, 5000, 5000, centre, 2311, -1},
+      {false, 20000, 20000, 0, 20000, -1},  // a quarter disc of 314 million cells
+      {true, 20000, 20000, 0, 20000, -1},
+      {false, kMax, kMax, 0, kMax, -1},  // more columns than the limit: refused at once
+      {false, kMax, 1, 0, kMax, -1},     // one row, 2^31 columns
+      {false, 1, kMax, 0, kMax, -1},     // one column
+      {false, kMax, kMax, kMax, 0, 1},   // a single cell is fine however large the grid
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.flat ? "flat " : "ground ") << c.gridX << "x" << c.gridY
+                                    << " index " << c.index << " range " << c.range);
+    ground->gridX = flat->gridX = c.gridX;
+    ground->gridY = flat->gridY = c.gridY;
+    lhtest::LogCapture log;
+    try {
+      const std::vector<std::int32_t> cells = c.flat ? flat->getSurroundGrids(c.index, c.range)
+                                                     : ground->getSurroundGrids(c.index, c.range);
+      EXPECT_EQ(static_cast<std::int64_t>(cells.size()), c.cells);
+    } catch (const MapError& e) {
+      EXPECT_EQ(c.cells, -1) << e.what();
+      EXPECT_EQ(e.kind(), MapError::Kind::Grid);
+      EXPECT_NE(std::string(e.what()).find("getSurroundGrids(" + std::to_string(c.index) + ", " +
+                                           std::to_string(c.range) + ")"),
+                std::string::npos)
+          << e.what();
+      EXPECT_TRUE(log.has(e.what()));
+    }
+  }
+}
+
 TEST_F(MapTest, SheltersAndWatersKeepOneEntryPerCellInInsertionOrder) {
   auto map = newMap();
   map->addSelter(2, 1);  // index 7
@@ -318,6 +367,56 @@ TEST_F(MapTest, BadNumberStopsTheLoadKeepingWhatWasSetBeforeIt) {
     EXPECT_EQ(map->gridY, c.gridY);
     EXPECT_FLOAT_EQ(map->gridSize, c.size);
     EXPECT_EQ(map->transform()->position() == engine::Vector3(1, 0, 2), c.moved);
+  }
+}
+
+// Index texts at and past the edges of int32, and letters the length of a short number,
+// on both kinds of map and every cell member: a number error or an index error, never an
+// overflow.
+TEST_F(MapTest, IndexTextsBeyondInt32AreRefusedOnBothMaps) {
+  struct Case {
+    const char* text;
+    MapError::Kind kind;
+  };
+  const Case cases[] = {
+      {"zzzzzzzzz", MapError::Kind::Number},
+      {"zzzzzzzzzz", MapError::Kind::Number},
+      {"12345678z", MapError::Kind::Number},
+      {"~~~~~~~~~", MapError::Kind::Number},
+      {"999999999", MapError::Kind::Index},
+      {"-999999999", MapError::Kind::Index},
+      {"2147483647", MapError::Kind::Index},
+      {"-2147483648", MapError::Kind::Index},
+      {"2147483648", MapError::Kind::Number},
+      {"-2147483649", MapError::Kind::Number},
+      {"99999999999999999999999999", MapError::Kind::Number},
+  };
+  const char* const groundMembers[] = {"unableGrids", "grassGrids"};
+  const char* const flatMembers[] = {"unableGrids", "buildedGrids"};
+  for (const auto& c : cases) {
+    for (bool flat : {false, true}) {
+      for (const char* member : flat ? flatMembers : groundMembers) {
+        SCOPED_TRACE(testing::Message() << (flat ? "flat " : "ground ") << member << " " << c.text);
+        const std::string cells = std::string(R"(, ")") + member + R"(": ["1", ")" + c.text + "\"]";
+        lhtest::LogCapture log;
+        try {
+          if (flat) {
+            engine::GameObject::create("Map2D")->addComponent<Map2D::MapInfo2D>()->LoadByCfg(
+                R"({"mapGridX": "4", "mapGridY": "3", "mapGridSizeX": "1", "mapGridSizeY": "1",
+                    "mapOffsetX": "0", "mapOffsetY": "0")" +
+                cells + "}");
+          } else {
+            newMap()->LoadByCfg(layout("4", "3", "1", cells));
+          }
+          ADD_FAILURE() << "accepted";
+        } catch (const MapError& e) {
+          EXPECT_EQ(e.kind(), c.kind) << e.what();
+          EXPECT_NE(std::string(e.what()).find(member), std::string::npos) << e.what();
+          EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
+          EXPECT_TRUE(log.has(e.what()));
+        }
+      }
+    }
   }
 }
 

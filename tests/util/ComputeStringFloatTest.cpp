@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/LogCapture.h"
+#include "tests/util/DecimalChecks.h"
 #include "util/ComputeStringFloat.h"
 
 namespace {
@@ -26,21 +27,13 @@ class PrecisionGuard {
 };
 
 TEST(ComputeStringFloatText, NormalForms) {
-  struct Case {
-    const char* text;
-    const char* body;
-  };
-  const std::vector<Case> cases = {
+  decimaltest::expectNormalForms<ComputeStringFloat>({
       {"1.500", "1.5"},    {"2.000", "2"},     {"3.", "3"},          {"007", "7"},   {"000", "0"},
       {"00.5", "0.5"},     {"-007.5", "-7.5"}, {".5", ".5"},         {"-.5", "-.5"}, {"+.50", ".5"},
       {"-.05", "-.05"},    {"-0", "0"},        {"-0.0", "0"},        {"-.0", "0"},   {".000", "0"},
       {" 12.30 ", "12.3"}, {"100", "100"},     {"1200.00", "1200"},  {"-", "0"},     {"", "0"},
       {"0.25", "0.25"},    {"-0.50", "-0.5"},  {"+10.010", "10.01"}, {"\t\n", "0"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ComputeStringFloat(c.text).Body(), c.body) << "text [" << c.text << "]";
-    EXPECT_EQ(ComputeStringFloat::Trim(c.text), c.body) << "text [" << c.text << "]";
-  }
+  });
 }
 
 TEST(ComputeStringFloatText, DerivedProperties) {
@@ -94,13 +87,7 @@ TEST(ComputeStringFloatText, MadeFromValues) {
 
 TEST(ComputeStringFloatArithmetic, Operators) {
   const std::string third(50, '3');
-  struct Case {
-    std::string a;
-    char op;
-    std::string b;
-    std::string result;
-  };
-  const std::vector<Case> cases = {
+  decimaltest::expectResults<ComputeStringFloat>({
       {"3", '+', "4", "7"},
       {"3", '+', "0.5", "3.5"},
       {"1.25", '+', "2.5", "3.75"},
@@ -127,27 +114,7 @@ TEST(ComputeStringFloatArithmetic, Operators) {
       {"0.00000000000000000000000000000000000000000000000001", '/', "3", "0"},
       {"0.00000000000000000000000000000000000000000000000003", '/', "3",
        "0.00000000000000000000000000000000000000000000000001"},
-  };
-  for (const Case& c : cases) {
-    const ComputeStringFloat a(c.a);
-    const ComputeStringFloat b(c.b);
-    ComputeStringFloat r;
-    switch (c.op) {
-      case '+':
-        r = a + b;
-        break;
-      case '-':
-        r = a - b;
-        break;
-      case '*':
-        r = a * b;
-        break;
-      default:
-        r = a / b;
-        break;
-    }
-    EXPECT_EQ(r.Body(), c.result) << c.a << ' ' << c.op << ' ' << c.b;
-  }
+  });
 }
 
 TEST(ComputeStringFloatArithmetic, PrecisionIsProcessWideAndTruncates) {
@@ -180,12 +147,7 @@ TEST(ComputeStringFloatArithmetic, PrecisionOutsideItsRangeIsClampedAndLogged) {
 }
 
 TEST(ComputeStringFloatArithmetic, Comparisons) {
-  struct Case {
-    const char* a;
-    const char* b;
-    int order;
-  };
-  const std::vector<Case> cases = {
+  decimaltest::expectOrders<ComputeStringFloat>({
       {"2.1", "1.9", 1},
       {"1.9", "2.1", -1},
       {"1.5", "1.50", 0},
@@ -199,17 +161,7 @@ TEST(ComputeStringFloatArithmetic, Comparisons) {
       {"0.0012", "0.012", -1},
       {"-100.5", "-100.49", -1},
       {"123456789012345678901234567890.000001", "123456789012345678901234567890", 1},
-  };
-  for (const Case& c : cases) {
-    const ComputeStringFloat a(c.a);
-    const ComputeStringFloat b(c.b);
-    EXPECT_EQ(a > b, c.order > 0) << c.a << " > " << c.b;
-    EXPECT_EQ(a < b, c.order < 0) << c.a << " < " << c.b;
-    EXPECT_EQ(a == b, c.order == 0) << c.a << " == " << c.b;
-    EXPECT_EQ(a != b, c.order != 0) << c.a << " != " << c.b;
-    EXPECT_EQ(a >= b, c.order >= 0) << c.a << " >= " << c.b;
-    EXPECT_EQ(a <= b, c.order <= 0) << c.a << " <= " << c.b;
-  }
+  });
 }
 
 TEST(ComputeStringFloatArithmetic, MixesWithIntegersTextsAndDoubles) {
@@ -281,18 +233,7 @@ TEST(ComputeStringFloatErrors, TextThatIsNotANumberIsRejectedByName) {
                                           ".",    "-.",    "1,5",  "NaN",  "0x1p3",
                                           "--1",  "1.5-",  "1 .5", ". 5",  "\xE2\x88\x9E"};
   for (const std::string& text : texts) {
-    lhtest::LogCapture log;
-    try {
-      ComputeStringFloat n(text);
-      ADD_FAILURE() << "accepted [" << text << "] as " << n.Body();
-    } catch (const Sqrt::NotANumber& e) {
-      EXPECT_EQ(e.text(), text);
-      const std::string what = e.what();
-      EXPECT_NE(what.find("Sqrt.ComputeStringFloat"), std::string::npos) << what;
-      EXPECT_NE(what.find("\"" + text + "\""), std::string::npos) << what;
-      EXPECT_TRUE(log.has(what));
-    }
-    EXPECT_THROW(ComputeStringFloat::Trim(text), Sqrt::NotANumber) << text;
+    decimaltest::expectRefusedByName<ComputeStringFloat>(text, "Sqrt.ComputeStringFloat");
     EXPECT_THROW(text * ComputeStringFloat("2"), Sqrt::NotANumber) << text;
   }
   EXPECT_THROW((ComputeStringFloat(std::numeric_limits<double>::infinity())), Sqrt::NotANumber);
@@ -302,14 +243,8 @@ TEST(ComputeStringFloatErrors, TextThatIsNotANumberIsRejectedByName) {
 TEST(ComputeStringFloatErrors, DivisionByZero) {
   for (const char* divisor : {"0", "0.0", "-.000", ""}) {
     for (const char* dividend : {"1", "0", "-2.5"}) {
-      lhtest::LogCapture log;
-      try {
-        const ComputeStringFloat r = ComputeStringFloat(dividend) / divisor;
-        ADD_FAILURE() << dividend << " / " << divisor << " gave " << r.Body();
-      } catch (const Sqrt::DivideByZero& e) {
-        EXPECT_STREQ(e.what(), "除零错误！");
-        EXPECT_TRUE(log.has("除零错误！"));
-      }
+      decimaltest::expectDivideByZero([&] { return ComputeStringFloat(dividend) / divisor; },
+                                      std::string(dividend) + " / " + divisor);
     }
   }
 }

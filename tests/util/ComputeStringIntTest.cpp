@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/LogCapture.h"
+#include "tests/util/DecimalChecks.h"
 #include "util/ComputeStringInt.h"
 
 namespace {
@@ -14,11 +15,7 @@ namespace {
 using Sqrt::ComputeStringInt;
 
 TEST(ComputeStringIntText, NormalForms) {
-  struct Case {
-    const char* text;
-    const char* body;
-  };
-  const std::vector<Case> cases = {
+  decimaltest::expectNormalForms<ComputeStringInt>({
       {"+007", "7"},
       {"-000", "0"},
       {" 12 ", "12"},
@@ -35,12 +32,7 @@ TEST(ComputeStringIntText, NormalForms) {
       {"000000000000000000000000000000123456789012345678901234567890",
        "123456789012345678901234567890"},
       {"-00000000000000000000000000000000000000000", "0"},
-  };
-  for (const Case& c : cases) {
-    const ComputeStringInt n(c.text);
-    EXPECT_EQ(n.Body(), c.body) << "text [" << c.text << "]";
-    EXPECT_EQ(ComputeStringInt::Trim(c.text), c.body) << "text [" << c.text << "]";
-  }
+  });
 }
 
 TEST(ComputeStringIntText, MadeFromValues) {
@@ -83,13 +75,7 @@ TEST(ComputeStringIntText, DigitsLengthAndSign) {
 }
 
 TEST(ComputeStringIntArithmetic, Operators) {
-  struct Case {
-    const char* a;
-    char op;
-    const char* b;
-    const char* result;
-  };
-  const std::vector<Case> cases = {
+  decimaltest::expectResults<ComputeStringInt>({
       {"999", '+', "1", "1000"},
       {"-5", '+', "5", "0"},
       {"-5", '+', "-7", "-12"},
@@ -123,39 +109,11 @@ TEST(ComputeStringIntArithmetic, Operators) {
       {"-987654321098765432109876543210", '%', "123456789012345678901234567890",
        "-9000000000900000000090"},
       {"1000000000000000000000000000000", '-', "1", "999999999999999999999999999999"},
-  };
-  for (const Case& c : cases) {
-    const ComputeStringInt a(c.a);
-    const ComputeStringInt b(c.b);
-    ComputeStringInt r;
-    switch (c.op) {
-      case '+':
-        r = a + b;
-        break;
-      case '-':
-        r = a - b;
-        break;
-      case '*':
-        r = a * b;
-        break;
-      case '/':
-        r = a / b;
-        break;
-      default:
-        r = a % b;
-        break;
-    }
-    EXPECT_EQ(r.Body(), c.result) << c.a << ' ' << c.op << ' ' << c.b;
-  }
+  });
 }
 
 TEST(ComputeStringIntArithmetic, Comparisons) {
-  struct Case {
-    const char* a;
-    const char* b;
-    int order;  // sign of a - b
-  };
-  const std::vector<Case> cases = {
+  decimaltest::expectOrders<ComputeStringInt>({
       {"10", "9", 1},
       {"-10", "-9", -1},
       {"-1", "0", -1},
@@ -165,17 +123,7 @@ TEST(ComputeStringIntArithmetic, Comparisons) {
       {"-123456789012345678901234567891", "-123456789012345678901234567890", -1},
       {"5", "-123456789012345678901234567890", 1},
       {"77", "77", 0},
-  };
-  for (const Case& c : cases) {
-    const ComputeStringInt a(c.a);
-    const ComputeStringInt b(c.b);
-    EXPECT_EQ(a > b, c.order > 0) << c.a << " > " << c.b;
-    EXPECT_EQ(a < b, c.order < 0) << c.a << " < " << c.b;
-    EXPECT_EQ(a == b, c.order == 0) << c.a << " == " << c.b;
-    EXPECT_EQ(a != b, c.order != 0) << c.a << " != " << c.b;
-    EXPECT_EQ(a >= b, c.order >= 0) << c.a << " >= " << c.b;
-    EXPECT_EQ(a <= b, c.order <= 0) << c.a << " <= " << c.b;
-  }
+  });
 }
 
 TEST(ComputeStringIntArithmetic, MixesWithTextsAndPlainNumbers) {
@@ -286,20 +234,7 @@ TEST(ComputeStringIntErrors, TextThatIsNotAnIntegerIsRejectedByName) {
                   3),
   };
   for (const std::string& text : texts) {
-    lhtest::LogCapture log;
-    try {
-      ComputeStringInt n(text);
-      ADD_FAILURE() << "accepted [" << text << "] as " << n.Body();
-    } catch (const Sqrt::NotANumber& e) {
-      EXPECT_EQ(e.text(), text);
-      const std::string what = e.what();
-      EXPECT_NE(what.find("Sqrt.ComputeStringInt"), std::string::npos) << what;
-      if (text.find('\0') == std::string::npos) {
-        EXPECT_NE(what.find("\"" + text + "\""), std::string::npos) << what;
-      }
-      EXPECT_TRUE(log.has(what));
-    }
-    EXPECT_THROW(ComputeStringInt::Trim(text), Sqrt::NotANumber) << text;
+    decimaltest::expectRefusedByName<ComputeStringInt>(text, "Sqrt.ComputeStringInt");
     EXPECT_THROW(ComputeStringInt("1") + text, Sqrt::NotANumber) << text;
   }
 }
@@ -325,18 +260,10 @@ TEST(ComputeStringIntErrors, DivisionByZero) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"5", "0"}, {"0", "0"}, {"-5", "-000"}, {"123456789012345678901234567890", ""}};
   for (const auto& [a, b] : cases) {
-    for (const char op : {'/', '%'}) {
-      lhtest::LogCapture log;
-      try {
-        const ComputeStringInt r =
-            op == '/' ? ComputeStringInt(a) / ComputeStringInt(b) : ComputeStringInt(a) % b;
-        ADD_FAILURE() << a << op << b << " gave " << r.Body();
-      } catch (const Sqrt::ComputeStringError& e) {
-        EXPECT_NE(dynamic_cast<const Sqrt::DivideByZero*>(&e), nullptr);
-        EXPECT_STREQ(e.what(), "除零错误！");
-        EXPECT_TRUE(log.has("除零错误！"));
-      }
-    }
+    decimaltest::expectDivideByZero([&] { return ComputeStringInt(a) / ComputeStringInt(b); },
+                                    std::string(a) + " / " + b);
+    decimaltest::expectDivideByZero([&] { return ComputeStringInt(a) % b; },
+                                    std::string(a) + " % " + b);
   }
 }
 

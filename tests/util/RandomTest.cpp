@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "util/Random.h"
@@ -86,6 +87,34 @@ TEST(Random, SeedingRules) {
   for (int i = 0; i < 50; ++i) {
     ASSERT_EQ(c.nextLong(), d.nextLong());
   }
+}
+
+// Counts outside 1..32 and 48 never overflow: the shift 48 - bits wraps at 32 bits and is
+// taken modulo 64, so each extreme draws what its shift twin draws, and the state steps once.
+TEST(Random, ExtremeBitCountsWrapLikeTheirShiftTwins) {
+  struct Twin {
+    std::int32_t extreme, twin;
+  };
+  const Twin twins[] = {
+      {INT32_MIN, 0},        // shift 48
+      {INT32_MIN + 1, 1},    // shift 47
+      {INT32_MIN + 47, 47},  // shift 1
+      {INT32_MIN + 48, 48},  // shift 0
+      {INT32_MAX, -1},       // shift 49
+      {-2147483601, -2147483601 + 64},
+  };
+  for (const Twin& t : twins) {
+    SCOPED_TRACE(testing::Message() << t.extreme << " ~ " << t.twin);
+    Random a(77);
+    Random b(77);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(a.next(t.extreme), b.next(t.twin));
+      EXPECT_EQ(a.seed(), b.seed());
+    }
+  }
+  for (std::int32_t bits : {0, 33, 47, 49, 64, -1, INT32_MIN, INT32_MAX})
+    EXPECT_FALSE(Random::validBits(bits)) << bits;
+  for (std::int32_t bits : {1, 16, 31, 32, 48}) EXPECT_TRUE(Random::validBits(bits)) << bits;
 }
 
 TEST(Random, BoundedDrawsStepAndRange) {

@@ -83,6 +83,40 @@ TEST_F(UtilBindings, NextIntBounds) {
   }
 }
 
+// next accepts the counts whose answer means something (1..32, 48); any other is a script
+// error naming the count, and the generator is left where it was.
+TEST_F(UtilBindings, NextRefusesBitCountsOutsideItsRange) {
+  struct Case {
+    const char* bits;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"-2147483648", "next: bits must be 1..32 or 48, got -2147483648"},
+      {"-2147483601", "next: bits must be 1..32 or 48, got -2147483601"},
+      {"2147483647", "next: bits must be 1..32 or 48, got 2147483647"},
+      {"0", "next: bits must be 1..32 or 48, got 0"},
+      {"33", "next: bits must be 1..32 or 48, got 33"},
+      {"64", "next: bits must be 1..32 or 48, got 64"},
+      {"2147483648", "integer out of range"},
+      {"math.mininteger", "integer out of range"},
+  };
+  for (const auto& c : cases) {
+    const std::string code =
+        std::string("local r = Core.Util.Random(9) local ok, e = pcall(r.next, r, ") + c.bits +
+        ") return tostring(ok) .. '|' .. tostring(e) .. '|' .. " +
+        "tostring(r:next(32) == Core.Util.Random(9):next(32))";
+    const std::string out = eval(code);
+    EXPECT_EQ(out.rfind("false|", 0), 0u) << c.bits << ": " << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.bits << ": " << out;
+    EXPECT_TRUE(out.ends_with("|true"))
+        << c.bits << ": the refused call stepped the state: " << out;
+  }
+  for (const char* bits : {"1", "32", "48"})
+    EXPECT_EQ(eval(std::string("return math.type(Core.Util.Random(9):next(") + bits + "))"),
+              "integer")
+        << bits;
+}
+
 TEST_F(UtilBindings, BitWaperXorIsA32BitXor) {
   struct Case {
     const char* a;
