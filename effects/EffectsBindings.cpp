@@ -8,11 +8,14 @@
 #include "effects/CameraController.h"
 #include "effects/CameraFacingBillboard.h"
 #include "effects/CameraFollow.h"
+#include "effects/CameraShake.h"
 #include "effects/CameraViewCheck.h"
+#include "effects/DistortionEffect.h"
 #include "effects/FastShadow.h"
 #include "effects/Ghost.h"
 #include "effects/MirrorCamera.h"
 #include "effects/MoblieBloom.h"
+#include "effects/OldFilmEffect.h"
 #include "effects/ParallaxOffset.h"
 #include "effects/PlainRotators.h"
 #include "effects/RendererHandle.h"
@@ -24,6 +27,7 @@
 #include "effects/SwingBone.h"
 #include "effects/TrailHandler.h"
 #include "effects/UVAnimation.h"
+#include "effects/VignetteAndChromaticAberration.h"
 #include "engine/Transform.h"
 #include "engine/camera/Camera.h"
 #include "script/Class.h"
@@ -114,6 +118,19 @@ void publishCameraRigs(script::Runtime& rt) {
   ComponentClasses::publish<MirrorCamera>(rt, "MirrorCamera",
                                           "Renders its camera's picture mirrored left to right.")
       .field("camera", &MirrorCamera::camera, "The camera on the same object.");
+  ComponentClasses::publish<CameraShake>(rt, "CameraShake",
+                                         "Shakes its camera while it renders, fading out.")
+      .field("shakeDuration", &CameraShake::shakeDuration, "Seconds of shake left.")
+      .field("shakeAmount", &CameraShake::shakeAmount, "Largest offset, at the start.")
+      .field("decreaseFactor", &CameraShake::decreaseFactor, "Seconds of shake used up per second.")
+      .field("seed", &CameraShake::seed, "Seed of the offsets, read when it awakes.")
+      .method("Shake", &CameraShake::Shake,
+              {"Shakes for that long, from that strength down to none.", {"duration", "amount"}})
+      .method("Stop", &CameraShake::Stop, "Stops shaking.")
+      .property(
+          "isShaking", [](CameraShake& c) { return c.isShaking(); }, "Time is left.")
+      .property(
+          "strength", [](CameraShake& c) { return c.strength(); }, "Largest offset now.");
 }
 
 void publishImageEffects(script::Runtime& rt) {
@@ -137,6 +154,31 @@ void publishImageEffects(script::Runtime& rt) {
       .field("threshold", &MoblieBloom::threshold, "Brightness that starts to glow; 0: off.")
       .field("intensity", &MoblieBloom::intensity, "Strength of the glow; 0: off.")
       .field("BlurSize", &MoblieBloom::BlurSize, "Blur width.");
+  ComponentClasses::publish<DistortionEffect>(rt, "DistortionEffect",
+                                              "Wobbles the picture through a scrolling map.")
+      .field("strength", &DistortionEffect::strength, "How far pixels move; 0: off.")
+      .field("scrollSpeed", &DistortionEffect::scrollSpeed, "Map offset change per second.")
+      .field("tiling", &DistortionEffect::tiling, "Map repeats across the picture.")
+      .property(
+          "scrollOffset", [](DistortionEffect& e) { return e.scrollOffset(); },
+          "The map's offset now.");
+  ComponentClasses::publish<OldFilmEffect>(rt, "OldFilmEffect", "Worn-film look.")
+      .field("sepiaColor", &OldFilmEffect::sepiaColor, "Tone of the picture.")
+      .field("sepiaAmount", &OldFilmEffect::sepiaAmount, "Share of the tone.")
+      .field("grainAmount", &OldFilmEffect::grainAmount, "Strength of the grain.")
+      .field("scratchAmount", &OldFilmEffect::scratchAmount, "Strength of the scratches.")
+      .field("vignetteAmount", &OldFilmEffect::vignetteAmount, "Darkness of the rim.")
+      .field("flickerAmount", &OldFilmEffect::flickerAmount, "Depth of the flicker.")
+      .field("flickerSpeed", &OldFilmEffect::flickerSpeed, "Flickers per second.")
+      .field("scratchSpeed", &OldFilmEffect::scratchSpeed, "Scratch scrolls per second.");
+  using Vignette = VignetteAndChromaticAberration;
+  ComponentClasses::publish<Vignette>(rt, "VignetteAndChromaticAberration",
+                                      "Dark, blurred rim and colour split toward the edges.")
+      .field("intensity", &Vignette::intensity, "Darkness of the rim.")
+      .field("chromaticAberration", &Vignette::chromaticAberration, "Colour split at the edges.")
+      .field("blur", &Vignette::blur, "Blur of the rim; 0: none.")
+      .field("blurSpread", &Vignette::blurSpread, "Width of the blur taps.")
+      .field("blurDistance", &Vignette::blurDistance, "How far in the blur reaches.");
   ComponentClasses::publish<ShadowMapCaster>(rt, "ShadowMapCaster",
                                              "Depth shadow map for every shader.")
       .field("targetSize", &ShadowMapCaster::targetSize, "Side of the depth texture (at least 16).")

@@ -1,17 +1,22 @@
 #include "effects/EffectsComponents.h"
 
+#include "effects/BackGroundRoll.h"
 #include "effects/BlockAnimation.h"
 #include "effects/BloomEffect.h"
 #include "effects/CameraController.h"
 #include "effects/CameraFacingBillboard.h"
 #include "effects/CameraFollow.h"
+#include "effects/CameraShake.h"
 #include "effects/CameraViewCheck.h"
+#include "effects/DistortionEffect.h"
 #include "effects/FastShadow.h"
 #include "effects/Ghost.h"
 #include "effects/MirrorCamera.h"
 #include "effects/MoblieBloom.h"
+#include "effects/OldFilmEffect.h"
 #include "effects/ParallaxOffset.h"
 #include "effects/PlainRotators.h"
+#include "effects/RayTest.h"
 #include "effects/RendererHandle.h"
 #include "effects/Rotator.h"
 #include "effects/ShadowMapCaster.h"
@@ -21,6 +26,7 @@
 #include "effects/SwingBone.h"
 #include "effects/TrailHandler.h"
 #include "effects/UVAnimation.h"
+#include "effects/VignetteAndChromaticAberration.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioComponents.h"
@@ -32,6 +38,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 
 void registerEffectsComponents() {
@@ -70,6 +77,11 @@ void registerEffectsComponents() {
       .field("_targetSize_height", &CameraViewCheck::_targetSize_height)
       .field("_targetSize_depth", &CameraViewCheck::_targetSize_depth);
   reg.add<MirrorCamera>();
+  reg.add<CameraShake>()
+      .field("shakeDuration", &CameraShake::shakeDuration)
+      .field("shakeAmount", &CameraShake::shakeAmount)
+      .field("decreaseFactor", &CameraShake::decreaseFactor)
+      .field("seed", &CameraShake::seed);
 
   reg.add<BloomEffect>()
       .field("DownSample", &BloomEffect::DownSample)
@@ -98,6 +110,53 @@ void registerEffectsComponents() {
       .setter<std::string>("BloomShader", [](MoblieBloom& b, std::string shader) {
         b.BloomShader = engine::Shader::find(shader);
       });
+  auto shaderByName = [](PostEffectBase& e, std::string name) {
+    e.shader = engine::Shader::find(name);
+  };
+  reg.add<DistortionEffect>()
+      .field("strength", &DistortionEffect::strength)
+      .field("scrollSpeed", &DistortionEffect::scrollSpeed)
+      .field("tiling", &DistortionEffect::tiling)
+      .setter<std::string>("shader", shaderByName)
+      .custom("distortionMap", [](engine::Component& c, const nlohmann::json& j,
+                                  const engine::ReferenceResolver&) {
+        // {"name": ..., "width": ..., "height": ...}: the map's pixels belong to the art.
+        constexpr int kMaxSide = 16384;
+        if (!j.is_object()) return false;
+        const auto side = [&j](const char* key, int& out) {
+          const auto it = j.find(key);
+          if (it == j.end()) return true;  // 1 by default
+          if (!it->is_number_integer()) return false;
+          const auto v = it->get<long long>();
+          if (v < 1 || v > kMaxSide) return false;
+          out = static_cast<int>(v);
+          return true;
+        };
+        int w = 1, h = 1;
+        const auto name = j.find("name");
+        if (!side("width", w) || !side("height", h) || (name != j.end() && !name->is_string()))
+          return false;
+        static_cast<DistortionEffect&>(c).distortionMap = std::make_shared<engine::Texture2D>(
+            w, h, name != j.end() ? name->get<std::string>() : std::string{});
+        return true;
+      });
+  reg.add<OldFilmEffect>()
+      .field("sepiaColor", &OldFilmEffect::sepiaColor)
+      .field("sepiaAmount", &OldFilmEffect::sepiaAmount)
+      .field("grainAmount", &OldFilmEffect::grainAmount)
+      .field("scratchAmount", &OldFilmEffect::scratchAmount)
+      .field("vignetteAmount", &OldFilmEffect::vignetteAmount)
+      .field("flickerAmount", &OldFilmEffect::flickerAmount)
+      .field("flickerSpeed", &OldFilmEffect::flickerSpeed)
+      .field("scratchSpeed", &OldFilmEffect::scratchSpeed)
+      .setter<std::string>("shader", shaderByName);
+  reg.add<VignetteAndChromaticAberration>()
+      .field("intensity", &VignetteAndChromaticAberration::intensity)
+      .field("chromaticAberration", &VignetteAndChromaticAberration::chromaticAberration)
+      .field("blur", &VignetteAndChromaticAberration::blur)
+      .field("blurSpread", &VignetteAndChromaticAberration::blurSpread)
+      .field("blurDistance", &VignetteAndChromaticAberration::blurDistance)
+      .setter<std::string>("shader", shaderByName);
   reg.add<ShadowMapCaster>()
       .field("targetSize", &ShadowMapCaster::targetSize)
       .field("shadowBias", &ShadowMapCaster::shadowBias);
@@ -143,6 +202,21 @@ void registerEffectsComponents() {
       .field("speed", &Orl::Rotator::speed)
       .field("reverseTime", &Orl::Rotator::reverseTime);
   reg.add<Orl::TrailHandler>().field("trail", &Orl::TrailHandler::trail);
+  reg.add<Orl::BackGroundRoll>()
+      .field("speed", &Orl::BackGroundRoll::speed)
+      .field("bgs", &Orl::BackGroundRoll::bgs)
+      .custom("bounds", [](engine::Component& c, const nlohmann::json& j,
+                           const engine::ReferenceResolver& r) {
+        // {"center": [x, y, z], "size": [x, y, z]}
+        engine::Vector3 center{0, 0, 0}, size{0, 0, 0};
+        if (!j.is_object() || !j.contains("center") || !j.contains("size") ||
+            !engine::field::read(j["center"], r, center) ||
+            !engine::field::read(j["size"], r, size))
+          return false;
+        static_cast<Orl::BackGroundRoll&>(c).bounds = engine::Bounds(center, size);
+        return true;
+      });
+  reg.add<RayTest>();
   reg.add<Rotate>();
   reg.add<AutoRotate>().field("Speed", &AutoRotate::Speed).field("RotAxis", &AutoRotate::RotAxis);
   reg.add<XuanZhuan>();

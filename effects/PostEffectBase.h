@@ -10,8 +10,8 @@ class Material;
 class Shader;
 }  // namespace engine
 
-// Base of the bloom post-processes: a shader set in the scene and a material made from it on
-// first use.
+// Base of the shader-driven post-processes: a shader set in the scene and a material made from
+// it on first use.
 class PostEffectBase : public engine::Component, public engine::ImageEffect {
  public:
   std::shared_ptr<engine::Shader> shader;
@@ -23,6 +23,11 @@ class PostEffectBase : public engine::Component, public engine::ImageEffect {
   // A new material of that shader, marked not to be saved; null when the shader cannot be used.
   static std::shared_ptr<engine::Material> GenerateMaterial(
       const std::shared_ptr<engine::Shader>& shader);
+
+  // For effects that start on a shader of their own: the shader named `defaultShader` unless
+  // one was set, and its material; the effect switches itself off when the device has no image
+  // effects or the shader cannot be used. False when it did.
+  bool setUpMaterial(const char* defaultShader);
 
  protected:
   PostEffectBase() = default;

@@ -2,6 +2,7 @@
 
 #include <asio/connect.hpp>
 #include <asio/ip/address.hpp>
+#include <asio/post.hpp>
 #include <exception>
 #include <stdexcept>
 
@@ -127,6 +128,7 @@ void Client::ConnectCallBack(std::uint64_t gen, std::error_code ec) {
     cutter.Reset();
     isSend = false;
     isReceive = false;
+    receivePaused = false;
     sendDataList.clear();
   }
   if (ec) {
@@ -258,21 +260,64 @@ void Client::ReceiveCallBack(std::uint64_t gen, std::error_code ec, std::size_t 
     }
     if (ec) throw std::system_error(ec);
     cutter.Commit(static_cast<int>(n));
-    const auto h = Handle();
-    const auto self = shared_from_this();
-    cutter.Cut(packageKey, [&](const std::shared_ptr<Package>& packet) {
-      if (h) h->Packet(self, packet);
-    });
-    StartRead();
+    CutAndRead(Handle());
   } catch (const std::exception& e) {
-    XDebug::LogError(std::string("[Client ReceiveCallBack] 消息接收异常:") + e.what() +
-                     " 异常 socketID:" + std::to_string(socketID.load()));
-    if (Handle()) {
-      XDebug::LogError("[Client ReceiveCallBack] ，抛出错误");
-      Report(Core::Net::Event::Type::ERROR, NETERROR_RECEIVE);
-    }
-    Close();
+    ReceiveFailed(e);
   }
+}
+
+void Client::CutAndRead(const std::shared_ptr<NetHandle>& h) {
+  const auto self = shared_from_this();
+  const bool full = cutter.Cut(
+      packageKey,
+      [&](const std::shared_ptr<Package>& packet) {
+        if (h) h->Packet(self, packet);
+      },
+      [&] { return !h || h->Accepting(self); });
+  if (full) {
+    // The handler calls ResumeReceive once the main thread has drained it; until then the
+    // socket is not read and the peer's sends back up in TCP.
+    receivePaused = true;
+    return;
+  }
+  StartRead();
+}
+
+void Client::ResumeReceive() {
+  const std::uint64_t gen = generation.load();
+  asio::post(IoPool::Context(), [self = shared_from_this(), gen] { self->ResumeCallBack(gen); });
+}
+
+void Client::ResumeCallBack(std::uint64_t gen) {
+  std::lock_guard lock(receiveLock);
+  if (gen != generation.load() || !receivePaused || !connected.load()) return;
+  receivePaused = false;
+  try {
+    CutAndRead(Handle());
+  } catch (const std::exception& e) {
+    ReceiveFailed(e);
+  }
+}
+
+bool Client::ReceivePaused() const {
+  std::lock_guard lock(receiveLock);
+  return receivePaused;
+}
+
+bool Client::Idle() const {
+  std::lock_guard lock(receiveLock);
+  return !connected.load() && !connecting;
+}
+
+// Under receiveLock.
+void Client::ReceiveFailed(const std::exception& e) {
+  XDebug::LogError(std::string("[Client ReceiveCallBack] 消息接收异常:") + e.what() +
+                   " 异常 socketID:" + std::to_string(socketID.load()));
+  if (Handle()) {
+    XDebug::LogError("[Client ReceiveCallBack] ，抛出错误");
+    Report(Core::Net::Event::Type::ERROR, NETERROR_RECEIVE);
+  }
+  Close();
 }
 
 void Client::Close() {

@@ -49,6 +49,14 @@ class Client : public std::enable_shared_from_this<Client> {
   // with 0. Otherwise does nothing.
   void Close();
 
+  // Main thread (any thread): the handler has room again; reading resumes on a network
+  // thread with the bytes already buffered. Does nothing unless reading had stopped.
+  void ResumeReceive();
+  // Whether reading has stopped because the handler was full.
+  bool ReceivePaused() const;
+  // Neither connected nor connecting: every event of the last connection has been reported.
+  bool Idle() const;
+
   std::shared_ptr<NetHandle> Handle() const;
   void SetHandle(std::shared_ptr<NetHandle> h);
   std::int32_t SocketID() const { return socketID.load(); }
@@ -72,6 +80,11 @@ class Client : public std::enable_shared_from_this<Client> {
   void ReceiveCallBack(std::uint64_t generation, std::error_code ec, std::size_t n);
   void SendCallBack(std::uint64_t generation, std::error_code ec, std::size_t n);
   void StartRead();
+  // Under receiveLock: cuts what is buffered while the handler accepts, then reads on, or
+  // stops reading when the handler is full.
+  void CutAndRead(const std::shared_ptr<NetHandle>& h);
+  void ResumeCallBack(std::uint64_t generation);
+  void ReceiveFailed(const std::exception& e);
   void StartWrite();
   void WriteRest(std::uint64_t generation);
   void Report(Core::Net::Event::Type type, std::int32_t error);
@@ -99,6 +112,8 @@ class Client : public std::enable_shared_from_this<Client> {
   mutable std::recursive_mutex receiveLock;
   PacketCutter cutter;
   bool isReceive = false;
+  // Reading stopped for back-pressure; ResumeReceive starts it again.
+  bool receivePaused = false;
   // AsycConnect has started a connect whose completion has not run yet. Under receiveLock,
   // like the completion itself, so that Close and the completion never interleave.
   bool connecting = false;

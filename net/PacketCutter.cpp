@@ -31,10 +31,15 @@ void PacketCutter::Reset() {
   currentReceivePos = 0;
 }
 
-void PacketCutter::Cut(std::uint32_t packageKey, const Sink& sink) {
+bool PacketCutter::Cut(std::uint32_t packageKey, const Sink& sink, const Room& room) {
   int offset = 0;
   int available = currentReceivePos;
+  bool full = false;
   while (available > 0) {
+    if (room && !room()) {
+      full = true;
+      break;
+    }
     if (available >= PackageHeaderEx::ByteSize) {
       // A packet bigger than the buffer could never complete: fail now instead
       // of waiting on a full buffer.
@@ -70,9 +75,10 @@ void PacketCutter::Cut(std::uint32_t packageKey, const Sink& sink) {
                  static_cast<std::size_t>(currentReceivePos - offset));
     currentReceivePos -= offset;
   }
-  if (currentReceivePos >= kBufferSize) {
+  if (!full && currentReceivePos >= kBufferSize) {
     throw std::runtime_error("receive buffer full without a complete packet");
   }
+  return full;
 }
 
 }  // namespace Core::Net

@@ -18,6 +18,8 @@ class PacketCutter {
  public:
   static constexpr int kBufferSize = 81960;
   using Sink = std::function<void(const std::shared_ptr<Package>&)>;
+  // Asked before each packet is cut; false leaves the rest buffered.
+  using Room = std::function<bool()>;
 
   explicit PacketCutter(const PackageFactoryEx& factory);
 
@@ -30,10 +32,12 @@ class PacketCutter {
   int Append(const std::uint8_t* bytes, int n);
 
   // Cuts and decodes every complete packet, handing each to `sink`, oldest
-  // first. Throws std::runtime_error (or std::length_error) for a header with a
-  // negative length, a packet that can never fit the buffer, a corrupt or
-  // oversized gzip body, or a failure of `sink`.
-  void Cut(std::uint32_t packageKey, const Sink& sink);
+  // first, as long as `room` (when given) allows. True when it stopped because
+  // `room` said no: the uncut bytes stay buffered for a later call. Throws
+  // std::runtime_error (or std::length_error) for a header with a negative
+  // length, a packet that can never fit the buffer, a corrupt or oversized gzip
+  // body, or a failure of `sink`.
+  bool Cut(std::uint32_t packageKey, const Sink& sink, const Room& room = {});
 
   // Empties and zeroes the buffer; the packet count is kept.
   void Reset();

@@ -1,6 +1,7 @@
 #include "net/SampleHandler.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 #include "host/XDebug.h"
@@ -9,6 +10,14 @@
 namespace Core::Net {
 
 std::mutex SampleHandler::syncLock;
+
+namespace {
+
+std::size_t QueuedSize(const std::shared_ptr<Package>& p) {
+  return p ? static_cast<std::size_t>(std::max(p->AllSize(), 0)) : 0;
+}
+
+}  // namespace
 
 bool SampleHandler::Init() { return true; }
 
@@ -32,22 +41,77 @@ int SampleHandler::Packet(const std::shared_ptr<Client>& client,
     return packet->AllSize();
   }
   packet->SetC(client);
+  const std::size_t size = QueuedSize(packet);
   {
     std::lock_guard lock(syncLock);
     receive.push_back(packet);
+    receiveBytes += size;
+    ++receiveCount;
     hasReceive.store(true, std::memory_order_release);
   }
   return packet->AllSize();
 }
 
+bool SampleHandler::Accepting(const std::shared_ptr<Client>& client) {
+  std::lock_guard lock(syncLock);
+  // An empty queue always takes one more, whatever the limits say.
+  if (receiveCount == 0 || (receiveBytes < limits.queueBytes && receiveCount < limits.queuePackets))
+    return true;
+  paused = client;
+  return false;
+}
+
 void SampleHandler::Process() {
+  DeliveryBudget all = DeliveryBudget::unlimited();
+  Deliver(all);
+}
+
+void SampleHandler::Deliver(DeliveryBudget& budget) {
   std::list<std::shared_ptr<Package>> packets;
+  bool drained = true;
+  std::shared_ptr<Client> resume;
   if (hasReceive.load(std::memory_order_acquire)) {
     std::lock_guard lock(syncLock);
-    packets.swap(receive);
-    hasReceive.store(false, std::memory_order_relaxed);
+    auto end = receive.begin();
+    std::size_t taken = 0, bytes = 0;
+    while (end != receive.end() && budget.left()) {
+      const std::size_t size = QueuedSize(*end);
+      budget.take(size);
+      bytes += size;
+      ++taken;
+      ++end;
+    }
+    packets.splice(packets.begin(), receive, receive.begin(), end);
+    receiveBytes -= bytes;
+    receiveCount -= taken;
+    drained = receive.empty();
+    hasReceive.store(!drained, std::memory_order_relaxed);
+    // Resuming at half, not at the first free slot, keeps a fast peer from waking the
+    // client for every packet delivered.
+    if (receiveBytes <= limits.queueBytes / 2 && receiveCount <= limits.queuePackets / 2) {
+      resume = paused.lock();
+      paused.reset();
+    }
   }
-  for (const auto& p : packets) Process(p);
+  if (resume) resume->ResumeReceive();
+  for (auto it = packets.begin(); it != packets.end(); ++it) {
+    try {
+      Process(*it);
+    } catch (...) {
+      // What was taken but not yet handed over goes back to the front, in order.
+      std::list<std::shared_ptr<Package>> rest;
+      rest.splice(rest.begin(), packets, std::next(it), packets.end());
+      std::size_t bytes = 0;
+      for (const auto& p : rest) bytes += QueuedSize(p);
+      std::lock_guard lock(syncLock);
+      receiveBytes += bytes;
+      receiveCount += rest.size();
+      receive.splice(receive.begin(), rest);
+      hasReceive.store(!receive.empty(), std::memory_order_relaxed);
+      throw;
+    }
+  }
+  if (!drained) return;  // events wait behind the packets still queued
   std::list<Core::Net::Event> events;
   if (hasEvent.load(std::memory_order_acquire)) {
     std::lock_guard lock(syncLock);
@@ -75,6 +139,46 @@ bool SampleHandler::AddModule(const std::shared_ptr<NModule>& module) {
   if (std::find(moduleList.begin(), moduleList.end(), module) != moduleList.end()) return false;
   moduleList.push_back(module);
   return true;
+}
+
+void SampleHandler::SetReceiveLimits(const ReceiveLimits& value) {
+  std::lock_guard lock(syncLock);
+  limits = value;
+}
+
+ReceiveLimits SampleHandler::Limits() const {
+  std::lock_guard lock(syncLock);
+  return limits;
+}
+
+std::size_t SampleHandler::QueuedPackets() const {
+  std::lock_guard lock(syncLock);
+  return receiveCount;
+}
+
+std::size_t SampleHandler::QueuedBytes() const {
+  std::lock_guard lock(syncLock);
+  return receiveBytes;
+}
+
+std::size_t SampleHandler::QueuedEvents() const {
+  std::lock_guard lock(syncLock);
+  return state_event.size();
+}
+
+void SampleHandler::ClearQueues() {
+  std::list<std::shared_ptr<Package>> packets;
+  std::list<Core::Net::Event> events;
+  {
+    std::lock_guard lock(syncLock);
+    packets.swap(receive);
+    events.swap(state_event);
+    receiveBytes = 0;
+    receiveCount = 0;
+    hasReceive.store(false, std::memory_order_relaxed);
+    hasEvent.store(false, std::memory_order_relaxed);
+    paused.reset();
+  }
 }
 
 }  // namespace Core::Net

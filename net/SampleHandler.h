@@ -10,12 +10,15 @@
 #include "net/NModule.h"
 #include "net/NetHandle.h"
 #include "net/Package.h"
+#include "net/ReceiveLimits.h"
 
 namespace Core::Net {
 
 // The standard handler: answers heartbeats on the network thread, queues every
 // other packet and event under one process-wide lock, and delivers the queues
-// on the main thread when Process is called (once per frame).
+// on the main thread when Process is called (once per frame). The packet queue is
+// bounded by its limits: when full, the client stops reading until a delivery has
+// drained it to half.
 class SampleHandler : public NetHandle {
  public:
   static constexpr std::uint32_t HEART_MESSAGE_REQUEST_ID = 0;
@@ -32,6 +35,13 @@ class SampleHandler : public NetHandle {
   // Main thread: every queued packet, oldest first, then every queued event.
   // Runs callbacks with no lock held.
   void Process() override;
+  // Main thread: queued packets, oldest first, while the budget lasts; then, once no
+  // packet is left waiting, every queued event. A failing callback leaves the packets
+  // behind it queued for the next delivery.
+  void Deliver(DeliveryBudget& budget) override;
+  // Network thread: whether the packet queue has room; when not, remembers the client
+  // to resume after the next delivery that drains it to half.
+  bool Accepting(const std::shared_ptr<Client>& client) override;
   // Main thread: hands the packet to every module whose range holds its id.
   virtual void Process(const std::shared_ptr<Package>& packet);
   bool ProcessEvent(const std::shared_ptr<Client>& client, Core::Net::Event::Type type,
@@ -39,6 +49,16 @@ class SampleHandler : public NetHandle {
 
   // Main thread. False for null and for a module already registered.
   bool AddModule(const std::shared_ptr<NModule>& module);
+
+  // Set before the client connects.
+  void SetReceiveLimits(const ReceiveLimits& value);
+  ReceiveLimits Limits() const;
+  // What waits for delivery: packets, their bytes (header plus inflated body), events.
+  std::size_t QueuedPackets() const;
+  std::size_t QueuedBytes() const;
+  std::size_t QueuedEvents() const;
+  // Drops everything queued, for a handler whose client is being released.
+  void ClearQueues();
 
  private:
   // Held only to append to a queue or to swap one for an empty list; nothing
@@ -48,6 +68,11 @@ class SampleHandler : public NetHandle {
   std::list<std::shared_ptr<Package>> receive;
   std::list<std::shared_ptr<NModule>> moduleList;
   std::list<Core::Net::Event> state_event;
+  ReceiveLimits limits;
+  std::size_t receiveBytes = 0;
+  std::size_t receiveCount = 0;
+  // The client that stopped reading because the queue was full.
+  std::weak_ptr<Client> paused;
   // Set under syncLock when a queue gains an item, so an idle delivery takes no
   // lock and never contends with the network threads.
   std::atomic<bool> hasReceive{false};

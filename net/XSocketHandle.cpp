@@ -19,6 +19,14 @@ void XSocketHandle::setSocketReceive(ReceiveCallbackDelegate callback) {
   onReceive = std::move(callback);
 }
 
+void XSocketHandle::Release() {
+  onSuccess = {};
+  onClose = {};
+  onError = {};
+  onReceive = {};
+  ClearQueues();
+}
+
 void XSocketHandle::Process(const std::shared_ptr<Core::Net::Package>& packet) {
   if (onReceive && packet) onReceive(packet);
 }

@@ -28,6 +28,17 @@ class XSocketHandle : public Core::Net::SampleHandler {
   void Process(const std::shared_ptr<Core::Net::Package>& packet) override;
   bool ProcessEvent(const std::shared_ptr<Core::Net::Client>& client, Core::Net::Event::Type type,
                     std::int32_t error) override;
+
+  // Main thread. The script object is spent or collected: once the client is idle and its
+  // queues are delivered, the manager may let it go.
+  void OwnerGone() { ownerGone = true; }
+  bool IsOwnerGone() const { return ownerGone; }
+  // Drops the callbacks and whatever is still queued, so that nothing here keeps script
+  // functions (and the objects they hold) alive.
+  void Release();
+
+ private:
+  bool ownerGone = false;
 };
 
 }  // namespace XSocket

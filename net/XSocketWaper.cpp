@@ -3,7 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Application.h"
 #include "net/NetManager.h"
+#include "net/PackageEx.h"
+#include "net/ReceiveLimits.h"
 #include "net/XSocketManager.h"
 
 namespace XSocket {
@@ -21,8 +24,15 @@ XSocketHandle::SocketCallback scriptCallback(script::FunctionRef f) {
 std::shared_ptr<XSocketWaper> XSocketWaper::createXSocket() {
   auto socket = std::make_shared<XSocketWaper>();
   socket->handle = std::make_shared<XSocketHandle>();
+  const auto limits = Core::Net::ReceiveLimits::fromSettings(engine::Application::settings());
+  socket->handle->SetReceiveLimits(limits);
+  Core::Net::PackageEx::SetMaxInflatedSize(limits.maxInflatedBytes);
   socket->c = Core::Net::NetManager::GetInstance().CreateClient(socket->handle);
   return socket;
+}
+
+XSocketWaper::~XSocketWaper() {
+  if (handle) handle->OwnerGone();
 }
 
 void XSocketWaper::set_listener(script::FunctionRef on_connection, script::FunctionRef on_close,
@@ -53,6 +63,8 @@ void XSocketWaper::closeSocket() {
   if (!c) return;
   c->Close();
   c.reset();
+  on_receive = {};
+  handle->OwnerGone();
 }
 
 void XSocketWaper::send(std::uint32_t messageId, const std::optional<script::Bytes>& body) {

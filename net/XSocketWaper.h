@@ -18,6 +18,8 @@ class XSocketWaper {
  public:
   // A socket object with an unconnected client, not yet known to XSocketManager.
   static std::shared_ptr<XSocketWaper> createXSocket();
+  // A collected object leaves its client to the manager, which lets it go once closed.
+  ~XSocketWaper();
 
   // Each callback takes the socket id; nil leaves that one uncalled.
   void set_listener(script::FunctionRef on_connection, script::FunctionRef on_close,
@@ -26,7 +28,8 @@ class XSocketWaper {
   void set_on_receive(script::FunctionRef callback);
   // Starts connecting, takes the new socket id and registers the client with the manager.
   void asyc_connection(const std::string& address, int port);
-  // Closes the connection and drops the client for good.
+  // Closes the connection and drops the client for good; the manager lets it go once the
+  // CLOSE event has been delivered.
   void closeSocket();
   // A message with error id 0; nil sends an empty body.
   void send(std::uint32_t messageId, const std::optional<script::Bytes>& body);

@@ -20,16 +20,20 @@
 #include "script_api/AnimationInterface.h"
 #include "script_api/AudioWaper.h"
 #include "script_api/CameraWaper.h"
+#include "script_api/EffectInterface.h"
 #include "script_api/EnableBrokenInterface.h"
 #include "script_api/EventListenerWaper.h"
 #include "script_api/EventTriggerListener.h"
 #include "script_api/FadeWaper.h"
 #include "script_api/InputWaper.h"
+#include "script_api/LanguageInterface.h"
 #include "script_api/LeanTapWaper.h"
+#include "script_api/LocalizationUIManagerWraper.h"
 #include "script_api/QualityManager.h"
 #include "script_api/RaycastWaper.h"
 #include "script_api/ScreenWaper.h"
 #include "script_api/SelectableInterface.h"
+#include "script_api/StandardEffectsWraper.h"
 #include "script_api/TouchManager.h"
 #include "script_api/TweenExtend.h"
 #include "script_api/UIUtilsWaper.h"
@@ -445,6 +449,62 @@ void publishWrapers(script::Runtime& rt) {
               {"Runs on deselection.", {"deselectAction"}})
       .method("OnSelect", &SelectableInterface::OnSelect, {"Selected by a finger.", {"finger"}})
       .method("OnDeselect", &SelectableInterface::OnDeselect, "Deselected.");
+  ComponentClasses::publish<EffectInterface>(rt, "Wraper.EffectInterface",
+                                             "Sorts an effect's renderers together.")
+      .field("particles", &EffectInterface::particles, "Particle systems of the effect.")
+      .field("sprites", &EffectInterface::sprites, "Sprite renderers of the effect.")
+      .method("setOrder", &EffectInterface::setOrder,
+              {"Sorting order of every particle and sprite renderer.", {"order"}})
+      .method("setLayer", &EffectInterface::setLayer,
+              {"Sorting layer (by id) of the same renderers.", {"layer"}});
+  ComponentClasses::publish<LanguageInterface>(rt, "Wraper.LanguageInterface",
+                                               "A label showing a text of the language table.")
+      .field("luaGlobalFun_getLanguageStr", &LanguageInterface::luaGlobalFun_getLanguageStr,
+             "GetLanguage_CsharpCall, found at start.")
+      .field("luaGlobalFun_getLanguageName", &LanguageInterface::luaGlobalFun_getLanguageName,
+             "GetLanguageName_CsharpCall, found at start.")
+      .field("lanID", &LanguageInterface::lanID, "Text id shown at start (above 0).")
+      .field("lable", &LanguageInterface::lable, "The label, its object's own unless set.")
+      .method("GetLanguageByID", &LanguageInterface::GetLanguageByID,
+              {"The language text of the id; empty without one.", {"lanID"}})
+      .method("GetLanguageName", &LanguageInterface::GetLanguageName,
+              "The language name of the component's id; empty without one.");
+  ComponentClasses::publish<LanguageSpriteMapInterface>(
+      rt, "Wraper.LanguageSpriteMapInterface", "A sprite map showing the sprite a text names.")
+      .field("luaGlobalFun_getLanguageStr",
+             &LanguageSpriteMapInterface::luaGlobalFun_getLanguageStr,
+             "GetLanguage_CsharpCall, found at start.")
+      .field("luaGlobalFun_getLanguageName",
+             &LanguageSpriteMapInterface::luaGlobalFun_getLanguageName,
+             "GetLanguageName_CsharpCall, found at start.")
+      .field("lanID", &LanguageSpriteMapInterface::lanID, "Text id shown at start (above 0).")
+      .field("spriteMap", &LanguageSpriteMapInterface::spriteMap,
+             "The sprite map, its object's own unless set.")
+      .method("GetLanguageByID", &LanguageSpriteMapInterface::GetLanguageByID,
+              {"The language text of the id; empty without one.", {"lanID"}})
+      .method("GetLanguageName", &LanguageSpriteMapInterface::GetLanguageName,
+              "The language name of the component's id; empty without one.");
+  script::Class<LocalizationUIManagerWraper>(rt, "Wraper.LocalizationUIManagerWraper",
+                                             "Chooses the language sprite table.")
+      .function(
+          "SetLocalizationSprite", &LocalizationUIManagerWraper::SetLocalizationSprite,
+          {"Registers the object's language sprite table for images that start later.", {"obj"}});
+  using FX = StandardEffectsWraper;
+  script::Class<FX>(rt, "Wraper.StandardEffectsWraper", "Switches a camera's image effects.")
+      .function(
+          "SetTonemappingColorGradingEnable", &FX::SetTonemappingColorGradingEnable,
+          {"Tonemapping and colour grading on the target, if it has it.", {"target", "enable"}})
+      .function("SetAntialiasingEnable", &FX::SetAntialiasingEnable,
+                {"Antialiasing on the target, if it has it.", {"target", "enable"}})
+      .function("SetVortexEnable", &FX::SetVortexEnable,
+                {"The vortex on the target, if it has it.", {"target", "enable"}})
+      .function("SetSunShaftsEnable", &FX::SetSunShaftsEnable,
+                {"Sun shafts on the target, if it has them.", {"target", "enable"}})
+      .function(
+          "SetVignetteAndChromaticAberrationEnable", &FX::SetVignetteAndChromaticAberrationEnable,
+          {"Vignette and chromatic aberration on the target, if it has it.", {"target", "enable"}})
+      .function("SetMotionBlurEnable", &FX::SetMotionBlurEnable,
+                {"Motion blur on the target, if it has it.", {"target", "enable"}});
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 LH_SUBSYSTEM(script_api) {
   SubsystemRecord r;
-  r.needs = {"host", "pool_sound", "effects"};
+  r.needs = {"host", "pool_sound", "effects", "ui"};
   r.publish = publishScriptUtilities;
   r.components = [] {
     registerWraperComponents();

@@ -6,7 +6,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "script_api/AnimationInterface.h"
 #include "script_api/AudioWaper.h"
+#include "script_api/EffectInterface.h"
 #include "script_api/EnableBrokenInterface.h"
+#include "script_api/LanguageInterface.h"
 #include "script_api/QualityManager.h"
 #include "script_api/SelectableInterface.h"
 #include "script_api/ShadowInterface.h"
@@ -27,6 +29,9 @@ void registerWraperComponents() {
       .field("BirthTrigger", &EnableBrokenInterface::BirthTrigger)
       .field("DeadTrigger", &EnableBrokenInterface::DeadTrigger)
       .field("gridAnchors", &EnableBrokenInterface::gridAnchors);
+  EffectInterface::registerType();
+  LanguageInterface::registerType();
+  LanguageSpriteMapInterface::registerType();
   reg.add<QualityManager>()
       .field("targetFrameRate", &QualityManager::targetFrameRate)
       .field("DesignWidth", &QualityManager::DesignWidth)

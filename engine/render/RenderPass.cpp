@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/LayerMask.h"
 #include "engine/Log.h"
+#include "engine/Transform.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraListener.h"
 #include "engine/render/Graphics.h"
@@ -59,6 +60,7 @@ void renderCamera(Camera& camera, std::vector<Renderer*>& renderers, CameraRende
   for (auto& [c, l] : parts<CameraListener>(go))
     guarded("OnPreCull", camera, [&, l = l] { l->onPreCull(camera); });
   if (!camera.isActiveAndEnabled()) return;
+  out.position = camera.transform()->position();
 
   std::vector<Renderer*> seen;
   for (Renderer* r : renderers)

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Values.h"
+
 namespace engine {
 
 class Camera;
@@ -11,6 +13,7 @@ class Camera;
 struct CameraRender {
   std::string camera;  // the camera's object name
   float depth = 0;
+  Vector3 position{0, 0, 0};       // where it drew from (after its listeners' onPreCull)
   std::vector<std::string> drawn;  // names of the renderers' objects it saw, in draw order
   bool invertCulling = false;      // the culling state while it drew
   int imageEffects = 0;            // effects that processed its picture

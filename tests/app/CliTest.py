@@ -264,6 +264,9 @@ end
         md = run("api").stdout
         self.assertIn("## Engine.GameObject", md)
         self.assertIn("UtilsWaper", md)
+        for scene_type in ("Wraper.StandardEffectsWraper", "Wraper.LanguageInterface",
+                           "CameraShake", "VignetteAndChromaticAberration"):
+            self.assertIn("## " + scene_type + "\n", md)
         lua = run("api", "--format", "lua").stdout
         self.assertIn("---@class Engine.Vector3", lua)
         # Singleton accessors are static properties: fields of the type, never calls.

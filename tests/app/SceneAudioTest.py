@@ -1,23 +1,16 @@
 """A small game: a scene with colliders, a follow-camera rig and sounds, driven by a script that
 casts rays and plays effects through the sound manager, recorded with --audio-out."""
 
-import json
-import math
-import os
 import struct
-import subprocess
-import tempfile
+import sys
 import unittest
 import wave
 from pathlib import Path
 
-LUAHOST = os.environ.get("LUAHOST")
-ENTRY = "c347e2f1c99fe32d7eb6c7b4735facd2/64fea43893b845d96ac6cb974b3a5d23.lua"
+sys.path.insert(0, str(Path(__file__).parent))
+from GameApp import GameApp  # noqa: E402
+
 RATE = 22050
-
-
-def run(*args, timeout=60):
-    return subprocess.run([LUAHOST, *args], capture_output=True, text=True, timeout=timeout)
 
 
 def write_tone(path, seconds, level, rate=RATE):
@@ -93,35 +86,16 @@ end
 
 class SceneAudio(unittest.TestCase):
     def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.dir = Path(self.tmp.name)
-        key = self.dir / "key.pem"
-        r = run("keygen", "--out", str(key))
-        self.assertEqual(r.returncode, 0, r.stderr)
-        pk = r.stdout.strip()
-        src = self.dir / "src"
-        (src / ENTRY).parent.mkdir(parents=True)
-        (src / "HotConfig.lua").write_text("_h_c_ = {h='h', h_m='m', d='d'} _t_s_ = {isDebug=false}")
-        (src / ENTRY).write_text(GAME)
-        self.app = self.dir / "app"
-        r = run("sign", "--key", str(key), str(src), str(self.app))
-        self.assertEqual(r.returncode, 0, r.stderr)
-        (self.app / "luahost.json").write_text(json.dumps(
-            {"pk": pk, "deviceId": "scene-device",
-             "countryCode": "US", "layers": {"8": "Ground"}}))
-        (self.app / "scenes").mkdir()
-        (self.app / "scenes/Update.json").write_text(json.dumps(SCENE))
-        (self.app / "sounds").mkdir()
-        write_tone(self.app / "sounds/music.wav", 1.5, 0.4)
-        write_tone(self.app / "sounds/blip.wav", 0.25, 0.2)
-
-    def tearDown(self):
-        self.tmp.cleanup()
+        self.game = GameApp(self, GAME, {"deviceId": "scene-device", "countryCode": "US",
+                                         "layers": {"8": "Ground"}}, {"Update": SCENE})
+        sounds = self.game.app / "sounds"
+        sounds.mkdir()
+        write_tone(sounds / "music.wav", 1.5, 0.4)
+        write_tone(sounds / "blip.wav", 0.25, 0.2)
 
     def test_the_recording_holds_each_clip_for_its_length(self):
-        out = self.dir / "run.wav"
-        r = run("run", str(self.app), "--no-update", "--data", str(self.dir / "data"),
-                "--frames", "90", "--deterministic", "--audio-out", str(out))
+        out = self.game.dir / "run.wav"
+        r = self.game.run(90, "--audio-out", str(out))
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertNotIn("has the wrong type", r.stderr)
         self.assertNotIn("unknown", r.stderr.lower())
@@ -154,8 +128,7 @@ class SceneAudio(unittest.TestCase):
         self.assertAlmostEqual(len(both) / rate, 0.25, delta=2 / rate)
 
     def test_an_unwritable_audio_out_fails_the_run(self):
-        r = run("run", str(self.app), "--no-update", "--data", str(self.dir / "data"),
-                "--frames", "3", "--deterministic", "--audio-out", str(self.dir / "no/such/x.wav"))
+        r = self.game.run(3, "--audio-out", str(self.game.dir / "no/such/x.wav"))
         self.assertNotEqual(r.returncode, 0)
         self.assertIn("--audio-out", r.stderr)
 

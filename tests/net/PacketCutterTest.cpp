@@ -158,3 +158,34 @@ TEST(PacketCutter, ResetEmptiesAndZeroesTheBuffer) {
   EXPECT_EQ(h.cutter.Bytes()[0], 0);
   EXPECT_EQ(h.cutter.Bytes()[4], 0);
 }
+
+TEST(PacketCutter, StopsWhenTheQueueHasNoRoomAndKeepsTheRestForLater) {
+  Harness h;
+  Bytes stream;
+  for (std::uint32_t id = 1; id <= 4; ++id) {
+    const auto part = Wire(id, Bytes(id, 5));
+    stream.insert(stream.end(), part.begin(), part.end());
+  }
+  // The whole buffer full of packets nobody may take yet: that is not a receive error.
+  Bytes fill = stream;
+  while (fill.size() + 8 <= static_cast<std::size_t>(PacketCutter::kBufferSize)) {
+    const auto more = Wire(9, {});
+    fill.insert(fill.end(), more.begin(), more.end());
+  }
+  fill.resize(PacketCutter::kBufferSize, 0);
+  ASSERT_EQ(h.cutter.Append(fill.data(), static_cast<int>(fill.size())), PacketCutter::kBufferSize);
+
+  int room = 2;
+  auto sink = [&h](const std::shared_ptr<Package>& p) {
+    h.got.push_back({p->MessageID(), p->ErrorID(), *p->Data()});
+  };
+  EXPECT_TRUE(h.cutter.Cut(0, sink, [&room] { return room-- > 0; }));
+  EXPECT_EQ(h.got, (std::vector<Got>{{1, 0, Bytes(1, 5)}, {2, 0, Bytes(2, 5)}}));
+  EXPECT_EQ(h.cutter.Buffered(), PacketCutter::kBufferSize - 9 - 10);
+  EXPECT_EQ(h.cutter.ReceiveSeqId(), 2u);
+
+  room = 2;
+  EXPECT_TRUE(h.cutter.Cut(0, sink, [&room] { return room-- > 0; }));
+  ASSERT_EQ(h.got.size(), 4u);
+  EXPECT_EQ(h.got[3], (Got{4, 0, Bytes(4, 5)}));
+}

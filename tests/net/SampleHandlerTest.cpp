@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "RecordingHandler.h"
 #include "net/Client.h"
+#include "net/DeliveryBudget.h"
 #include "net/NModule.h"
 #include "net/NetError.h"
 #include "net/NetManager.h"
@@ -116,4 +118,85 @@ TEST(SampleHandler, RoutesPacketsToEveryModuleWhoseRangeHoldsTheId) {
                                            "overlap:199", "overlap:200"}));
   // The base module takes nothing.
   EXPECT_FALSE(NModule().Dispatch(client, Received(1)));
+}
+
+namespace {
+
+std::vector<std::uint32_t> Ids(const std::vector<RecordingHandler::Item>& items) {
+  std::vector<std::uint32_t> out;
+  for (const auto& i : items) out.push_back(i.isPacket ? i.id : 1000 + i.id);
+  return out;
+}
+
+}  // namespace
+
+TEST(SampleHandler, ABudgetedDeliveryTakesTheOldestPacketsAndHoldsEventsBehindTheRest) {
+  auto handler = std::make_shared<RecordingHandler>();
+  auto client = Client::Create();
+  for (std::uint32_t id = 1; id <= 5; ++id) handler->Packet(client, Received(id, {1, 2}));
+  handler->Event(client, Event::Type::CLOSE, 0);
+  EXPECT_EQ(handler->QueuedPackets(), 5u);
+  EXPECT_EQ(handler->QueuedBytes(), 5u * 10u);
+
+  struct Frame {
+    Core::Net::DeliveryBudget budget;
+    std::vector<std::uint32_t> delivered;  // packet ids; 1000 + type for an event
+  };
+  // By count, by bytes (a packet is taken while bytes are left, so the last may overdraw),
+  // and the event only once no packet waits.
+  Frame frames[] = {
+      {{2, 1000}, {1, 2}}, {{10, 11}, {3, 4}}, {{10, 1}, {5, 1002}}, {{10, 1000}, {}}};
+  for (auto& f : frames) {
+    handler->items.clear();
+    handler->Deliver(f.budget);
+    EXPECT_EQ(Ids(handler->items), f.delivered);
+  }
+  EXPECT_EQ(handler->QueuedPackets(), 0u);
+  EXPECT_EQ(handler->QueuedBytes(), 0u);
+}
+
+TEST(SampleHandler, AFullQueueRefusesMoreUntilADeliveryDrainsItToHalf) {
+  SampleHandler handler;
+  Core::Net::ReceiveLimits limits;
+  limits.queuePackets = 4;
+  limits.queueBytes = 1000;
+  handler.SetReceiveLimits(limits);
+  auto client = Client::Create();
+  for (std::uint32_t id = 1; id <= 3; ++id) {
+    EXPECT_TRUE(handler.Accepting(client));
+    handler.Packet(client, Received(id));
+  }
+  EXPECT_TRUE(handler.Accepting(client));
+  handler.Packet(client, Received(4, std::vector<std::uint8_t>(2000)));  // crosses both bounds
+  EXPECT_FALSE(handler.Accepting(client));
+
+  auto one = Core::Net::DeliveryBudget::of(1, 100000);
+  handler.Deliver(one);  // 3 left of 4 packets, 2024 of 2032 bytes: still full
+  EXPECT_FALSE(handler.Accepting(client));
+  auto three = Core::Net::DeliveryBudget::of(3, 100000);
+  handler.Deliver(three);
+  EXPECT_TRUE(handler.Accepting(client));
+  EXPECT_EQ(handler.QueuedPackets(), 0u);
+}
+
+// A handler whose routing fails on one message id, as a failing callback would.
+class FailingHandler : public RecordingHandler {
+ public:
+  using RecordingHandler::Process;
+  void Process(const std::shared_ptr<Package>& p) override {
+    RecordingHandler::Process(p);
+    if (p->MessageID() == 2) throw std::runtime_error("callback failed");
+  }
+};
+
+TEST(SampleHandler, PacketsBehindAFailingCallbackStayQueuedInOrder) {
+  auto handler = std::make_shared<FailingHandler>();
+  auto client = Client::Create();
+  for (std::uint32_t id = 1; id <= 4; ++id) handler->Packet(client, Received(id, {7}));
+  EXPECT_THROW(handler->Process(), std::runtime_error);
+  EXPECT_EQ(Ids(handler->items), (std::vector<std::uint32_t>{1, 2}));
+  EXPECT_EQ(handler->QueuedPackets(), 2u);
+  EXPECT_EQ(handler->QueuedBytes(), 18u);
+  handler->Process();
+  EXPECT_EQ(Ids(handler->items), (std::vector<std::uint32_t>{1, 2, 3, 4}));
 }

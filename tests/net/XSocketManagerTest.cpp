@@ -13,6 +13,7 @@
 #include "net/XSocketHandle.h"
 #include "net/XSocketManager.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackPort.h"
 
 using Core::Net::Event;
 using ::testing::ElementsAre;
@@ -163,6 +164,34 @@ TEST_F(SocketBridge, ClearInfoForgetsEveryClientWithoutTellingIt) {
   EXPECT_TRUE(manager->clients().empty());
 }
 
+TEST_F(SocketBridge, OneFrameDeliversTheFrameBudgetOverAllClientsAndTheNextStartsWhereItStopped) {
+  auto manager = XSocketManager::Instance();
+  Recorded a, b;
+  Core::Net::ReceiveLimits limits;
+  limits.framePackets = 3;
+  const int refused = lhtest::freeLoopbackPort();
+  for (Recorded* r : {&a, &b}) {
+    r->handle->SetReceiveLimits(limits);
+    // A failed blocking connect gives the client an id of its own and reports nothing.
+    ASSERT_FALSE(r->client->Connect("127.0.0.1", refused));
+    manager->addClient(r->client);
+  }
+  ASSERT_LT(a.client->SocketID(), b.client->SocketID());
+  manager->updateProcess();
+  for (std::uint32_t id = 1; id <= 4; ++id) a.handle->Packet(a.client, a.packet(id));
+  for (std::uint32_t id = 1; id <= 2; ++id) b.handle->Packet(b.client, b.packet(id));
+  a.handle->Event(a.client, Event::Type::CLOSE, 0);
+
+  manager->updateProcess();
+  EXPECT_THAT(a.calls, ElementsAre("receive 1", "receive 2", "receive 3"));
+  EXPECT_THAT(b.calls, IsEmpty());
+  manager->updateProcess();
+  // B first, then what is left of A: its last packet and, behind it, its event.
+  EXPECT_THAT(b.calls, ElementsAre("receive 1", "receive 2"));
+  EXPECT_THAT(a.calls, ElementsAre("receive 1", "receive 2", "receive 3", "receive 4",
+                                   "close " + std::to_string(a.client->SocketID())));
+}
+
 TEST_F(SocketBridge, TheFrameStepMakesNoManagerUntilASocketConnects) {
   const FrameStep* step = sockettest::socketStep();
   ASSERT_NE(step, nullptr);
@@ -173,6 +202,50 @@ TEST_F(SocketBridge, TheFrameStepMakesNoManagerUntilASocketConnects) {
 // The script surface without a network: the object's id is the script's to read and write, a
 // body must be bytes, and an unconnected socket's send goes nowhere.
 class SocketScriptSurface : public sockettest::ScriptSocketTest {};
+
+// Sockets whose connect is refused: each attempt ends in ERROR, and the client is idle.
+TEST_F(SocketScriptSurface, SpentAndCollectedSocketsAreLetGoOnceTheirEventsAreDelivered) {
+  const std::string port = std::to_string(lhtest::freeLoopbackPort());
+  auto manager = XSocketManager::Instance();
+  run("function calls_of(p) local out = {} for _, l in ipairs(log) do "
+      "if l:find(p, 1, true) == 1 then out[#out + 1] = l end end return out end");
+  // Script handles dropped by the host are let go by the runtime's maintenance step.
+  auto collect = [this] {
+    rt.maintenance();
+    run("collectgarbage() collectgarbage()");
+  };
+  // Kept: its script object lives and may connect again. A reconnect leaves one entry.
+  run("open('Kept'):asyc_connection('127.0.0.1', " + port + ")");
+  ASSERT_TRUE(frameUntil("#log > 0 and log[#log]:find('Kept err') ~= nil"));
+  run("sockets.Kept:asyc_connection('127.0.0.1', " + port + ")");
+  ASSERT_TRUE(frameUntil("#calls_of('Kept err') == 2"));
+  frame();
+  ASSERT_EQ(manager->clients().size(), 1u);
+  EXPECT_EQ(manager->clients().begin()->first, std::stoi(run("return sockets.Kept.socketID")));
+
+  // Spent from its own callback, which holds the object: its error is still heard, then it
+  // goes, and with it the callbacks that kept the object alive.
+  run(R"(
+    local s = open('Spent')
+    s:set_listener(nil, nil, function(id) rec('Spent err') s:closeSocket() end)
+    weak = setmetatable({s}, {__mode = 'v'})
+    sockets.Spent = nil
+    s:asyc_connection('127.0.0.1', )" +
+      port + ")");
+  ASSERT_TRUE(frameUntil("#calls_of('Spent err') == 1"));
+  frame();
+  EXPECT_EQ(manager->clients().size(), 1u);
+  collect();
+  EXPECT_EQ(run("return tostring(weak[1])"), "nil") << "the spent object was collected";
+
+  // Collected while idle: the manager lets its client go at the next frame.
+  std::weak_ptr<Core::Net::Client> kept = manager->clients().begin()->second;
+  run("sockets.Kept = nil");
+  collect();
+  frame();
+  EXPECT_TRUE(manager->clients().empty());
+  EXPECT_TRUE(kept.expired());
+}
 
 TEST_F(SocketScriptSurface, ScriptsSeeTheOperationsAndTheWritableId) {
   EXPECT_EQ(run(R"(

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/camera/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/camera/Camera.h"
 #include "engine/gesture/FingerManager.h"
 #include "engine/gesture/FingerTap.h"
 #include "engine/input/Input.h"

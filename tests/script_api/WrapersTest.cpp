@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bind/EngineTypes.h"
+#include "effects/VignetteAndChromaticAberration.h"
 #include "engine/Animator.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -16,14 +17,18 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "host/LuaEnvSingleton.h"
 #include "script/Runtime.h"
 #include "script_api/AnimationInterface.h"
 #include "script_api/AudioWaper.h"
+#include "script_api/EffectInterface.h"
 #include "script_api/QualityManager.h"
 #include "script_api/ScriptApiBindings.h"
 #include "script_api/SelectableInterface.h"
 #include "script_api/ShadowInterface.h"
+#include "script_api/StandardEffectsWraper.h"
 
 namespace {
 
@@ -175,6 +180,71 @@ TEST_F(WrapersTest, AnimationEventsReachTheScriptsAndTheLookAtIsFed) {
   pick->OnSelect(0);
   pick->OnDeselect();  // none set: nothing
   EXPECT_EQ(eval("return picked"), "1");
+}
+
+// Stand-ins for the image effects the switches name, by their type names (the vignette is the
+// host's own).
+template <const char* Name>
+struct NamedEffect : engine::ComponentOf<NamedEffect<Name>> {
+  static constexpr std::string_view kTypeName = Name;
+};
+constexpr char kTonemapping[] = "TonemappingColorGrading";
+constexpr char kAntialiasing[] = "Antialiasing";
+constexpr char kVortex[] = "Vortex";
+constexpr char kSunShafts[] = "SunShafts";
+constexpr char kMotionBlur[] = "MotionBlur";
+
+TEST_F(WrapersTest, StandardEffectsSwitchOnlyTheNamedEffect) {
+  auto cam = engine::GameObject::create("Cam");
+  std::vector<std::shared_ptr<engine::Component>> effects = {
+      cam->addComponent<NamedEffect<kTonemapping>>(),
+      cam->addComponent<NamedEffect<kAntialiasing>>(),
+      cam->addComponent<NamedEffect<kVortex>>(),
+      cam->addComponent<NamedEffect<kSunShafts>>(),
+      cam->addComponent<VignetteAndChromaticAberration>(),
+      cam->addComponent<NamedEffect<kMotionBlur>>()};
+  const char* functions[] = {"SetTonemappingColorGradingEnable",
+                             "SetAntialiasingEnable",
+                             "SetVortexEnable",
+                             "SetSunShaftsEnable",
+                             "SetVignetteAndChromaticAberrationEnable",
+                             "SetMotionBlurEnable"};
+  auto bare = engine::GameObject::create("Bare");
+  for (std::size_t i = 0; i < effects.size(); ++i) {
+    const std::string call = std::string("Wraper.StandardEffectsWraper.") + functions[i];
+    eval(call + "(Engine.GameObject.Find('Cam'), false)");
+    for (std::size_t j = 0; j < effects.size(); ++j)
+      EXPECT_EQ(effects[j]->enabled(), j != i) << functions[i] << " touched " << j;
+    eval(call + "(Engine.GameObject.Find('Cam'), true)");
+    EXPECT_TRUE(effects[i]->enabled()) << functions[i];
+    // An object without the effect, and no object at all: nothing happens.
+    eval(call + "(Engine.GameObject.Find('Bare'), false)");
+    eval(call + "(nil, false)");
+  }
+}
+
+TEST_F(WrapersTest, EffectInterfaceSortsParticleAndSpriteRenderers) {
+  engine::Application::configure({{"render", {{"sortingLayers", {"Default", "Effects"}}}}});
+  const int effectsLayer = engine::SortingLayer::nameToID("Effects");
+  auto fx = engine::GameObject::create("Fx")->addComponent<Wraper::EffectInterface>();
+  auto sparks = engine::GameObject::create("Sparks");
+  auto sparksPs = sparks->addComponent<engine::ParticleSystem>();
+  auto sparksRenderer = sparks->addComponent<engine::MeshRenderer>();
+  auto bare = engine::GameObject::create("Bare")->addComponent<engine::ParticleSystem>();
+  auto glow = engine::GameObject::create("Glow")->addComponent<engine::SpriteRenderer>();
+  auto other = engine::GameObject::create("Other")->addComponent<engine::SpriteRenderer>();
+  fx->particles = {sparksPs, bare, {}};  // one without a renderer, one gone
+  fx->sprites = {glow, {}};
+  eval("Engine.GameObject.Find('Fx'):GetComponent(Wraper.EffectInterface):setOrder(7)");
+  eval("Engine.GameObject.Find('Fx'):GetComponent(Wraper.EffectInterface):setLayer(" +
+       std::to_string(effectsLayer) + ")");
+  for (auto* r : {static_cast<engine::Renderer*>(sparksRenderer.get()),
+                  static_cast<engine::Renderer*>(glow.get())}) {
+    EXPECT_EQ(r->sortingOrder, 7) << r->gameObject()->name();
+    EXPECT_EQ(r->sortingLayerName(), "Effects") << r->gameObject()->name();
+  }
+  EXPECT_EQ(other->sortingOrder, 0);
+  EXPECT_EQ(other->sortingLayerID, 0);
 }
 
 }  // namespace
