@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -19,11 +20,13 @@ class ComponentClasses {
     std::function<script::Value(engine::GameObject&)> get;
   };
 
-  // Publishes T (an engine component) under `fullName`, derived from the published Base. Only
-  // a class's first base chains its members, so the base is given here, not added later.
+  // Publishes T (an engine component) under `fullName`, derived from Base (Engine.Component or
+  // a published component class between it and T). Instances find members through their first
+  // base only, so a class below another published component names that one here.
   template <class T, class Base = engine::Component>
   static script::Class<T> publish(script::Runtime& rt, std::string_view fullName,
                                   script::Doc doc = {}) {
+    static_assert(std::is_base_of_v<engine::Component, Base>);
     script::Class<T> cls(rt, fullName, std::move(doc));
     cls.template base<Base>();
     Entry e;

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include "bind/ComponentClasses.h"
@@ -6,6 +7,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIEffect.h"
 #include "script/Class.h"
 
 namespace bind {
@@ -75,6 +77,20 @@ void publishGraphics(script::Runtime& rt) {
             o.setDirty();
           },
           "How far the outline reaches.");
+  using engine::UIEffect;
+  ComponentClasses::publish<UIEffect>(
+      rt, "Engine.UI.UIEffect",
+      "A grey, sepia or negative colour effect on the graphic's mesh, by a factor.")
+      .property(
+          "effectMode", [](UIEffect& e) { return static_cast<std::int32_t>(e.effectMode()); },
+          [](UIEffect& e, std::int32_t m) {
+            if (m >= 0 && m <= 3) e.setEffectMode(static_cast<UIEffect::EffectMode>(m));
+          },
+          "0 none, 1 grey, 2 sepia, 3 negative.")
+      .property(
+          "effectFactor", [](UIEffect& e) { return e.effectFactor(); },
+          [](UIEffect& e, float f) { e.setEffectFactor(f); },
+          "How far the colours move to the effect, 0 to 1.");
 }
 
 }  // namespace bind

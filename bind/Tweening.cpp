@@ -1,6 +1,8 @@
 #include <memory>
+#include <string>
 
 #include "engine/Transform.h"
+#include "engine/render/Material.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
@@ -217,6 +219,45 @@ void publishTweening(script::Runtime& rt) {
               {"Tweens the colour's alpha.", {"endValue", "duration"}})
       .method("KillTweens",
               [](Graphic& g, bool complete) { return engine::TweenManager::kill(&g, complete); },
+              {"Stops its tweens; with complete, each first jumps to its end.", {"complete"}});
+  using engine::Material;
+  auto shared = [](Material& m) {
+    return std::static_pointer_cast<Material>(m.shared_from_this());
+  };
+  script::Class<Material>(rt, "Engine.Material",
+                          "A shader and the property values it is drawn with.")
+      .method("TweenFloat",
+              [shared](Material& m, std::string property, float to, float d) {
+                return TweenHandle(Tweens::materialFloat(shared(m), std::move(property), to, d));
+              },
+              {"Tweens a float property.", {"property", "endValue", "duration"}})
+      .method("TweenColor",
+              [shared](Material& m, engine::Color to, float d) {
+                return TweenHandle(Tweens::materialColor(shared(m), "_Color", to, d));
+              },
+              {"Tweens the main colour (\"_Color\").", {"endValue", "duration"}})
+      .method("TweenColor",
+              [shared](Material& m, engine::Color to, std::string property, float d) {
+                return TweenHandle(Tweens::materialColor(shared(m), std::move(property), to, d));
+              },
+              {"Tweens a colour property.", {"endValue", "property", "duration"}})
+      .method("TweenFade",
+              [shared](Material& m, float to, float d) {
+                std::weak_ptr<Material> w = shared(m);
+                auto t = Tweens::to<float>([w] { return w.lock()->color().a; },
+                                           [w](const float& a) {
+                                             auto mat = w.lock();
+                                             engine::Color c = mat->color();
+                                             c.a = a;
+                                             mat->setColor(c);
+                                           },
+                                           to, d, [w] { return !w.expired(); });
+                t->setTarget(&m);
+                return TweenHandle(t);
+              },
+              {"Tweens the main colour's alpha.", {"endValue", "duration"}})
+      .method("KillTweens",
+              [](Material& m, bool complete) { return engine::TweenManager::kill(&m, complete); },
               {"Stops its tweens; with complete, each first jumps to its end.", {"complete"}});
   using engine::CanvasGroup;
   script::Class<CanvasGroup>(rt, "Engine.UI.CanvasGroup")

@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,6 +8,7 @@
 #include "bind/Handles.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -189,6 +192,56 @@ void publishWidgets(script::Runtime& rt) {
           "Runs with the normalized position when it moved.")
       .method(
           "StopMovement", [](ScrollRect& s) { s.stopMovement(); }, "Drops the velocity.");
+
+  using engine::RecyclingList;
+  ComponentClasses::publish<RecyclingList>(
+      rt, "Engine.UI.RecyclingList",
+      "An endless list on a scroll view: only the items in sight exist, as recycled copies.")
+      .property(
+          "totalCount", [](RecyclingList& l) { return l.totalCount(); },
+          [](RecyclingList& l, std::int32_t n) { l.setTotalCount(n); },
+          "Items in the list; the shown ones follow at once.")
+      .property(
+          "itemTemplate", [](RecyclingList& l) { return l.itemTemplate.lock(); },
+          [](RecyclingList& l, std::shared_ptr<engine::GameObject> go) { l.itemTemplate = go; },
+          "The object copied for each item shown.")
+      .field("itemSize", &RecyclingList::itemSize, "Length of an item along the scroll axis.")
+      .field("spacing", &RecyclingList::spacing, "Gap between items.")
+      .field("paddingStart", &RecyclingList::paddingStart, "Space before the first item.")
+      .property(
+          "pooledCount",
+          [](RecyclingList& l) { return static_cast<std::int32_t>(l.pooledCount()); },
+          "Copies waiting in the pool.")
+      .property(
+          "isScrolling", [](RecyclingList& l) { return l.isScrolling(); },
+          "A ScrollToCell is under way.")
+      .method("SetItemCallback",
+              [](RecyclingList& l, std::function<void(engine::Transform*, std::int32_t)> fn) {
+                if (!fn) {
+                  l.setItemCallback({});
+                  return;
+                }
+                l.setItemCallback([fn = std::move(fn)](engine::Transform& t, int i) { fn(&t, i); });
+              },
+              {"Called with a copy's transform and the item's index each time it shows an item.",
+               {"callback"}})
+      .method(
+          "ShownIndices", [](RecyclingList& l) { return l.shownIndices(); },
+          "Indices of the items shown, in order (a host list: 0-based).")
+      .method(
+          "RefreshCells", [](RecyclingList& l) { l.refreshCells(); },
+          "Calls the item callback again for every item shown.")
+      .method("RefillCells", [](RecyclingList& l, std::int32_t start) { l.refillCells(start); },
+              {"Shows the items from `startIndex` at the start of the view.", {"startIndex"}})
+      .method(
+          "ClearCells", [](RecyclingList& l) { l.clearCells(); },
+          "Every copy back to the pool; nothing shown.")
+      .method(
+          "ScrollToCell",
+          [](RecyclingList& l, std::int32_t index, float speed) { l.scrollToCell(index, speed); },
+          {"Scrolls item `index` to the start of the view at `speed` pixels a second (0 or "
+           "less: at once).",
+           {"index", "speed"}});
 }
 
 }  // namespace bind

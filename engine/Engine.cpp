@@ -8,6 +8,7 @@
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/HierarchyVersion.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -65,6 +66,7 @@ Engine& Engine::instance() {
 
 void Engine::reset() {
   Engine& e = instance();
+  HierarchyVersion::bump();
   e.clearAll();
   // Objects someone still holds read as destroyed once their scene is gone.
   for (Scene* scene : SceneManager::loadedScenes()) {
@@ -438,6 +440,7 @@ void Engine::activateComponent(Component& c) {
 void Engine::enableComponent(Component& c) {
   if (c.live_ || c.destroyed_) return;
   c.live_ = true;
+  HierarchyVersion::bump();
   guarded(c, "onEnable", [&] { c.onEnable(); });
   if (!c.live_) return;
   if (!c.started_) {
@@ -454,12 +457,14 @@ void Engine::enableComponent(Component& c) {
 void Engine::disableComponent(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
+  HierarchyVersion::bump();
   for (int l = 0; l < 3; ++l) removeFromList(c, l);
   guarded(c, "onDisable", [&] { c.onDisable(); });
 }
 
 void Engine::forgetComponent(Component& c) {
   c.live_ = false;
+  HierarchyVersion::bump();
   for (int l = 0; l < 3; ++l) removeFromList(c, l);
 }
 

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/HierarchyVersion.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -75,6 +76,7 @@ void Transform::setSiblingIndex(int index) {
   if (it == list->end()) return;
   auto held = std::move(*it);
   list->erase(it);
+  HierarchyVersion::bump();
   const int size = static_cast<int>(list->size());
   if (index < 0 || index > size) index = size;
   list->insert(list->begin() + index, std::move(held));
@@ -83,6 +85,7 @@ void Transform::setSiblingIndex(int index) {
 void Transform::detachFromParent() {
   GameObject* go = gameObject();
   if (!go) return;
+  HierarchyVersion::bump();
   if (parent_) {
     auto& list = parent_->children_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == go; }),
@@ -104,6 +107,7 @@ bool Transform::setParent(Transform* newParent, bool worldPositionStays) {
 
   std::shared_ptr<GameObject> self = go->shared();  // keeps it alive between the two lists
   detachFromParent();
+  HierarchyVersion::bump();
   if (newParent) {
     parent_ = newParent;
     newParent->children_.push_back(self);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -127,26 +128,47 @@ const std::string& WebRequest::bytes() const {
 
 namespace {
 
+// An error response's body is kept for its text, up to this; the rest is not read.
+constexpr std::size_t kMaxErrorBody = 64 * 1024;
+
+using Clock = std::chrono::steady_clock;
+
 struct BodyTarget {
   CURL* curl;
   std::string* body;
   const WebRequest::BodySink* sink;
+  std::int64_t limit;         // -1: none
+  std::int64_t received = 0;  // body bytes taken so far
+  bool tooLarge = false;
+  bool errorCut = false;
 };
 
 size_t onBody(char* data, size_t size, size_t n, void* user) {
   auto* t = static_cast<BodyTarget*>(user);
   const size_t count = size * n;
+  long code = 0;
+  curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &code);
+  if (code >= 400) {
+    if (t->body->size() + count > kMaxErrorBody) {
+      t->errorCut = true;
+      return 0;  // stops the transfer; the status is all that is needed
+    }
+    t->body->append(data, count);
+    return count;
+  }
+  curl_off_t announced = -1;
+  curl_easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  if (t->limit >= 0 &&
+      (announced > t->limit || t->received + static_cast<std::int64_t>(count) > t->limit)) {
+    t->tooLarge = true;
+    return 0;
+  }
+  t->received += static_cast<std::int64_t>(count);
   if (*t->sink) {
-    long code = 0;
-    curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &code);
-    if (code < 400) {  // an error's body stays in bytes(), for its text
-      curl_off_t announced = -1;
-      curl_easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-      try {
-        return (*t->sink)(std::string_view(data, count), announced) ? count : 0;
-      } catch (...) {
-        return 0;  // nothing may unwind through the library
-      }
+    try {
+      return (*t->sink)(std::string_view(data, count), announced) ? count : 0;
+    } catch (...) {
+      return 0;  // nothing may unwind through the library
     }
   }
   t->body->append(data, count);
@@ -158,13 +180,31 @@ struct ProgressTarget {
   std::atomic<std::uint64_t>* expected;
   std::atomic<bool>* abort;
   const TransferWorkers* workers;
+  Clock::duration stallLimit;  // zero: no stall check
+  Clock::time_point lastChange = Clock::now();
+  curl_off_t lastNow = 0;
+  bool stalled = false;
 };
 
 int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
   auto* t = static_cast<ProgressTarget*>(user);
   if (total > 0) t->expected->store(static_cast<std::uint64_t>(total), std::memory_order_relaxed);
   t->downloaded->store(static_cast<std::uint64_t>(now), std::memory_order_relaxed);
-  return t->abort->load() || t->workers->stopping() ? 1 : 0;
+  if (t->abort->load() || t->workers->stopping()) return 1;
+  if (t->stallLimit > Clock::duration::zero()) {
+    // Measured before the new bytes count: curl may call only as bytes come, and a byte that
+    // arrives after too long a silence must still end a dripping transfer.
+    const auto at = Clock::now();
+    if (at - t->lastChange > t->stallLimit) {
+      t->stalled = true;
+      return 1;
+    }
+    if (now != t->lastNow) {
+      t->lastNow = now;
+      t->lastChange = at;
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -176,8 +216,10 @@ void WebRequest::work(std::shared_ptr<Shared> shared, void* handle) {
       result_ = Result::ConnectionError;
       error_ = "Cannot start request";
     } else {
-      ProgressTarget target{&downloaded_, &expected_, &abort_, &TransferWorkers::instance()};
-      BodyTarget body{curl, &body_, &sink_};
+      const auto stall = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+          stallTimeout_ > 0 && stallTimeout_ < 1e9 ? stallTimeout_ : 0));
+      ProgressTarget target{&downloaded_, &expected_, &abort_, &TransferWorkers::instance(), stall};
+      BodyTarget body{curl, &body_, &sink_, maxBody_};
       char errbuf[CURL_ERROR_SIZE] = {0};
       curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
       curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
@@ -190,7 +232,15 @@ void WebRequest::work(std::shared_ptr<Shared> shared, void* handle) {
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_ * 1000));
       const CURLcode rc = curl_easy_perform(curl);
       curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code_);
-      if (rc == CURLE_OK) {
+      if (body.tooLarge) {
+        body_ = {};
+        result_ = Result::ConnectionError;
+        tooLarge_ = true;
+        error_ = "Response body exceeds " + std::to_string(maxBody_) + " bytes";
+      } else if (target.stalled) {
+        result_ = Result::ConnectionError;
+        error_ = "Request timeout";
+      } else if (rc == CURLE_OK || (body.errorCut && code_ >= 400)) {
         if (code_ >= 400) {
           result_ = Result::ProtocolError;
           error_ = "HTTP/1.1 " + std::to_string(code_) + " " + reasonPhrase(code_);
@@ -214,7 +264,12 @@ void WebRequest::work(std::shared_ptr<Shared> shared, void* handle) {
       downloaded_.store(body_.size());
       code_ = 200;
       result_ = Result::Success;
-      if (sink_) {
+      if (maxBody_ >= 0 && static_cast<std::int64_t>(body_.size()) > maxBody_) {
+        body_ = {};
+        result_ = Result::ConnectionError;
+        tooLarge_ = true;
+        error_ = "Response body exceeds " + std::to_string(maxBody_) + " bytes";
+      } else if (sink_) {
         bool taken = false;
         try {
           taken = sink_(body_, static_cast<std::int64_t>(body_.size()));

@@ -35,6 +35,13 @@ class WebRequest {
   const std::string& url() const { return url_; }
   // Whole-transfer limit in seconds; 0 means none. Set before send().
   void setTimeout(double seconds) { timeout_ = seconds; }
+  // Set before send(): an http(s) transfer that receives no body byte for this many seconds
+  // fails as a time-out ("Request timeout"); 0 means never. A byte that ends a longer silence
+  // fails it too, so a server that drips slower than this never holds a request.
+  void setStallTimeout(double seconds) { stallTimeout_ = seconds; }
+  // Set before send(): a body longer than this, or announced as longer, stops the transfer at
+  // once; it fails with "Response body exceeds N bytes" and bodyTooLarge(). -1 means no bound.
+  void setMaxBodyBytes(std::int64_t bytes) { maxBody_ = bytes; }
   // The body as it arrives, on the transfer's thread; `announced` is the length the response
   // announced, -1 when it did not. False stops the transfer, which then fails.
   using BodySink = std::function<bool(std::string_view bytes, std::int64_t announced)>;
@@ -58,6 +65,8 @@ class WebRequest {
   // Empty on success; otherwise why it failed ("HTTP/1.1 404 Not Found", "Couldn't connect to
   // server", "Request timeout", "Cannot read file: ...").
   std::string error() const;
+  // True once done when the body was refused for its length (see setMaxBodyBytes).
+  bool bodyTooLarge() const { return isDone() && tooLarge_; }
   // The body: valid once done.
   const std::string& bytes() const;
   const std::string& text() const { return bytes(); }
@@ -71,6 +80,8 @@ class WebRequest {
 
   std::string url_;
   double timeout_ = 0;
+  double stallTimeout_ = 0;
+  std::int64_t maxBody_ = -1;
   std::shared_ptr<Shared> shared_;
   std::shared_ptr<LocalCompletion> local_;  // file reads: handed over at a set frame
   std::atomic<bool> done_{false};
@@ -80,6 +91,7 @@ class WebRequest {
   // Written by the worker before done_ is set, read after.
   Result result_ = Result::InProgress;
   long code_ = 0;
+  bool tooLarge_ = false;
   std::string error_;
   std::string body_;
   BodySink sink_;

@@ -18,6 +18,7 @@
 #include "hotupdate/AtomicFile.h"
 #include "hotupdate/ByteText.h"
 #include "hotupdate/DownloadWriter.h"
+#include "hotupdate/ManifestReply.h"
 #include "hotupdate/VersionManifest.h"
 #include "hotupdate/WholeNumber.h"
 #include "http/DownloadInfo.h"
@@ -284,6 +285,12 @@ double manifestRetryDelay() {
   return v >= 1.0 && v < 1e6 ? v : UpdateMgr::kDefaultManifestRetryDelay;
 }
 
+std::int64_t maxListBytes() {
+  const double v = engine::Application::settings().getDouble(
+      "hotupdate.maxListBytes", static_cast<double>(UpdateMgr::kDefaultMaxListBytes));
+  return v >= 1 && v < 9e15 ? static_cast<std::int64_t>(v) : UpdateMgr::kDefaultMaxListBytes;
+}
+
 }  // namespace
 
 std::string UpdateMgr::getUrlTimeVersion() {
@@ -386,18 +393,18 @@ engine::Routine UpdateMgr::delayRoutine(double seconds, Action then) {
 }
 
 void UpdateMgr::http_get(std::uint64_t run, const std::string& base, const std::string& name,
-                         std::function<void(const std::string&)> onText,
-                         std::function<void(std::int32_t)> onError) {
+                         std::int64_t maxBytes, std::function<void(const std::string&)> onText,
+                         std::function<void(std::int32_t, bool)> onError) {
   XHttp::DownloadInfo info;
   info.uri = base;
   info.filePath = name;
   info.url = base + name;
   auto self = std::weak_ptr<UpdateMgr>(std::static_pointer_cast<UpdateMgr>(shared_from_this()));
-  auto failed = [self, run, name, onError](std::int32_t status) {
+  auto failed = [self, run, name, onError](std::int32_t status, bool tooLarge) {
     auto me = self.lock();
     if (!me || !me->current(run)) return;
     XDebug::Log("下载失败" + name + "   错误状态：" + std::to_string(status) + " ");
-    if (onError) onError(status);
+    if (onError) onError(status, tooLarge);
   };
   auto rs = XHttp::HttpRequestManager::Instance()->Get(
       info.url + getUrlTimeVersion(),
@@ -408,8 +415,9 @@ void UpdateMgr::http_get(std::uint64_t run, const std::string& base, const std::
         req.bytes = {};
         if (onText) onText(text);
       },
-      [failed](XHttp::RequestState& req) { failed(req.status); }, {}, info);
-  if (!rs) failed(400);  // an address that does not parse never reaches a callback
+      [failed](XHttp::RequestState& req) { failed(req.status, req.bodyTooLarge); }, {}, info, {},
+      maxBytes);
+  if (!rs) failed(400, false);  // an address that does not parse never reaches a callback
 }
 
 void UpdateMgr::check_version(std::uint64_t run) { getMVDHttp(run); }
@@ -431,8 +439,13 @@ void UpdateMgr::getMVDHttp(std::uint64_t run) {
     XDebug::Log("新热更新逻辑3：" + std::to_string(request_mvd_times));
     http_get(
         run, AppConst::UpdateResUrl_mvd, std::string(kManifestName),
+        static_cast<std::int64_t>(ManifestReply::kMaxBodyBytes),
         [this, run](const std::string& body) { onManifest(run, body); },
-        [this, run](std::int32_t status) {
+        [this, run](std::int32_t status, bool tooLarge) {
+          // Cut off where it could no longer be a manifest: refused as too long, as a whole
+          // reply of that length would be.
+          if (tooLarge)
+            return manifestTooLong(run, "> " + std::to_string(VersionManifest::kMaxEncodedLength));
           engine::Log::info("m_v_d:::" + std::to_string(status));
           if (request_mvd_times > MAX_REQUEST_MVD_TIMES) report(PROGRESS_TAG::NotNetwork);
           retryManifest(run);
@@ -451,38 +464,43 @@ void UpdateMgr::retryManifest(std::uint64_t run) {
   }));
 }
 
+void UpdateMgr::manifestTooLong(std::uint64_t run, const std::string& length) {
+  XDebug::LogWarning("获取字符串m_v_d过长：" + length);
+  report(PROGRESS_TAG::NotNetwork);
+  retryManifest(run);
+}
+
 void UpdateMgr::onManifest(std::uint64_t run, const std::string& body) {
   const auto retry = [this, run] {
     report(PROGRESS_TAG::NotNetwork);
     retryManifest(run);
   };
-  XDebug::Log("最需求低版本：：：：：" + body);
-  if (body.size() > VersionManifest::kMaxEncodedLength) {
-    XDebug::LogWarning("获取字符串m_v_d过长：" + std::to_string(body.size()));
+  XDebug::Log("最需求低版本：：：：：" + ManifestReply::logText(body));
+  auto reply = ManifestReply::judge(body);
+  switch (reply.verdict) {
+    case ManifestReply::Verdict::TooLong:
+      return manifestTooLong(run, std::to_string(body.size()));
+    case ManifestReply::Verdict::Undecodable:
+      logDecodeError("", reply.error);
+      return retry();
+    default:
+      break;
+  }
+  engine::Log::info("22222222：：：：：" + reply.payload);
+  if (reply.verdict == ManifestReply::Verdict::NotOurs) return retry();
+  if (reply.verdict == ManifestReply::Verdict::BadNumber) {
+    logDecodeError("", reply.error);
     return retry();
   }
-  ParseError error = ParseError::None;
-  const auto payload = binToString(body, &error);
-  if (!payload) {
-    logDecodeError("", error);
-    return retry();
-  }
-  engine::Log::info("22222222：：：：：" + *payload);
-  const auto parts = VersionManifest::fields(*payload);
-  if (parts.size() < 4 || parts[3] != VersionManifest::kGame) return retry();
-  const auto manifest = VersionManifest::parse(*payload, &error);
-  if (!manifest) {
-    logDecodeError("", error);
-    return retry();
-  }
-  m_v_d_all = *payload;
-  AppConst::miniVersion = manifest->miniVersion;
-  m_v_d_version = manifest->version;
-  m_v_d_md5 = manifest->digest;
-  m_v_d_game = manifest->game;
-  if (manifest->visiSize && manifest->visiNum) {
-    AppConst::mvd_visiSize = *manifest->visiSize;
-    AppConst::mvd_visiNum = *manifest->visiNum;
+  const VersionManifest& manifest = *reply.manifest;
+  m_v_d_all = std::move(reply.payload);
+  AppConst::miniVersion = manifest.miniVersion;
+  m_v_d_version = manifest.version;
+  m_v_d_md5 = manifest.digest;
+  m_v_d_game = manifest.game;
+  if (manifest.visiSize && manifest.visiNum) {
+    AppConst::mvd_visiSize = *manifest.visiSize;
+    AppConst::mvd_visiNum = *manifest.visiNum;
   }
   checkRemoteCsharpVersion(run);
 }
@@ -521,9 +539,9 @@ void UpdateMgr::checkRemoteCsharpVersion(std::uint64_t run) {
 
 void UpdateMgr::remoteVersionList(std::uint64_t run) {
   http_get(
-      run, AppConst::UpdateResUrl, std::string(kListName) + m_v_d_md5,
+      run, AppConst::UpdateResUrl, std::string(kListName) + m_v_d_md5, maxListBytes(),
       [this, run](const std::string& body) { onRemoteList(run, body); },
-      [this](std::int32_t) {
+      [this](std::int32_t, bool) {
         // The run cannot go on without the list; the screen's reload starts over.
         engine::Log::error("vjbin获取失败");
         running_ = false;
@@ -610,8 +628,10 @@ bool UpdateMgr::http_down(std::uint64_t run, std::size_t index) {
   // so what it reports and logs is what it would be with each file done before the next.
   auto stream = writer().open(item.localName(), item.m);
   auto self = std::weak_ptr<UpdateMgr>(std::static_pointer_cast<UpdateMgr>(shared_from_this()));
-  const auto onOutcome = [self, run, index](bool transferred) {
-    return [self, run, index, transferred](DownloadWriter::Outcome outcome) {
+  // How the transfer ended: all of it came, it failed, or it ran past the listed size.
+  enum class Transfer { Whole, Failed, Oversized };
+  const auto onOutcome = [self, run, index](Transfer transfer) {
+    return [self, run, index, transfer](DownloadWriter::Outcome outcome) {
       auto me = self.lock();
       if (!me || !me->current(run)) return;
       if (!me->awaiting_.empty()) me->awaiting_.pop_front();
@@ -619,9 +639,9 @@ bool UpdateMgr::http_down(std::uint64_t run, std::size_t index) {
       auto chain = me->chainOf_[index];
       if (!chain) chain = std::make_shared<std::array<std::int64_t, 2>>();
       const std::string& name = (*me->updateList)[index].n;
-      if (!transferred)
+      if (transfer == Transfer::Failed)
         engine::Log::info("下载失败:" + name);
-      else if (outcome == DownloadWriter::Outcome::Corrupt)
+      else if (transfer == Transfer::Oversized || outcome == DownloadWriter::Outcome::Corrupt)
         engine::Log::info("下载文件被破坏:" + name);
       me->fileDone(run, index, outcome == DownloadWriter::Outcome::Written, chain);
       me->releaseProgress(run);
@@ -633,14 +653,16 @@ bool UpdateMgr::http_down(std::uint64_t run, std::size_t index) {
         auto me = self.lock();
         if (!me || !me->current(run)) return;
         me->awaiting_.push_back(index);
-        me->writer().finish(stream, onOutcome(true));
+        me->writer().finish(stream, onOutcome(Transfer::Whole));
         me->fetchAhead(run);
       },
-      [self, run, index, stream, onOutcome](XHttp::RequestState&) {
+      [self, run, index, stream, onOutcome](XHttp::RequestState& req) {
         auto me = self.lock();
         if (!me || !me->current(run)) return;
         me->awaiting_.push_back(index);
-        me->writer().abandon(stream, onOutcome(false));
+        // Longer than listed is a corrupt file, not a network failure.
+        me->writer().abandon(stream,
+                             onOutcome(req.bodyTooLarge ? Transfer::Oversized : Transfer::Failed));
         me->fetchAhead(run);
       },
       [self, run, index](XHttp::RequestState& req, std::int32_t, std::int64_t, std::int64_t) {
@@ -657,7 +679,8 @@ bool UpdateMgr::http_down(std::uint64_t run, std::size_t index) {
         }
         me->progressOf(index, received);
       },
-      info, [stream](std::string_view bytes) { return stream->append(bytes); });
+      info, [stream](std::string_view bytes) { return stream->append(bytes); },
+      std::max<std::int64_t>(0, item.s));
   return rs != nullptr;
 }
 

@@ -30,7 +30,9 @@ namespace HotUpdate {
 //       [](PROGRESS_TAG tag, UpdateMgr::ProgressPayload payload) { ... },
 //       [](PROGRESS_TAG tag) { /* UpdateOk: enter the game */ });
 //
-// Settings: "hotupdate.manifestRetryDelay" (seconds between manifest requests, at least 1).
+// Settings: "hotupdate.manifestRetryDelay" (seconds between manifest requests, at least 1),
+// "hotupdate.maxListBytes" (the longest remote file list read). A manifest reply is read only
+// up to the length a manifest can have, and a file only up to its listed size.
 class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
  public:
   static constexpr std::string_view kManifestName = "v4/m_v_d";
@@ -41,6 +43,7 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   // Where a file is written before it is renamed into place.
   static constexpr std::string_view kPartialDir = "_updating_tmp";
   static constexpr double kDefaultManifestRetryDelay = 1.0;  // seconds
+  static constexpr std::int64_t kDefaultMaxListBytes = std::int64_t{64} << 20;
 
   // [files done, files total] or [bytes received, bytes total]; nothing for the bare tags.
   using ProgressPayload = std::optional<std::array<std::int64_t, 2>>;
@@ -138,14 +141,16 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   void getMVDHttp(std::uint64_t run);
   void retryManifest(std::uint64_t run);
   void onManifest(std::uint64_t run, const std::string& body);
+  void manifestTooLong(std::uint64_t run, const std::string& length);
   void checkRemoteCsharpVersion(std::uint64_t run);
   void remoteVersionList(std::uint64_t run);
   void onRemoteList(std::uint64_t run, const std::string& body);
   void update_list(std::uint64_t run);
   void next_down(std::uint64_t run, std::shared_ptr<std::array<std::int64_t, 2>> chain);
+  // `onError` gets the status and whether the body was refused for being over `maxBytes`.
   void http_get(std::uint64_t run, const std::string& base, const std::string& name,
-                std::function<void(const std::string&)> onText,
-                std::function<void(std::int32_t)> onError);
+                std::int64_t maxBytes, std::function<void(const std::string&)> onText,
+                std::function<void(std::int32_t, bool)> onError);
   // Starts the entry's transfer; false when its address was refused.
   bool http_down(std::uint64_t run, std::size_t index);
   void fetchAhead(std::uint64_t run);

@@ -35,6 +35,8 @@ struct PostTransfer {
   bool watchdogFired = false;
   bool readStalled = false;
   bool writeStalled = false;
+  bool tooLarge = false;
+  std::int64_t received = 0;   // body bytes of a response that is not an error
   Clock::time_point sentAt{};  // when the body was written; unset until then
   Clock::time_point lastActivity = Clock::now();
   curl_off_t lastUp = -1;
@@ -88,6 +90,13 @@ size_t ReadCallBack(char* data, size_t size, size_t n, void* user) {
   const size_t count = size * n;
   t.lastActivity = Clock::now();
   if (t.head.statusCode >= 400 || count == 0) return count;
+  const std::int64_t limit = t.rs->maxBodyBytes;
+  if (limit >= 0 &&
+      (t.head.contentLength > limit || t.received + static_cast<std::int64_t>(count) > limit)) {
+    t.tooLarge = true;
+    return 0;  // stops the transfer
+  }
+  t.received += static_cast<std::int64_t>(count);
   t.rs->appendBytes(reinterpret_cast<const std::uint8_t*>(data), count);
   if (t.rs->downingCallback) t.rs->downSize.fetch_add(static_cast<std::int32_t>(count));
   return count;
@@ -177,6 +186,13 @@ void runPost(CURL* curl, const engine::TransferWorkers& workers,
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(headers);
 
+  if (t.tooLarge) {
+    rs->dropBytes();
+    rs->bodyTooLarge = true;
+    fail(*rs, "ReadCallBack", 500,
+         "Response body exceeds " + std::to_string(rs->maxBodyBytes) + " bytes");
+    return;
+  }
   if (rc == CURLE_OK) {
     const int code = t.head.statusCode;
     if (code >= 400) {
@@ -216,6 +232,12 @@ int settingMs(const char* key, int fallback) {
 
 }  // namespace
 
+double HttpClient::stallTimeout() {
+  const double v =
+      engine::Application::settings().getDouble("http.stallTimeout", kDefaultStallTimeout);
+  return v > 0 && v < 1e6 ? v : kDefaultStallTimeout;
+}
+
 std::string HttpClient::PostBody(const RequestState& rs) {
   if (rs.postBinary) return std::string(rs.postBinary->begin(), rs.postBinary->end());
   return "post=" + rs.postData;
@@ -234,6 +256,7 @@ void HttpClient::finishGet(RequestState& rs, const engine::WebRequest& www, Rece
   if (www.result() != engine::WebRequest::Result::Success) {
     rs.errStr = www.error();
     rs.status = 403;
+    rs.bodyTooLarge = www.bodyTooLarge();
     engine::Log::error("[HttpClient GetWWW] errorMessage:" + rs.errStr + ", path:" + www.url());
   } else {
     rs.status = 200;
@@ -253,6 +276,8 @@ engine::Routine HttpClient::GetWWW(std::shared_ptr<RequestState> rs) {
   XDebug::Log("[HttpClient GetWWW] request: " + url);
   auto www = engine::WebRequest::get(url);
   www->setTimeout(5000);  // seconds
+  www->setStallTimeout(stallTimeout());
+  www->setMaxBodyBytes(rs->maxBodyBytes);
   auto received = std::make_shared<Received>();
   www->setBodySink([received, sink = rs->bodySink](std::string_view bytes, std::int64_t announced) {
     received->count += bytes.size();

@@ -23,6 +23,9 @@ class HttpClient {
   static constexpr int TIMEOUT = 5000;            // ms
   static constexpr int READWRITETIMEOUT = 15000;  // ms
   static constexpr int BUFFER_SIZE = 1024;
+  // Seconds without a body byte after which a GET fails as a time-out (setting
+  // "http.stallTimeout"); the whole-request limit of 5000 s stays as well.
+  static constexpr double kDefaultStallTimeout = 30.0;
 
   // The GET path, on the main thread: start it with component.startRoutine(). The record is
   // finished as soon as the engine's completion reaches the main thread.
@@ -32,6 +35,8 @@ class HttpClient {
 
   // The POST body: postBinary when present, otherwise "post=" + postData (not escaped).
   static std::string PostBody(const RequestState& rs);
+  // The stall limit in force, from the settings.
+  static double stallTimeout();
 
  private:
   struct Received;

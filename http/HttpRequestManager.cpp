@@ -93,6 +93,7 @@ std::shared_ptr<RequestState> HttpRequestManager::makeRecord(const std::string& 
   rs->errorCallback = std::move(er);
   rs->downingCallback = std::move(doing);
   rs->userData = std::move(userData);
+  rs->maxBodyBytes = maxResponseBytes();
   return rs;
 }
 
@@ -109,12 +110,14 @@ std::shared_ptr<RequestState> HttpRequestManager::Get(const std::string& uri,
                                                       SuccessCallback suCallback,
                                                       ErrorCallback erCallback,
                                                       DowningCallback doingCallback,
-                                                      std::any userData, BodySink bodySink) {
+                                                      std::any userData, BodySink bodySink,
+                                                      std::optional<std::int64_t> maxBodyBytes) {
   XDebug::Log("http请求：" + uri);
   auto rs = makeRecord(uri, "GET", std::move(suCallback), std::move(erCallback),
                        std::move(doingCallback), std::move(userData));
   if (!rs) return nullptr;
   rs->bodySink = std::move(bodySink);
+  if (maxBodyBytes) rs->maxBodyBytes = std::max<std::int64_t>(0, *maxBodyBytes);
   if (!queueChecked(rs)) return nullptr;
   return rs;
 }
@@ -141,6 +144,12 @@ std::shared_ptr<RequestState> HttpRequestManager::Post(
   rs->postBinary = postBinary;
   if (!queueChecked(rs)) return nullptr;
   return rs;
+}
+
+std::int64_t HttpRequestManager::maxResponseBytes() {
+  const double v = engine::Application::settings().getDouble(
+      "http.maxResponseBytes", static_cast<double>(kDefaultMaxResponseBytes));
+  return v >= 1 && v < 9e15 ? static_cast<std::int64_t>(v) : kDefaultMaxResponseBytes;
 }
 
 void HttpRequestManager::wake() {

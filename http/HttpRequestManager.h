@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ class HttpRequestManager : public Core::PersistentSingleton<HttpRequestManager> 
   // 500-file update loses one frame per file and no more; while idle a tick only looks at two
   // empty lists.
   static constexpr double kDefaultTickRate = 200.0;
+  // The longest response body a request takes unless its caller sets its own bound
+  // (setting "http.maxResponseBytes").
+  static constexpr std::int64_t kDefaultMaxResponseBytes = std::int64_t{64} << 20;
 
   void awake() override;
   void onDestroy() override;
@@ -37,9 +41,11 @@ class HttpRequestManager : public Core::PersistentSingleton<HttpRequestManager> 
   // cannot be parsed is logged and nothing is queued (no callback ever runs). The queued record
   // is returned, or null.
   // `bodySink`, when given, takes the body as it arrives (see RequestState::bodySink).
+  // `maxBodyBytes` bounds the body (see RequestState::maxBodyBytes); by default the setting.
   std::shared_ptr<RequestState> Get(const std::string& uri, SuccessCallback suCallback,
                                     ErrorCallback erCallback, DowningCallback doingCallback = {},
-                                    std::any userData = {}, BodySink bodySink = {});
+                                    std::any userData = {}, BodySink bodySink = {},
+                                    std::optional<std::int64_t> maxBodyBytes = std::nullopt);
   std::shared_ptr<RequestState> Post(const std::string& uri, const std::string& postData,
                                      SuccessCallback suCallback, ErrorCallback erCallback,
                                      DowningCallback doingCallback = {}, std::any userData = {});
@@ -57,6 +63,9 @@ class HttpRequestManager : public Core::PersistentSingleton<HttpRequestManager> 
   void tick();
   // Any thread: asks the main loop for a tick as soon as it can.
   static void wake();
+
+  // The bound of a request whose caller sets none, from the settings.
+  static std::int64_t maxResponseBytes();
 
   std::size_t queuedCount() const { return m_req_queue.size(); }
   std::size_t sentCount() const { return m_req_sent.size(); }

@@ -21,6 +21,11 @@ void RequestState::appendBytes(const std::uint8_t* data, std::size_t size) {
   bytes.insert(bytes.end(), data, data + size);
 }
 
+void RequestState::dropBytes() {
+  std::lock_guard lock(mutex_);
+  bytes = {};
+}
+
 void RequestState::setResponse(HttpResponse head) {
   std::lock_guard lock(mutex_);
   response = std::move(head);

@@ -65,6 +65,11 @@ class RequestState {
   // GET only, set before the record starts: the body goes here instead of into `bytes`, which
   // stays empty (a download streamed to its file).
   BodySink bodySink;
+  // Set before the record starts: the longest body taken, -1 for no bound. A longer body, or
+  // one announced as longer, stops the transfer; the record then fails with bodyTooLarge set.
+  std::int64_t maxBodyBytes = -1;
+  // Written before `finish`.
+  bool bodyTooLarge = false;
 
   // The caller's context as T, or null when it holds something else.
   template <class T>
@@ -101,6 +106,7 @@ class RequestState {
 
   // Worker side: append body bytes / store the response head.
   void appendBytes(const std::uint8_t* data, std::size_t size);
+  void dropBytes();
   void setResponse(HttpResponse head);
 
  private:

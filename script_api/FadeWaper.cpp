@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Time.h"
+#include "engine/render/Material.h"
 
 namespace {
 
@@ -62,36 +63,62 @@ void FadeWaper::FadeCameraVortex(const std::shared_ptr<engine::GameObject>& came
       false));
 }
 
-void FadeWaper::FadeToFloat(const std::shared_ptr<FadeMaterial>& material,
-                            const std::string& floatName, float duration, float source,
-                            float target) {
+template <class M>
+void FadeWaper::fadeFloat(const std::shared_ptr<M>& material, const std::string& floatName,
+                          float duration, float source, float target) {
   if (!material) return;
-  std::weak_ptr<FadeMaterial> w = material;
+  std::weak_ptr<M> w = material;
   startRoutine(fade<float>(
       aliveWhile(material), [w, floatName](const float& v) { w.lock()->setFloat(floatName, v); },
       duration, source, target, false));
 }
 
-void FadeWaper::FadeToColor(const std::shared_ptr<FadeMaterial>& material,
-                            const std::string& colorName, float duration, Color32 source,
-                            Color32 target) {
+template <class M>
+void FadeWaper::fadeColor(const std::shared_ptr<M>& material, const std::string& colorName,
+                          float duration, const engine::Color& source, const engine::Color& target,
+                          bool backToSource) {
   if (!material) return;
-  std::weak_ptr<FadeMaterial> w = material;
+  std::weak_ptr<M> w = material;
   startRoutine(fade<engine::Color>(
       aliveWhile(material),
       [w, colorName](const engine::Color& v) { w.lock()->setColor(colorName, v); }, duration,
-      toColor(source), toColor(target), false));
+      source, target, backToSource));
+}
+
+void FadeWaper::FadeToFloat(const std::shared_ptr<FadeMaterial>& material,
+                            const std::string& floatName, float duration, float source,
+                            float target) {
+  fadeFloat(material, floatName, duration, source, target);
+}
+
+void FadeWaper::FadeToFloat(const std::shared_ptr<engine::Material>& material,
+                            const std::string& floatName, float duration, float source,
+                            float target) {
+  fadeFloat(material, floatName, duration, source, target);
+}
+
+void FadeWaper::FadeToColor(const std::shared_ptr<FadeMaterial>& material,
+                            const std::string& colorName, float duration, Color32 source,
+                            Color32 target) {
+  fadeColor(material, colorName, duration, toColor(source), toColor(target), false);
+}
+
+void FadeWaper::FadeToColor(const std::shared_ptr<engine::Material>& material,
+                            const std::string& colorName, float duration, Color32 source,
+                            Color32 target) {
+  fadeColor(material, colorName, duration, toColor(source), toColor(target), false);
 }
 
 void FadeWaper::FadeColor(const std::shared_ptr<FadeMaterial>& material,
                           const std::string& colorName, float duration, const engine::Color& source,
                           const engine::Color& target) {
-  if (!material) return;
-  std::weak_ptr<FadeMaterial> w = material;
-  startRoutine(fade<engine::Color>(
-      aliveWhile(material),
-      [w, colorName](const engine::Color& v) { w.lock()->setColor(colorName, v); }, duration,
-      source, target, true));
+  fadeColor(material, colorName, duration, source, target, true);
+}
+
+void FadeWaper::FadeColor(const std::shared_ptr<engine::Material>& material,
+                          const std::string& colorName, float duration, const engine::Color& source,
+                          const engine::Color& target) {
+  fadeColor(material, colorName, duration, source, target, true);
 }
 
 void FadeWaper::FadeColorImage(const std::shared_ptr<engine::Image>& image, float duration,

@@ -12,6 +12,10 @@
 #include "host/OrlSingleton.h"
 #include "script_api/FadeTargets.h"
 
+namespace engine {
+class Material;
+}
+
 // Animates one value over a given time along the smoothstep curve, each request as its own
 // per-frame routine on this object: a material's float or colour, an image's colour, or the
 // twist angle of a camera's vortex effect. The source value is applied in the frame of the
@@ -30,8 +34,15 @@ class FadeWaper : public Orl::Singleton<FadeWaper> {
                    float duration, float source, float target);
   void FadeToColor(const std::shared_ptr<FadeMaterial>& material, const std::string& colorName,
                    float duration, Color32 source, Color32 target);
-  // These two set the colour back to `source` when they end.
+  // These set the colour back to `source` when they end.
   void FadeColor(const std::shared_ptr<FadeMaterial>& material, const std::string& colorName,
+                 float duration, const engine::Color& source, const engine::Color& target);
+  // The same on an engine material.
+  void FadeToFloat(const std::shared_ptr<engine::Material>& material, const std::string& floatName,
+                   float duration, float source, float target);
+  void FadeToColor(const std::shared_ptr<engine::Material>& material, const std::string& colorName,
+                   float duration, Color32 source, Color32 target);
+  void FadeColor(const std::shared_ptr<engine::Material>& material, const std::string& colorName,
                  float duration, const engine::Color& source, const engine::Color& target);
   void FadeColorImage(const std::shared_ptr<engine::Image>& image, float duration,
                       const engine::Color& source, const engine::Color& target);
@@ -40,6 +51,12 @@ class FadeWaper : public Orl::Singleton<FadeWaper> {
   static float smoothstep(float t);
 
  private:
+  template <class M>
+  void fadeFloat(const std::shared_ptr<M>& material, const std::string& floatName, float duration,
+                 float source, float target);
+  template <class M>
+  void fadeColor(const std::shared_ptr<M>& material, const std::string& colorName, float duration,
+                 const engine::Color& source, const engine::Color& target, bool backToSource);
   template <class V>
   engine::Routine fade(std::function<bool()> alive, std::function<void(const V&)> apply,
                        float duration, V source, V target, bool backToSource);

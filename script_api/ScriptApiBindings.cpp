@@ -12,6 +12,7 @@
 #include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventSystem.h"
 #include "script/ArrayView.h"
@@ -105,6 +106,18 @@ void publishUtils(script::Runtime& rt) {
           {"The first of `go` and its active descendants named `name`, or nil.", {"go", "name"}})
       .function("setLayer", &UtilsWaper::setLayer,
                 {"Sets the layer of `go` and its active descendants.", {"go", "layer"}})
+      .function("SetUIEffectEnabled",
+                [](std::shared_ptr<engine::GameObject> obj, bool value) {
+                  UtilsWaper::SetUIEffectEnabled(obj, value);
+                },
+                {"Enables or disables every UI effect on the object and below it, inactive ones "
+                 "too; nil does nothing.",
+                 {"obj", "value"}})
+      .function("SetUIEffectEnabled",
+                [](std::shared_ptr<engine::Component> cpnt, bool value) {
+                  UtilsWaper::SetUIEffectEnabled(cpnt, value);
+                },
+                {"The same from a component of the object.", {"cpnt", "value"}})
       .function(
           "GetColorByHexCol", &UtilsWaper::GetColorByHexCol,
           {"An HTML colour text (#RRGGBB...) as a colour; (0, 0, 0, 0) when unreadable.", {"hStr"}})
@@ -237,8 +250,15 @@ void publishListeners(script::Runtime& rt) {
       .method("OnTouchEnd", &TouchManager::OnTouchEnd, {"Calls onTouchEnd_lua.", {"pos"}});
 }
 
+// An 8-bit colour {r, g, b, a} from a script list; missing channels are 0, alpha 255.
+FadeWaper::Color32 color32(const std::vector<std::int32_t>& v) {
+  auto ch = [&v](std::size_t i, std::int32_t d) {
+    return static_cast<std::uint8_t>(std::clamp(i < v.size() ? v[i] : d, 0, 255));
+  };
+  return {ch(0, 0), ch(1, 0), ch(2, 0), ch(3, 255)};
+}
+
 void publishFades(script::Runtime& rt) {
-  using C32 = FadeWaper::Color32;
   ComponentClasses::publish<FadeWaper>(rt, "FadeWaper", "Smoothstep fades of one value each.")
       .staticProperty(
           "Instance", [] { return std::weak_ptr<FadeWaper>(FadeWaper::Instance()); },
@@ -247,23 +267,42 @@ void publishFades(script::Runtime& rt) {
               {"Fades the twist angle of the camera's vortex effect.",
                {"camera", "duration", "source", "target"}})
       .method(
-          "FadeToFloat", &FadeWaper::FadeToFloat,
+          "FadeToFloat",
+          [](FadeWaper& f, std::shared_ptr<FadeMaterial> m, std::string name, float duration,
+             float source, float target) { f.FadeToFloat(m, name, duration, source, target); },
           {"Fades a material float.", {"material", "floatName", "duration", "source", "target"}})
+      .method(
+          "FadeToFloat",
+          [](FadeWaper& f, std::shared_ptr<engine::Material> m, std::string name, float duration,
+             float source, float target) { f.FadeToFloat(m, name, duration, source, target); },
+          {"Fades a float of an engine material.",
+           {"material", "floatName", "duration", "source", "target"}})
       .method("FadeToColor",
               [](FadeWaper& f, std::shared_ptr<FadeMaterial> m, std::string name, float duration,
                  std::vector<std::int32_t> source, std::vector<std::int32_t> target) {
-                auto to32 = [](const std::vector<std::int32_t>& v) {
-                  auto ch = [&v](std::size_t i, std::int32_t d) {
-                    return static_cast<std::uint8_t>(std::clamp(i < v.size() ? v[i] : d, 0, 255));
-                  };
-                  return C32{ch(0, 0), ch(1, 0), ch(2, 0), ch(3, 255)};
-                };
-                f.FadeToColor(m, name, duration, to32(source), to32(target));
+                f.FadeToColor(m, name, duration, color32(source), color32(target));
               },
               {"Fades a material colour between 8-bit colours {r, g, b, a}.",
                {"material", "colorName", "duration", "source", "target"}})
-      .method("FadeColor", &FadeWaper::FadeColor,
+      .method(
+          "FadeToColor",
+          [](FadeWaper& f, std::shared_ptr<engine::Material> m, std::string name, float duration,
+             std::vector<std::int32_t> source, std::vector<std::int32_t> target) {
+            f.FadeToColor(m, name, duration, color32(source), color32(target));
+          },
+          {"Fades a colour of an engine material between 8-bit colours {r, g, b, a}.",
+           {"material", "colorName", "duration", "source", "target"}})
+      .method("FadeColor",
+              [](FadeWaper& f, std::shared_ptr<FadeMaterial> m, std::string name, float duration,
+                 engine::Color source,
+                 engine::Color target) { f.FadeColor(m, name, duration, source, target); },
               {"Fades a material colour, then sets it back to `source`.",
+               {"material", "colorName", "duration", "source", "target"}})
+      .method("FadeColor",
+              [](FadeWaper& f, std::shared_ptr<engine::Material> m, std::string name,
+                 float duration, engine::Color source,
+                 engine::Color target) { f.FadeColor(m, name, duration, source, target); },
+              {"Fades a colour of an engine material, then sets it back to `source`.",
                {"material", "colorName", "duration", "source", "target"}})
       .method("FadeColorImage", &FadeWaper::FadeColorImage,
               {"Fades an image's colour, then sets it back to `source`.",

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/ui/UIEffect.h"
 #include "host/AppConst.h"
 #include "host/LuaEnvSingleton.h"
 #include "host/Subsystems.h"
@@ -195,6 +196,15 @@ std::shared_ptr<engine::GameObject> UtilsWaper::FindChildren(engine::GameObject&
     return true;
   });
   return found;
+}
+
+void UtilsWaper::SetUIEffectEnabled(const std::shared_ptr<engine::GameObject>& obj, bool value) {
+  if (obj && !obj->isDestroyed()) engine::UIEffect::setEnabledInTree(*obj, value);
+}
+
+void UtilsWaper::SetUIEffectEnabled(const std::shared_ptr<engine::Component>& cpnt, bool value) {
+  if (cpnt && !cpnt->isDestroyed() && cpnt->gameObject())
+    engine::UIEffect::setEnabledInTree(*cpnt->gameObject(), value);
 }
 
 void UtilsWaper::setLayer(engine::GameObject& go, std::int32_t layer) {

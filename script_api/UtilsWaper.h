@@ -66,6 +66,10 @@ class UtilsWaper {
   static std::shared_ptr<engine::GameObject> FindChildren(engine::GameObject& go,
                                                           const std::string& name);
   static void setLayer(engine::GameObject& go, std::int32_t layer);
+  // Every UI effect on the object (or the component's object) and below it, inactive ones too;
+  // nil does nothing.
+  static void SetUIEffectEnabled(const std::shared_ptr<engine::GameObject>& obj, bool value);
+  static void SetUIEffectEnabled(const std::shared_ptr<engine::Component>& cpnt, bool value);
   static engine::Color GetColorByHexCol(const std::string& hStr);
   static void SetDeviceVibrate();
   static void DrawLine(float sx, float sy, float sz, float ex, float ey, float ez,

@@ -1,6 +1,7 @@
 #include "ui/FlyItemInterface.h"
 
 #include "engine/ComponentRegistry.h"
+#include "ui/RendererMaterial.h"
 
 script::FunctionRef& FlyItemInterface::luaGlobalFun() {
   static script::FunctionRef f;
@@ -32,5 +33,9 @@ void FlyItemInterface::registerType() {
       .add<FlyItemInterface>()
       .field("colors", &FlyItemInterface::colors)
       .field("objs", &FlyItemInterface::objs)
-      .field("hideObjs", &FlyItemInterface::hideObjs);
+      .field("hideObjs", &FlyItemInterface::hideObjs)
+      .custom("renders", [](engine::Component& c, const nlohmann::json& j,
+                            const engine::ReferenceResolver& r) {
+        return RendererMaterial::readList(j, r, static_cast<FlyItemInterface&>(c).renders);
+      });
 }

@@ -1,6 +1,7 @@
 #include "ui/IndicatorAngle.h"
 
 #include "engine/ComponentRegistry.h"
+#include "ui/RendererMaterial.h"
 
 void IndicatorAngle::setAngle(float value) {
   angle = value;
@@ -9,6 +10,11 @@ void IndicatorAngle::setAngle(float value) {
 }
 
 void IndicatorAngle::registerType() {
-  engine::ComponentRegistry::instance().add<IndicatorAngle>().field("angle",
-                                                                    &IndicatorAngle::angle);
+  engine::ComponentRegistry::instance()
+      .add<IndicatorAngle>()
+      .field("angle", &IndicatorAngle::angle)
+      .custom("renders", [](engine::Component& c, const nlohmann::json& j,
+                            const engine::ReferenceResolver& r) {
+        return RendererMaterial::readList(j, r, static_cast<IndicatorAngle&>(c).renders);
+      });
 }

@@ -4,10 +4,17 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/render/LineRenderer.h"
+#include "ui/LineRendererPoints.h"
 
 void ParabolaObj::awake() {
   maxCount = std::min(maxCount, kMaxPoints);
-  if (gameObject()) line = gameObject()->getComponent<LinePoints>();
+  if (gameObject()) {
+    line = gameObject()->getComponent<LinePoints>();
+    if (!line)
+      if (auto renderer = gameObject()->getComponent<engine::LineRenderer>())
+        line = std::make_shared<LineRendererPoints>(renderer);
+  }
   if (line) line->setPositionCount(std::max(maxCount, 0));
   lifeTime = dTime * static_cast<float>(maxCount);
 }

@@ -6,6 +6,7 @@
 #include "engine/SceneBuilder.h"
 #include "engine/Transform.h"
 #include "ui/NumberGlyphs.h"
+#include "ui/SpriteRendererSlot.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void SpriteNum::awake() {
   if (!gameObject()) return;
   engine::Transform& t = gameObject()->transform();
   for (std::size_t i = 0; i < t.childCount(); ++i) {
-    auto slot = t.getChild(i)->gameObject()->getComponent<SpriteSlot>();
+    auto slot = SpriteRendererSlot::of(*t.getChild(i)->gameObject());
     if (!slot) continue;
     slot->setShown(false);
     numImages.push_back(slot);
@@ -49,7 +50,7 @@ void SpriteNum::SetNum(const std::string& text) {
       auto copy = engine::instantiate(*templ, templ->transform().parent());
       if (!copy) return;
       copy->transform().setLocalScale(templ->transform().localScale());
-      numImages.push_back(copy->getComponent<SpriteSlot>());
+      numImages.push_back(SpriteRendererSlot::of(*copy));
     }
   }
   for (const auto& w : numImages)
@@ -85,7 +86,7 @@ void SpriteNum::registerType() {
             auto& num = static_cast<SpriteNum&>(c);
             num.baseNumImage.reset();
             if (!go) return true;
-            auto slot = go->getComponent<SpriteSlot>();
+            auto slot = SpriteRendererSlot::of(*go);
             num.baseNumImage = slot;
             return slot != nullptr;
           })

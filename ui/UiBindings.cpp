@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bind/ComponentClasses.h"
+#include "engine/render/Shader.h"
 #include "script/Class.h"
 #include "ui/CostumeMap.h"
 #include "ui/FlyItemInterface.h"
+#include "ui/GrayScreen.h"
 #include "ui/HoleMask.h"
 #include "ui/ImageNum.h"
 #include "ui/IndicatorAngle.h"
@@ -36,7 +39,7 @@ auto meshSetter(V T::*member) {
 }
 
 void publishMeshes(script::Runtime& rt) {
-  ComponentClasses::publish<PolyganImage>(
+  ComponentClasses::publish<PolyganImage, engine::Graphic>(
       rt, "PolyganImage", "A regular polygon, filled or outlined, with corners pulled inwards.")
       .property(
           "fill", [](PolyganImage& p) { return p.fill; }, meshSetter(&PolyganImage::fill),
@@ -72,8 +75,8 @@ void publishMeshes(script::Runtime& rt) {
                  float rotation) { p.DrawPolygon(sides, distances, rotation); },
               {"Sides, corner distances and rotation.", {"sides", "distances", "rotation"}});
 
-  ComponentClasses::publish<HoleMask>(rt, "HoleMask",
-                                      "A cover with a hole over a target; clicks pass the hole.")
+  ComponentClasses::publish<HoleMask, engine::Graphic>(
+      rt, "HoleMask", "A cover with a hole over a target; clicks pass the hole.")
       .method(
           "SetTarget",
           [](HoleMask& m, std::shared_ptr<engine::RectTransform> target) { m.SetTarget(target); },
@@ -156,6 +159,14 @@ void publishOtherComponents(script::Runtime& rt) {
       .method("init", &SpineWheel::init, {"Resets the wheel for `count` slots.", {"count"}})
       .method("Wheel", &SpineWheel::Wheel,
               {"Spins five turns plus the slot; ignored while spinning.", {"index"}});
+  ComponentClasses::publish<GrayScreen>(rt, "GrayScreen", "Renders its camera's picture in grey.")
+      .field("grayScaleAmount", &GrayScreen::grayScaleAmount,
+             "How grey, passed to the shader as \"_LuminosityAmount\".")
+      .property(
+          "curShader",
+          [](GrayScreen& g) { return g.curShader ? g.curShader->name() : std::string(); },
+          [](GrayScreen& g, std::string name) { g.curShader = engine::Shader::find(name); },
+          "The grey shader's name; without one the picture is copied.");
   ComponentClasses::publish<IndicatorAngle>(rt, "IndicatorAngle",
                                             "Passes an angle to its renderers' materials.")
       .field("angle", &IndicatorAngle::angle, "The last angle set.")

@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "ui/CostumeMap.h"
 #include "ui/FlyItemInterface.h"
+#include "ui/GrayScreen.h"
 #include "ui/HoleMask.h"
 #include "ui/ImageNum.h"
 #include "ui/IndicatorAngle.h"
@@ -12,9 +13,11 @@
 #include "ui/ParabolaObj.h"
 #include "ui/PolyganImage.h"
 #include "ui/ScrollSnap.h"
+#include "ui/SoundManagerWheelSound.h"
 #include "ui/SpineWheel.h"
 #include "ui/SpriteMap.h"
 #include "ui/SpriteNum.h"
+#include "ui/SpriteRendererSlot.h"
 #include "ui/UIAdapter.h"
 
 void registerWidgetComponents() {
@@ -31,6 +34,10 @@ void registerWidgetComponents() {
   SpineWheel::registerType();
   ScrollSnap::registerType();
   IndicatorAngle::registerType();
+  GrayScreen::registerType();
   FlyItemInterface::registerType();
   ParabolaObj::registerType();
+  engine::ComponentRegistry::instance().add<SpriteRendererSlot>();
+  // The wheel's clicks go through the sound manager.
+  installSoundManagerWheelSound();
 }

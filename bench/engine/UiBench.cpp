@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -64,13 +65,46 @@ Ui makeCanvas() {
   return ui;
 }
 
+double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// The least any hit test can do: the 1,000 rectangles already in screen space, tested in a loop.
+double floorNsPerEvent(const Ui& ui, const engine::Vector2& point, int rounds) {
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  std::vector<Box> boxes;
+  for (const auto& c : ui.cells) {
+    engine::Vector3 corners[4];
+    engine::RectTransform::of(*c)->getWorldCorners(corners);
+    boxes.push_back({corners[0].x, corners[0].y, corners[2].x, corners[2].y});
+  }
+  std::size_t hits = 0;
+  const double t0 = threadCpuSeconds();
+  for (int k = 0; k < rounds; ++k) {
+    for (const Box& b : boxes)
+      hits += point.x >= b.x0 && point.x < b.x1 && point.y >= b.y0 && point.y < b.y1;
+    benchmark::DoNotOptimize(hits);
+  }
+  return (threadCpuSeconds() - t0) / rounds * 1e9;
+}
+
+// One pointer event over the 1,000 images, through the event system. Counters: us_per_event
+// (wall clock), cpu_us_per_event (this thread's CPU time, steadier on a busy machine; the target
+// is under 20), floor_ns_per_event (a plain loop over the rectangles in screen space) and ratio
+// (ours over the floor, both in CPU time).
 void BM_HitTest1000(benchmark::State& state) {
   Ui ui = makeCanvas();
   auto* system = engine::EventSystem::current();
-  // A point over a cell of the top row: the walk still visits every rectangle.
+  // A point over a cell of the top row: every rectangle is still tested.
   const engine::Vector2 point{400, 19 * 35 + 10};
+  system->raycastAll(point);  // the first event after a change to the tree flattens it
   std::size_t hits = 0;
   const auto t0 = Clock::now();
+  const double c0 = threadCpuSeconds();
   long n = 0;
   for (auto _ : state) {
     auto results = system->raycastAll(point);
@@ -78,8 +112,13 @@ void BM_HitTest1000(benchmark::State& state) {
     benchmark::DoNotOptimize(results);
     ++n;
   }
+  const double cpu = (threadCpuSeconds() - c0) / double(n);
+  const double floor = floorNsPerEvent(ui, point, 20000);
   state.counters["us_per_event"] = since(t0) / double(n) * 1e6;
+  state.counters["cpu_us_per_event"] = cpu * 1e6;
   state.counters["budget_us"] = 20;
+  state.counters["floor_ns_per_event"] = floor;
+  state.counters["ratio"] = cpu * 1e9 / floor;
   state.counters["hits"] = double(hits) / double(n);
   engine::Engine::reset();
 }

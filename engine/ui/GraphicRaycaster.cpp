@@ -20,18 +20,16 @@ std::vector<std::weak_ptr<GraphicRaycaster>>& enabledRaycasters() {
   return list;
 }
 
-struct Walk {
-  GraphicRaycaster* self;
-  Vector2 screen;
-  int sortingOrder;
-  int depth = 0;
-  std::vector<RaycastResult> hits;  // back to front
-};
-
 // The point (in the parent's space) in this node's local space; false when the node is
 // flattened to nothing.
 bool toLocal(const Transform& t, const Vector3& p, Vector3& out) {
   const Vector3& s = t.localScale();
+  const Quaternion& q = t.localRotation();
+  // Most UI objects are neither rotated nor scaled.
+  if (s.x == 1 && s.y == 1 && s.z == 1 && q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0) {
+    out = p - t.localPosition();
+    return true;
+  }
   if (s.x == 0 || s.y == 0) return false;
   out = glm::inverse(t.localRotation()) * (p - t.localPosition());
   out.x /= s.x;
@@ -40,69 +38,13 @@ bool toLocal(const Transform& t, const Vector3& p, Vector3& out) {
   return true;
 }
 
-void visit(GameObject& go, const Vector3& parentPoint, bool blocked, bool root, Walk& w) {
-  // One pass over the components for everything the test needs.
-  RectTransform* rect = nullptr;
-  Graphic* graphic = nullptr;
-  bool hasFilters = false;
-  for (const auto& c : go.components()) {
-    Component* p = c.get();
-    const UiRoles& roles = UiRoles::of(*p);
-    if (!roles.any()) continue;
-    if (!rect)
-      if (auto* r = roles.rect(p)) {
-        rect = r;
-        continue;
-      }
-    if (auto* g = roles.group(p)) {
-      if (!g->enabled()) continue;
-      if (g->ignoreParentGroups) blocked = false;
-      if (!g->blocksRaycasts) blocked = true;
-      continue;
-    }
-    if (!graphic)
-      if (auto* g = roles.graphic(p)) {
-        graphic = g;
-        continue;
-      }
-    if (!root)
-      if (auto* nested = roles.raycaster(p); nested && nested->isActiveAndEnabled())
-        return;  // its own raycaster answers for it
-    if (roles.filter(p)) hasFilters = true;
-  }
-  if (blocked) return;
-  if (rect) rect->rect();  // brings the Transform up to date after a reparenting
-  Vector3 local;
-  if (!toLocal(go.transform(), parentPoint, local)) return;
-  const int depth = w.depth++;
-  if (graphic && rect && graphic->raycastTarget && graphic->isActiveAndEnabled()) {
-    const Rect& r = rect->rect();
-    if (local.x >= r.x && local.x < r.x + r.width && local.y >= r.y && local.y < r.y + r.height &&
-        graphic->isRaycastLocationValid(w.screen)) {
-      bool accepted = true;
-      if (hasFilters) {
-        for (const auto& c : go.components())
-          if (auto* f = UiRoles::of(*c).filter(c.get());
-              f && c->isActiveAndEnabled() && c.get() != graphic)
-            accepted = accepted && f->isRaycastLocationValid(w.screen);
-      }
-      if (accepted) {
-        RaycastResult hit;
-        hit.gameObject = go.shared();
-        hit.module = w.self;
-        hit.sortingOrder = w.sortingOrder;
-        hit.depth = depth;
-        hit.screenPosition = w.screen;
-        hit.worldPosition = {w.screen.x, w.screen.y, 0};
-        w.hits.push_back(std::move(hit));
-      }
-    }
-  }
-  const Transform& t = go.transform();
-  for (std::size_t i = 0; i < t.childCount(); ++i) {
-    GameObject* child = t.getChild(i)->gameObject();
-    if (child && child->activeInHierarchy()) visit(*child, local, blocked, false, w);
-  }
+bool othersAccept(GameObject& go, Graphic* graphic, const Vector2& screen) {
+  bool accepted = true;
+  for (const auto& c : go.components())
+    if (auto* f = UiRoles::of(*c).filter(c.get());
+        f && c->isActiveAndEnabled() && c.get() != graphic)
+      accepted = accepted && f->isRaycastLocationValid(screen);
+  return accepted;
 }
 
 }  // namespace
@@ -111,16 +53,59 @@ void GraphicRaycaster::raycast(const Vector2& screenPoint, std::vector<RaycastRe
   GameObject* go = gameObject();
   if (!go || !go->activeInHierarchy()) return;
   auto canvas = go->getComponent<Canvas>();
-  Walk w{this, screenPoint, canvas ? canvas->sortingOrder : 0, 0, {}};
+  const int sortingOrder = canvas ? canvas->sortingOrder : 0;
   // The groups above the canvas count too.
   const Transform* parent = go->transform().parent();
-  const bool blocked =
+  const bool blockedAbove =
       parent && parent->gameObject() && !CanvasGroup::allowsRaycasts(*parent->gameObject());
   // The point in the space of the canvas's parent: the world for a root canvas.
   Vector3 p{screenPoint.x, screenPoint.y, 0};
   if (parent) p = parent->inverseTransformPoint(p);
-  visit(*go, p, blocked, true, w);
-  results.insert(results.end(), w.hits.rbegin(), w.hits.rend());
+
+  list_.refresh(*go);
+  const auto& nodes = list_.nodes();
+  const auto& groups = list_.groups();
+  local_.resize(nodes.size());
+  reached_.assign(nodes.size(), 0);
+  const std::size_t first = results.size();
+  int depth = 0;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const CanvasGraphicList::Node& n = nodes[i];
+    // A node below one the point cannot reach is not reached either.
+    if (n.parent >= 0 && !reached_[static_cast<std::size_t>(n.parent)]) continue;
+    bool blocked = n.parent < 0 && blockedAbove;
+    for (std::uint32_t k = 0; k < n.groupCount; ++k) {
+      const CanvasGroup* g = groups[n.firstGroup + k];
+      if (!g->enabled()) continue;
+      if (g->ignoreParentGroups) blocked = false;
+      if (!g->blocksRaycasts) blocked = true;
+    }
+    if (blocked) continue;
+    const Vector3& from = n.parent < 0 ? p : local_[static_cast<std::size_t>(n.parent)];
+    Vector3& local = local_[i];
+    if (!toLocal(*n.transform, from, local)) continue;
+    reached_[i] = 1;
+    const int d = depth++;
+    Graphic* graphic = n.graphic;
+    if (!graphic || !n.rect) continue;
+    // The list placed every rectangle when it was built, and the tree has not moved since.
+    const Rect& r = n.rect->lastRect();
+    if (local.x < r.x || local.x >= r.x + r.width || local.y < r.y || local.y >= r.y + r.height)
+      continue;
+    if (!graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
+    if (!graphic->isRaycastLocationValid(screenPoint)) continue;
+    if (n.hasFilters && !othersAccept(*n.object, graphic, screenPoint)) continue;
+    RaycastResult hit;
+    hit.gameObject = n.object->shared();
+    hit.module = this;
+    hit.sortingOrder = sortingOrder;
+    hit.depth = d;
+    hit.screenPosition = screenPoint;
+    hit.worldPosition = {screenPoint.x, screenPoint.y, 0};
+    results.push_back(std::move(hit));
+  }
+  // Found back to front; the front-most goes first.
+  std::reverse(results.begin() + static_cast<std::ptrdiff_t>(first), results.end());
 }
 
 void GraphicRaycaster::onEnable() {

@@ -48,6 +48,9 @@ class RectTransform : public ComponentOf<RectTransform> {
 
   // In local space, relative to the pivot: (-pivot * size, size).
   const Rect& rect();
+  // The rectangle as of the last refresh, without checking for a reparenting first (for callers
+  // that know the tree did not move since they read rect()).
+  const Rect& lastRect() const { return rect_; }
   Vector2 size() { return {rect().width, rect().height}; }
   // Bottom-left, top-left, top-right, bottom-right, in world space (screen pixels under an
   // overlay canvas).

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/UIEffect.h"
 
 namespace engine {
 
@@ -39,6 +40,7 @@ void registerUiComponents() {
   RawImage::registerType();
   Text::registerType();
   Outline::registerType();
+  UIEffect::registerType();
   EventSystem::registerType();
   GraphicRaycaster::registerType();
   Slider::registerType();

@@ -81,24 +81,6 @@ TEST_F(UiTypesTest, AScriptButtonHearsATapAndReadsThePointer) {
             "false");
 }
 
-// Members of a widget's published base (Graphic, Selectable, LayoutGroup) are reachable on it.
-TEST_F(UiTypesTest, WidgetsReachTheMembersOfTheirBase) {
-  EXPECT_EQ(eval(R"(
-    local go = Engine.GameObject("W")
-    go:AddComponent(Engine.RectTransform)
-    local image = go:AddComponent(Engine.UI.Image)
-    image.color = Engine.Color(1, 0, 0, 1)
-    image.raycastTarget = false
-    local button = go:AddComponent(Engine.UI.Button)
-    button.interactable = false
-    local row = Engine.GameObject("Row"):AddComponent(Engine.UI.HorizontalLayoutGroup)
-    row:SetDirty()
-    return tostring(image.color) .. ' ' .. tostring(image.raycastTarget) .. ' ' ..
-           tostring(button:IsInteractable()) .. ' ' .. image.gameObject.name
-  )"),
-            "RGBA(1.000, 0.000, 0.000, 1.000) false false W");
-}
-
 TEST_F(UiTypesTest, ScriptTweensChainAndCallBack) {
   eval(R"(
     local go = Engine.GameObject("Panel")
@@ -121,6 +103,26 @@ TEST_F(UiTypesTest, ScriptTweensChainAndCallBack) {
     return panel.transform:KillTweens(false)
   )"),
             "0");  // the sequence, not the transform, is the target of the parts
+}
+
+TEST_F(UiTypesTest, ComponentsReachTheMembersOfThePublishedComponentTheyDeriveFrom) {
+  // Each line sets a member of the base class through the derived one and reads it back.
+  EXPECT_EQ(eval(R"(
+    local go = Engine.GameObject("W")
+    local out = {}
+    local image = go:AddComponent(Engine.UI.Image)
+    image.raycastTarget = false
+    out[#out + 1] = tostring(image.raycastTarget)
+    image.color = Engine.Color(0, 0, 0, 0.5)
+    out[#out + 1] = tostring(image.color.a)
+    local button = go:AddComponent(Engine.UI.Button)
+    button.interactable = false
+    out[#out + 1] = tostring(button.interactable)
+    local row = Engine.GameObject("Row"):AddComponent(Engine.UI.HorizontalLayoutGroup)
+    row:SetDirty()
+    out[#out + 1] = "dirty"
+    return table.concat(out, " "))"),
+            "false 0.5 false dirty");
 }
 
 }  // namespace

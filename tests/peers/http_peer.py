@@ -12,6 +12,9 @@ keep-alive until it is terminated or its lifetime (--lifetime seconds, default
   GET|POST /delay-head?ms=N    sends nothing for N ms, then 200 "late"
   GET|POST /stall-body?ms=N    head and 3 of 10 body bytes, N ms of silence, the rest
   GET|POST /close-mid          head announcing 100 bytes, 10 bytes, then closes
+  GET|POST /endless[/<code>]   that status (200 by default) and a body without end: no
+                               length, filler until the client hangs up (at most 1 GiB)
+  GET|POST /drip?ms=N&size=K   head announcing K bytes, then one byte each N ms
   POST     /connections        200, the number of connections accepted so far
   POST     /reject             resets the connection without reading the body
   GET|POST /target/...         200, the request target as it arrived (path and query)
@@ -28,6 +31,8 @@ import time
 from urllib.parse import parse_qs, urlparse
 
 PATTERN = bytes(i % 251 for i in range(251))
+FILLER = PATTERN * 256
+ENDLESS_CAP = 1 << 30
 
 
 def pattern(size):
@@ -114,6 +119,32 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b"0123456789")
             self.wfile.flush()
             self.close_connection = True
+        elif path == "/endless" or path.startswith("/endless/"):
+            code = int(path[len("/endless/"):] or 200) if path != "/endless" else 200
+            self.send_response(code)
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
+            sent = 0
+            try:
+                while sent < ENDLESS_CAP:
+                    self.wfile.write(FILLER)
+                    sent += len(FILLER)
+            except OSError:
+                pass
+        elif path == "/drip":
+            size = int(query.get("size", ["10"])[0])
+            self.send_response(200)
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            try:
+                self.wfile.flush()
+                for _ in range(size):
+                    time.sleep(ms / 1000.0)
+                    self.wfile.write(b"d")
+                    self.wfile.flush()
+            except OSError:
+                pass
         elif path.startswith("/target/"):
             self.reply(200, self.path.encode("latin-1"), "text/plain")
         elif path == "/connections":

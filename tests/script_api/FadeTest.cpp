@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Material.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/Image.h"
@@ -62,7 +63,8 @@ TEST_F(FadeTest, ColourFadesFromEightBitsAndBackToTheSource) {
 }
 
 TEST_F(FadeTest, MissingOrVanishingTargetsEndSilently) {
-  FadeWaper::Instance()->FadeToFloat(nullptr, "_X", 1, 0, 1);
+  FadeWaper::Instance()->FadeToFloat(std::shared_ptr<FadeMaterial>(), "_X", 1, 0, 1);
+  FadeWaper::Instance()->FadeToFloat(std::shared_ptr<engine::Material>(), "_X", 1, 0, 1);
   auto cam = engine::GameObject::create("Camera");
   FadeWaper::Instance()->FadeCameraVortex(cam, 1, 0, 90);  // no vortex effect
   EXPECT_EQ(FadeWaper::Instance()->routineCount(), 0u);

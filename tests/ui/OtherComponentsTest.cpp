@@ -7,11 +7,17 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/camera/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/CanvasScaler.h"
 #include "host/LuaEnvSingleton.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "ui/FlyItemInterface.h"
+#include "ui/GrayScreen.h"
 #include "ui/IndicatorAngle.h"
 #include "ui/ParabolaObj.h"
 #include "ui/SpineWheel.h"
@@ -184,6 +190,79 @@ TEST_F(OtherComponentsTest, FlyItemColoursAndPartsAndTheIndicatorAngle) {
   indicator->setAngle(42);
   EXPECT_EQ(mat->floats["_Angle"], 42);
   EXPECT_EQ(indicator->angle, 42);
+}
+
+// A camera with a grey screen on it, on a device whose settings name a supported grey shader and
+// an unsupported one.
+std::shared_ptr<GrayScreen> grayCamera(const nlohmann::json& systemInfo) {
+  engine::Application::configure({{"render",
+                                   {{"shaders",
+                                     {{{"name", "Custom/Gray"}, {"passes", 1}},
+                                      {{"name", "Custom/Unsupported"}, {"supported", false}}}}}},
+                                  {"systemInfo", systemInfo}});
+  auto go = engine::GameObject::create("Main Camera");
+  go->setTag(engine::Camera::kMainCameraTag);
+  go->addComponent<engine::Camera>();
+  return go->addComponent<GrayScreen>();
+}
+
+// What the grey screen blitted in the last frame (the camera's own draw left out).
+std::vector<engine::BlitRecord> effectBlits() {
+  std::vector<engine::BlitRecord> out;
+  for (const auto& b : engine::Graphics::blits())
+    if (b.source) out.push_back(b);
+  return out;
+}
+
+TEST_F(OtherComponentsTest, GrayScreenDrawsThePictureThroughItsShaderOrCopiesIt) {
+  auto gray = grayCamera(nlohmann::json::object());
+  gray->curShader = engine::Shader::find("Custom/Gray");
+  gray->grayScaleAmount = 0.25f;
+  frame();
+  engine::Graphics::clearRecords();
+  frame();
+  auto blits = effectBlits();
+  ASSERT_EQ(blits.size(), 1u);
+  ASSERT_NE(blits[0].material, nullptr);
+  EXPECT_EQ(blits[0].material, gray->curMaterial);
+  EXPECT_TRUE(gray->curMaterial->dontSave);
+  EXPECT_FLOAT_EQ(blits[0].properties.getFloat("_LuminosityAmount"), 0.25f);
+  EXPECT_EQ(blits[0].destination, nullptr);  // to the screen
+
+  // Disabling drops the material; without a shader the picture is copied as it is.
+  gray->setEnabled(false);
+  EXPECT_EQ(gray->curMaterial, nullptr);
+  gray->curShader = nullptr;
+  gray->setEnabled(true);
+  engine::Graphics::clearRecords();
+  frame();
+  blits = effectBlits();
+  ASSERT_EQ(blits.size(), 1u);
+  EXPECT_EQ(blits[0].material, nullptr);
+  EXPECT_EQ(gray->curMaterial, nullptr);
+}
+
+TEST_F(OtherComponentsTest, GrayScreenSwitchesItselfOffWhereItCannotRun) {
+  struct Case {
+    const char* name;
+    nlohmann::json systemInfo;
+    const char* shader;
+    bool staysOn;
+  };
+  const std::vector<Case> cases{
+      {"supported shader", nlohmann::json::object(), "Custom/Gray", true},
+      {"no shader", nlohmann::json::object(), nullptr, true},
+      {"unsupported shader", nlohmann::json::object(), "Custom/Unsupported", false},
+      {"no image effects", {{"supportsImageEffects", false}}, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    auto gray = grayCamera(c.systemInfo);
+    if (c.shader) gray->curShader = engine::Shader::find(c.shader);
+    frame();
+    EXPECT_EQ(gray->enabled(), c.staysOn) << c.name;
+    TearDown();
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIEffect.h"
 #include "engine/ui/VertexHelper.h"
 
 namespace {
@@ -157,6 +158,60 @@ TEST_F(UiTest, OutlineDrawsFourShiftedCopiesBehindTheMesh) {
   EXPECT_EQ(m.vertices[24].color, (Color32{255, 255, 255, 128}));
   outline->setEnabled(false);
   EXPECT_EQ(image->mesh().vertices.size(), 4u);
+}
+
+TEST_F(UiTest, UIEffectMovesTheMeshColoursTowardsItsModeByItsFactor) {
+  using Mode = engine::UIEffect::EffectMode;
+  struct Case {
+    Mode mode;
+    float factor;
+    Color32 expected;  // of the colour (1, 0.5, 0, 0.5), which is (255, 128, 0, 128)
+  };
+  const std::vector<Case> cases{
+      {Mode::Grayscale, 1, {151, 151, 151, 128}}, {Mode::Grayscale, 0.5f, {203, 140, 76, 128}},
+      {Mode::Sepia, 1, {199, 177, 138, 128}},     {Mode::Negative, 1, {0, 127, 255, 128}},
+      {Mode::None, 1, {255, 128, 0, 128}},        {Mode::Grayscale, 0, {255, 128, 0, 128}},
+  };
+  auto c = canvas();
+  auto go = rect("Icon", *c, {.size = {10, 10}});
+  auto image = go->addComponent<engine::Image>();
+  image->setColor({1, 0.5f, 0, 0.5f});
+  auto effect = go->addComponent<engine::UIEffect>();
+  for (const auto& k : cases) {
+    effect->setEffectMode(k.mode);
+    effect->setEffectFactor(k.factor);
+    for (const auto& v : image->mesh().vertices)
+      EXPECT_EQ(v.color, k.expected) << int(k.mode) << " " << k.factor;
+  }
+  // Switched off, the graphic is drawn as it was; factors outside 0..1 are clamped.
+  effect->setEffectMode(Mode::Negative);
+  effect->setEffectFactor(7);
+  EXPECT_EQ(effect->effectFactor(), 1);
+  effect->setEnabled(false);
+  EXPECT_EQ(image->mesh().vertices[0].color, (Color32{255, 128, 0, 128}));
+  effect->setEnabled(true);
+  EXPECT_EQ(image->mesh().vertices[0].color, (Color32{0, 127, 255, 128}));
+}
+
+TEST_F(UiTest, UIEffectsInATreeSwitchTogetherInactiveOnesIncluded) {
+  auto c = canvas();
+  auto a = rect("A", *c);
+  auto b = rect("B", *a);
+  auto hidden = rect("Hidden", *b);
+  hidden->setActive(false);
+  std::vector<std::shared_ptr<engine::UIEffect>> effects;
+  for (auto* go : {a.get(), b.get(), hidden.get()}) {
+    go->addComponent<engine::Image>();
+    effects.push_back(go->addComponent<engine::UIEffect>());
+  }
+  auto outside = rect("Outside", *c)->addComponent<engine::UIEffect>();
+  engine::UIEffect::setEnabledInTree(*b, false);
+  EXPECT_TRUE(effects[0]->enabled());
+  EXPECT_FALSE(effects[1]->enabled());
+  EXPECT_FALSE(effects[2]->enabled());
+  EXPECT_TRUE(outside->enabled());
+  engine::UIEffect::setEnabledInTree(*a, true);
+  for (const auto& e : effects) EXPECT_TRUE(e->enabled());
 }
 
 TEST_F(UiTest, TextLaysOutOneQuadPerCharacter) {
