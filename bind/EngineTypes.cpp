@@ -9,6 +9,8 @@
   X(Quaternion)            \
   X(Color)                 \
   X(Rect)                  \
+  X(Ray)                   \
+  X(Bounds)                \
   X(ValueArrays)           \
   X(IntList)               \
   X(Object)                \
@@ -21,6 +23,22 @@
   X(Application)           \
   X(Screen)                \
   X(Camera)                \
+  X(LayerMask)             \
+  X(Texture)               \
+  X(Sprite)                \
+  X(Shader)                \
+  X(Material)              \
+  X(GraphicsCommands)      \
+  X(Renderer)              \
+  X(SpriteRenderer)        \
+  X(LineRenderer)          \
+  X(TrailRenderer)         \
+  X(ParticleSystem)        \
+  X(Projector)             \
+  X(Collider)              \
+  X(Collider2D)            \
+  X(Physics)               \
+  X(Physics2D)             \
   X(Audio)                 \
   X(Input)                 \
   X(RectTransform)         \

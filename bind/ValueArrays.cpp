@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Bounds.h"
+#include "engine/Ray.h"
 #include "engine/Values.h"
 #include "script/Class.h"
 
@@ -36,6 +38,9 @@ void publishValueArrays(script::Runtime& rt) {
   publishArray<engine::Vector4>(rt, "Vector4");
   publishArray<engine::Quaternion>(rt, "Quaternion");
   publishArray<engine::Color>(rt, "Color");
+  publishArray<engine::Ray>(rt, "Ray");
+  publishArray<engine::Ray2D>(rt, "Ray2D");
+  publishArray<engine::Bounds>(rt, "Bounds");
 }
 
 }  // namespace bind

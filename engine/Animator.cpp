@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/render/RenderComponents.h"
 
 namespace engine {
 
@@ -137,31 +138,6 @@ void Animator::setLookAtWeight(float weight, float bodyWeight, float headWeight,
   lookAtWeights_ = {weight, bodyWeight, headWeight, eyesWeight, clampWeight};
 }
 
-void ParticleSystem::awake() {
-  if (playOnAwake) play(false);
-}
-
-void ParticleSystem::play(bool withChildren) {
-  playing_ = true;
-  ++playCount_;
-  if (!withChildren || !gameObject()) return;
-  Transform& t = gameObject()->transform();
-  for (std::size_t i = 0; i < t.childCount(); ++i) {
-    for (auto& ps : t.getChild(i)->gameObject()->getComponentsInChildren<ParticleSystem>(true))
-      ps->play(false);
-  }
-}
-
-void ParticleSystem::stop(bool withChildren) {
-  playing_ = false;
-  if (!withChildren || !gameObject()) return;
-  Transform& t = gameObject()->transform();
-  for (std::size_t i = 0; i < t.childCount(); ++i) {
-    for (auto& ps : t.getChild(i)->gameObject()->getComponentsInChildren<ParticleSystem>(true))
-      ps->stop(false);
-  }
-}
-
 namespace {
 
 bool readStates(const nlohmann::json& j, std::vector<AnimatorState>& out) {
@@ -205,8 +181,7 @@ void registerAnimationComponents() {
           Log::warning(std::string("Animator states: ") + e.what());
         }
       });
-  ComponentRegistry::instance().add<ParticleSystem>().field("playOnAwake",
-                                                            &ParticleSystem::playOnAwake);
+  registerParticleComponents();
 }
 
 }  // namespace engine

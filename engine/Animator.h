@@ -100,25 +100,9 @@ class Animator : public ComponentOf<Animator> {
   std::vector<float> lookAtWeights_{0, 0, 1, 0, 0.5f};
 };
 
-// Stand-in particle system: playing or stopped; play() and stop() with children also reach
-// those on child objects.
-class ParticleSystem : public ComponentOf<ParticleSystem> {
- public:
-  bool playOnAwake = false;
-
-  void awake() override;
-  void play(bool withChildren = true);
-  void stop(bool withChildren = true);
-  bool isPlaying() const { return playing_; }
-  int playCount() const { return playCount_; }
-
- private:
-  bool playing_ = false;
-  int playCount_ = 0;
-};
-
-// Registers both so scene and template files can name them and set their fields. Animator
-// "states" are [{"name": "Base Layer.Attack", "length": 0.8, "loop": false, "events":
+// Registers the animator (and the particle system) so scene and template files can name them and
+// set their fields. Animator "states" are [{"name": "Base Layer.Attack", "length": 0.8, "loop":
+// false, "events":
 // [{"time": 0.4, "functionName": "Hit", "stringParameter": "", "floatParameter": 0,
 // "intParameter": 0}]}].
 void registerAnimationComponents();

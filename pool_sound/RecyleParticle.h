@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/Animator.h"
+#include "engine/render/ParticleSystem.h"
 #include "pool_sound/RecyleObj.h"
 
 // Replays a particle system (not those of child objects) on reuse.

@@ -7,9 +7,11 @@
 #include "script/Class.h"
 #include "util/BitWaper.h"
 #include "util/Random.h"
+#include "util/Utils.h"
 
 void publishUtil(script::Runtime& rt) {
   using Core::Util::Random;
+  using Core::Util::Utils;
   script::Class<Random>(rt, "Core.Util.Random",
                         "48-bit linear congruential generator; the same seed gives the same "
                         "sequence on every device.")
@@ -42,4 +44,10 @@ void publishUtil(script::Runtime& rt) {
   script::Class<BitWaper>(rt, "BitWaper", "32-bit integer helpers.")
       .function("xor", &BitWaper::Xor,
                 {"Bitwise exclusive or of two 32-bit integers.", {"a", "b"}});
+
+  script::Class<Utils>(rt, "Core.Util.Utils", "Geometry and scene helpers.")
+      .function("GetTerrainHeight", &Utils::GetTerrainHeight,
+                {"The ground height at (x, z): a ray from y = 100 straight down, at most 1000 "
+                 "long, on layer 10 only; 20 when it meets nothing.",
+                 {"x", "z"}});
 }

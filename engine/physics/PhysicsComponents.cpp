@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
 
@@ -31,6 +32,14 @@ void registerPhysicsComponents() {
       .setter<std::vector<int>>("triangles", [](MeshCollider& m, std::vector<int> t) {
         m.setMesh(m.vertices(), std::move(t));
       });
+  colliderType<CharacterController>()
+      .field("radius", &CharacterController::radius)
+      .field("height", &CharacterController::height)
+      .field("skinWidth", &CharacterController::skinWidth)
+      .field("slopeLimit", &CharacterController::slopeLimit)
+      .field("stepOffset", &CharacterController::stepOffset)
+      .field("minMoveDistance", &CharacterController::minMoveDistance)
+      .field("collisionMask", &CharacterController::collisionMask);
   ComponentRegistry::instance()
       .add<BoxCollider2D>()
       .field<bool>("isTrigger", &BoxCollider2D::isTrigger)

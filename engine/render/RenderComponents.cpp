@@ -6,6 +6,8 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Projector.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
@@ -93,7 +95,39 @@ std::shared_ptr<Material> materialFromJson(const nlohmann::json& j) {
   return m;
 }
 
+void registerParticleComponents() {
+  auto& registry = ComponentRegistry::instance();
+  registry.add<ParticleSystem>()
+      .field("playOnAwake", &ParticleSystem::playOnAwake)
+      .field("duration", &ParticleSystem::duration)
+      .field("loop", &ParticleSystem::loop)
+      .field("startDelay", &ParticleSystem::startDelay)
+      .field("startLifetime", &ParticleSystem::startLifetime)
+      .field("startSpeed", &ParticleSystem::startSpeed)
+      .field("startSize", &ParticleSystem::startSize)
+      .field("startColor", &ParticleSystem::startColor)
+      .field("emissionRate", &ParticleSystem::emissionRate)
+      .field("maxParticles", &ParticleSystem::maxParticles)
+      .field("simulationSpeed", &ParticleSystem::simulationSpeed)
+      .field("useUnscaledTime", &ParticleSystem::useUnscaledTime);
+  auto particles = registry.add<ParticleSystemRenderer>();
+  addRendererFields(particles);
+  particles.field("mesh", &ParticleSystemRenderer::mesh)
+      .field("maxParticleSize", &ParticleSystemRenderer::maxParticleSize)
+      .field("minParticleSize", &ParticleSystemRenderer::minParticleSize)
+      .field("lengthScale", &ParticleSystemRenderer::lengthScale)
+      .field("velocityScale", &ParticleSystemRenderer::velocityScale)
+      .field("sortingFudge", &ParticleSystemRenderer::sortingFudge)
+      .setter<int>("renderMode", [](ParticleSystemRenderer& r, int mode) {
+        if (mode >= 0 && mode <= static_cast<int>(ParticleSystemRenderMode::None))
+          r.renderMode = static_cast<ParticleSystemRenderMode>(mode);
+        else
+          Log::warning("ParticleSystemRenderer: no render mode " + std::to_string(mode));
+      });
+}
+
 void registerRenderComponents() {
+  registerParticleComponents();
   auto& registry = ComponentRegistry::instance();
   registry.add<Camera>()
       .field("fieldOfView", &Camera::fieldOfView)

@@ -16,6 +16,8 @@ class RenderTexture;
 //    "offsets": {"_MainTex": [0, 0]}, "scales": {"_MainTex": [1, 1]}}
 // and render textures {"width": 512, "height": 512, "depth": 16, "format": "ARGB32"}.
 void registerRenderComponents();
+// The particle system and its renderer alone (registerRenderComponents includes them).
+void registerParticleComponents();
 
 // Null when the description is not an object (or names an unknown format).
 std::shared_ptr<Material> materialFromJson(const nlohmann::json& j);

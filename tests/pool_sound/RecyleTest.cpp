@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "bind/EngineTypes.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneBuilder.h"
 #include "engine/Transform.h"
-#include "bind/EngineTypes.h"
+#include "engine/render/ParticleSystem.h"
 #include "pool_sound/PoolComponents.h"
 #include "pool_sound/PoolSoundBindings.h"
 #include "pool_sound/RecyleAnimator.h"
