@@ -345,9 +345,10 @@ std::shared_ptr<Asset> AssetBundle::loadAsset(const std::string& name) {
         auto found = byName_.find(image->get_ref<const std::string&>());
         if (found != byName_.end() &&
             contents_.index.assets[found->second].kind == Asset::Kind::Image)
-          if (auto bytes = loadAsset(found->first)) data = bytes->data();
+          if (auto bytes = loadAsset(found->first)) data = bytes->sharedData();
       }
-      asset = std::make_shared<Asset>(a.name, a.kind, std::move(data), a.properties);
+      asset = std::make_shared<Asset>(a.name, a.kind, std::move(data),
+                                      std::make_shared<const nlohmann::json>(a.properties));
       break;
     }
     default:

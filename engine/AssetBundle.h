@@ -30,6 +30,8 @@ class Asset : public Object {
   const char* kindName() const { return AssetBundleIndex::kindName(kind_); }
   // Text and bytes: the content; templates, scenes, the manifest: the JSON text.
   const std::string& data() const { return *data_; }
+  // The same bytes, for another asset that carries them (a sprite cut from an image).
+  const std::shared_ptr<const std::string>& sharedData() const { return data_; }
   // Templates and scenes: the parsed JSON; records: their properties.
   const nlohmann::json& json() const { return *json_; }
   // A scene-object template (SceneBuilder's object form).
