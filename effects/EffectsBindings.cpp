@@ -28,6 +28,7 @@
 #include "effects/TrailHandler.h"
 #include "effects/UVAnimation.h"
 #include "effects/VignetteAndChromaticAberration.h"
+#include "effects/Vortex.h"
 #include "engine/Transform.h"
 #include "engine/camera/Camera.h"
 #include "script/Class.h"
@@ -179,6 +180,10 @@ void publishImageEffects(script::Runtime& rt) {
       .field("blur", &Vignette::blur, "Blur of the rim; 0: none.")
       .field("blurSpread", &Vignette::blurSpread, "Width of the blur taps.")
       .field("blurDistance", &Vignette::blurDistance, "How far in the blur reaches.");
+  ComponentClasses::publish<Vortex>(rt, "Vortex", "Twists the picture about a centre.")
+      .field("angle", &Vortex::angle, "Twist in degrees; 0: off.")
+      .field("radius", &Vortex::radius, "Reach of the twist, 0..1 of the picture.")
+      .field("center", &Vortex::center, "Centre of the twist, 0..1 of the picture.");
   ComponentClasses::publish<ShadowMapCaster>(rt, "ShadowMapCaster",
                                              "Depth shadow map for every shader.")
       .field("targetSize", &ShadowMapCaster::targetSize, "Side of the depth texture (at least 16).")

@@ -27,6 +27,7 @@
 #include "effects/TrailHandler.h"
 #include "effects/UVAnimation.h"
 #include "effects/VignetteAndChromaticAberration.h"
+#include "effects/Vortex.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioComponents.h"
@@ -113,6 +114,11 @@ void registerEffectsComponents() {
   auto shaderByName = [](PostEffectBase& e, std::string name) {
     e.shader = engine::Shader::find(name);
   };
+  reg.add<Vortex>()
+      .field("angle", &Vortex::angle)
+      .field("radius", &Vortex::radius)
+      .field("center", &Vortex::center)
+      .setter<std::string>("shader", shaderByName);
   reg.add<DistortionEffect>()
       .field("strength", &DistortionEffect::strength)
       .field("scrollSpeed", &DistortionEffect::scrollSpeed)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effects/Vortex.h"
 #include "engine/Time.h"
 #include "engine/render/Material.h"
 
@@ -55,8 +56,18 @@ engine::Routine FadeWaper::fade(std::function<bool()> alive, std::function<void(
 
 void FadeWaper::FadeCameraVortex(const std::shared_ptr<engine::GameObject>& camera, float duration,
                                  float source, float target) {
-  std::shared_ptr<VortexEffect> effect = camera ? camera->getComponent<VortexEffect>() : nullptr;
-  if (!effect) return;
+  if (!camera) return;
+  std::shared_ptr<VortexEffect> effect = camera->getComponent<VortexEffect>();
+  if (!effect) {
+    // The engine's own vortex image effect.
+    auto vortex = camera->getComponent<Vortex>();
+    if (!vortex) return;
+    std::weak_ptr<Vortex> w = vortex;
+    startRoutine(fade<float>(
+        aliveWhile(vortex), [w](const float& v) { w.lock()->angle = v; }, duration, source, target,
+        false));
+    return;
+  }
   std::weak_ptr<VortexEffect> w = effect;
   startRoutine(fade<float>(
       aliveWhile(effect), [w](const float& v) { w.lock()->setAngle(v); }, duration, source, target,

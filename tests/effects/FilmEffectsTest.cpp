@@ -8,6 +8,7 @@
 #include "effects/EffectsComponents.h"
 #include "effects/OldFilmEffect.h"
 #include "effects/VignetteAndChromaticAberration.h"
+#include "effects/Vortex.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -62,7 +63,8 @@ class FilmEffectsTest : public ::testing::Test {
                          {{"shaders",
                            {{{"name", "Custom/Distortion"}, {"passes", 1}},
                             {{"name", "Custom/OldFilm"}, {"passes", 2}},
-                            {{"name", "Custom/VignetteAndChromaticAberration"}, {"passes", 3}}}}}}};
+                            {{"name", "Custom/VignetteAndChromaticAberration"}, {"passes", 3}},
+                            {{"name", "Custom/Vortex"}, {"passes", 1}}}}}}};
     s.merge_patch(extra);
     engine::Application::configure(s);
     registerEffectsComponents();
@@ -108,6 +110,23 @@ TEST_F(FilmEffectsTest, DistortionScrollsItsMapAndWrapsTheOffset) {
     EXPECT_TRUE(nextFrame().empty()) << i;
     EXPECT_EQ(Graphics::blits().back().destination, nullptr);
   }
+}
+
+TEST_F(FilmEffectsTest, VortexTwistsByItsAngleAndCopiesAtZero) {
+  auto cam = camera();
+  auto fx = cam->addComponent<Vortex>();
+  fx->angle = 90;
+  fx->center = {0.25f, 0.75f};
+  fx->radius = {0.5f, 0.2f};
+  frame();
+  const auto blits = nextFrame();
+  ASSERT_EQ(steps(blits), (std::vector<Step>{{0, 800, 600, 0, 0}}));
+  EXPECT_FLOAT_EQ(blits[0].properties.getFloat("_Angle"), 90);
+  EXPECT_EQ(blits[0].properties.getVector("_CenterRadius"), Vector4(0.25f, 0.75f, 0.5f, 0.2f));
+
+  fx->angle = 0;
+  EXPECT_TRUE(nextFrame().empty());
+  EXPECT_EQ(Graphics::blits().back().destination, nullptr);
 }
 
 TEST_F(FilmEffectsTest, OldFilmTonesThenScratchesFromTheGameTime) {
