@@ -259,7 +259,9 @@ TEST(ComputeStringIntErrors, LongTextIsShortenedInTheMessage) {
 TEST(ComputeStringIntErrors, DivisionByZero) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"5", "0"}, {"0", "0"}, {"-5", "-000"}, {"123456789012345678901234567890", ""}};
-  for (const auto& [a, b] : cases) {
+  for (const auto& c : cases) {
+    const char* a = c.first;  // named copies: clang 14 lambdas cannot capture bindings
+    const char* b = c.second;
     decimaltest::expectDivideByZero([&] { return ComputeStringInt(a) / ComputeStringInt(b); },
                                     std::string(a) + " / " + b);
     decimaltest::expectDivideByZero([&] { return ComputeStringInt(a) % b; },
