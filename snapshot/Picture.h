@@ -35,7 +35,8 @@ class Picture {
   Rgba pixel(int x, int y) const;
   // Every pixel transparent again.
   void clear();
-  // An 8-bit RGBA PNG file; false with `error` when it cannot be written.
+  // An 8-bit RGBA PNG file; false with `error` when it cannot be written. Tall pictures are
+  // compressed in bands on short-lived helper threads.
   bool writePng(const std::string& path, std::string* error) const;
 
  private:

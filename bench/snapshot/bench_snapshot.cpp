@@ -4,7 +4,8 @@
 // from a PNG) and 50 texts in the update screen's languages, read from the scene and painted.
 // Counters: ms_per_snapshot (the target is under 20), floor_ms (cairo filling the same 200
 // boxes and Pango laying out and drawing the same 50 texts straight, no scene) and ratio;
-// png_write_ms, writing that picture to a file.
+// png_write_ms, writing that picture to a file; first_ms, the first picture of a painter (its
+// fonts and images loaded), which every recorder worker pays once.
 //
 // BM_SnapshotEvery30: a deterministic run of 600 frames of that screen animating: every frame
 // each graphic moves and changes colour and ten labels change their text (so their meshes are
@@ -176,7 +177,9 @@ void BM_Snapshot(benchmark::State& state) {
   s.build();
   snapshot::SceneRasterizer rasterizer;
   snapshot::Picture picture(1334, 750);
+  const auto f0 = Clock::now();
   rasterizer.drawInto(picture);  // fonts and images loaded once, as in a run
+  state.counters["first_ms"] = msSince(f0);
   long long n = 0;
   const auto t0 = Clock::now();
   for (auto _ : state) {
