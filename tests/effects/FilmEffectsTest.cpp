@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
+#include "tests/effects/BlitSteps.h"
 
 using engine::BlitRecord;
 using engine::Camera;
@@ -28,27 +29,9 @@ using engine::Vector4;
 
 namespace {
 
-// One blit through a material: pass and the sizes it read and wrote (0 x 0: the screen).
-struct Step {
-  int pass, srcW, srcH, dstW, dstH;
-  bool operator==(const Step&) const = default;
-};
-
-std::vector<BlitRecord> materialBlits() {
-  std::vector<BlitRecord> out;
-  for (const BlitRecord& b : Graphics::blits())
-    if (b.material) out.push_back(b);
-  return out;
-}
-
-std::vector<Step> steps(const std::vector<BlitRecord>& blits) {
-  std::vector<Step> out;
-  for (const BlitRecord& b : blits)
-    out.push_back({b.pass, b.source ? b.source->width() : 0, b.source ? b.source->height() : 0,
-                   b.destination ? b.destination->width() : 0,
-                   b.destination ? b.destination->height() : 0});
-  return out;
-}
+using effectstest::effectBlits;
+using effectstest::Step;
+using effectstest::steps;
 
 class FilmEffectsTest : public ::testing::Test {
  protected:
@@ -74,7 +57,7 @@ class FilmEffectsTest : public ::testing::Test {
   static std::vector<BlitRecord> nextFrame(double dt = 0.1) {
     Graphics::clearRecords();
     frame(dt);
-    return materialBlits();
+    return effectBlits();
   }
   static std::shared_ptr<GameObject> camera() {
     auto go = GameObject::create("Main Camera");

@@ -19,6 +19,7 @@
 #include "engine/render/Projector.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "tests/effects/BlitSteps.h"
 
 using engine::BlitRecord;
 using engine::Camera;
@@ -28,29 +29,9 @@ using engine::RenderTexture;
 
 namespace {
 
-// What a blit did, in a form tests compare: pass, sizes of source and destination (0 x 0 for
-// none or the screen).
-struct Step {
-  int pass, srcW, srcH, dstW, dstH;
-  bool operator==(const Step&) const = default;
-};
-
-// The blits through a material: the effects' work, not the cameras' own draws.
-std::vector<BlitRecord> effectBlits() {
-  std::vector<BlitRecord> out;
-  for (const BlitRecord& b : Graphics::blits())
-    if (b.material) out.push_back(b);
-  return out;
-}
-
-std::vector<Step> steps(const std::vector<BlitRecord>& blits) {
-  std::vector<Step> out;
-  for (const BlitRecord& b : blits)
-    out.push_back({b.pass, b.source ? b.source->width() : 0, b.source ? b.source->height() : 0,
-                   b.destination ? b.destination->width() : 0,
-                   b.destination ? b.destination->height() : 0});
-  return out;
-}
+using effectstest::effectBlits;
+using effectstest::Step;
+using effectstest::steps;
 
 class ImageEffectsTest : public ::testing::Test {
  protected:
