@@ -16,6 +16,7 @@
 #include "script_api/LanguageInterface.h"
 #include "script_api/LocalizationUIManagerWraper.h"
 #include "script_api/ScriptApiBindings.h"
+#include "tests/script_api/ScriptWorldFixture.h"
 #include "ui/LocalizationSpriteMap.h"
 #include "ui/LocalizationUIManager.h"
 #include "ui/SpriteMap.h"
@@ -23,27 +24,7 @@
 namespace {
 
 // Labels and sprite maps filled from the scripts' language tables.
-class LanguageWrapersTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::Engine::reset();
-    engine::Engine::instance().setDeterministic(true);
-    engine::Application::configure({{"screen", {{"width", 1280}, {"height", 720}}}});
-    LuaEnvSingleton::destroyEnv();
-    publishEngineTypes(LuaEnvSingleton::Instance());
-    publishScriptUtilities(LuaEnvSingleton::Instance());
-  }
-  void TearDown() override {
-    engine::Engine::reset();
-    LuaEnvSingleton::destroyEnv();
-  }
-  static std::string eval(const std::string& code) {
-    auto r = LuaEnvSingleton::Instance().doString(code, "=test");
-    EXPECT_TRUE(r.ok) << r.error;
-    return r.text().value_or("<nil>");
-  }
-  static void frame(double dt = 0.1) { engine::Engine::instance().step(dt); }
-};
+using LanguageWrapersTest = scriptapitest::ScriptWorldTest;
 
 TEST_F(LanguageWrapersTest, LanguageLabelsAskTheScriptsWhenTheyStart) {
   eval(

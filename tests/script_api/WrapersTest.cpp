@@ -30,30 +30,16 @@
 #include "script_api/SelectableInterface.h"
 #include "script_api/ShadowInterface.h"
 #include "script_api/StandardEffectsWraper.h"
+#include "tests/script_api/ScriptWorldFixture.h"
 
 namespace {
 
-class WrapersTest : public ::testing::Test {
+class WrapersTest : public scriptapitest::ScriptWorldTest {
  protected:
   void SetUp() override {
-    engine::Engine::reset();
-    engine::Engine::instance().setDeterministic(true);
-    engine::Application::configure({{"screen", {{"width", 1280}, {"height", 720}}}});
+    ScriptWorldTest::SetUp();
     engine::registerAnimationComponents();
-    LuaEnvSingleton::destroyEnv();
-    publishEngineTypes(LuaEnvSingleton::Instance());
-    publishScriptUtilities(LuaEnvSingleton::Instance());
   }
-  void TearDown() override {
-    engine::Engine::reset();
-    LuaEnvSingleton::destroyEnv();
-  }
-  static std::string eval(const std::string& code) {
-    auto r = LuaEnvSingleton::Instance().doString(code, "=test");
-    EXPECT_TRUE(r.ok) << r.error;
-    return r.text().value_or("<nil>");
-  }
-  static void frame(double dt = 0.1) { engine::Engine::instance().step(dt); }
   static std::size_t copies(const std::string& name) {
     std::size_t n = 0;
     for (auto& s : engine::findObjectsOfType<engine::AudioSource>())
