@@ -38,6 +38,16 @@ struct DisplayList {
   int width = 1;
   int height = 1;
   std::vector<Item> items;
+
+  // Memory the list holds, near enough to bound a queue of them (texture bytes are shared
+  // with the scene and not counted).
+  std::size_t bytes() const {
+    std::size_t n = sizeof(DisplayList) + items.capacity() * sizeof(Item);
+    for (const Item& item : items)
+      n += item.vertices.capacity() * sizeof(PictureVertex) +
+           item.indices.capacity() * sizeof(int) + item.text.capacity();
+    return n;
+  }
 };
 
 }  // namespace snapshot

@@ -2,8 +2,12 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+
+#include "snapshot/TextPainter.h"
 
 namespace snapshot {
 
@@ -22,6 +26,50 @@ void addPath(cairo_t* cr, const Triangle& t) {
   cairo_line_to(cr, b->x, b->y);
   cairo_line_to(cr, c->x, c->y);
   cairo_close_path(cr);
+}
+
+// True when `a` and `b` are the two halves of one axis-aligned rectangle (most UI meshes are
+// made of such quads): then it goes in the path as a rectangle, which cairo fills and clips by
+// its fast box paths instead of scan converting triangles into a mask.
+bool rectangleOf(const Triangle& a, const Triangle& b, PixelBox* box) {
+  double x0 = a[0]->x, x1 = a[0]->x, y0 = a[0]->y, y1 = a[0]->y;
+  for (const Triangle* t : {&a, &b})
+    for (const PictureVertex* v : *t) {
+      x0 = std::min(x0, v->x), x1 = std::max(x1, v->x);
+      y0 = std::min(y0, v->y), y1 = std::max(y1, v->y);
+    }
+  if (!(x1 > x0 && y1 > y0)) return false;
+  // Corners as bits: 1 for the right side, 2 for the bottom; each triangle must hold three
+  // distinct corners, and the corners the two leave out must be opposite.
+  const auto corners = [&](const Triangle& t, unsigned* missing) {
+    unsigned seen = 0;
+    for (const PictureVertex* v : t) {
+      const bool left = v->x == x0, right = v->x == x1, top = v->y == y0, bottom = v->y == y1;
+      if (!(left || right) || !(top || bottom)) return false;
+      seen |= 1u << ((right ? 1 : 0) | (bottom ? 2 : 0));
+    }
+    if (std::popcount(seen) != 3) return false;
+    *missing = unsigned(std::countr_zero(~seen & 0xFu));
+    return true;
+  };
+  unsigned ma = 0, mb = 0;
+  if (!corners(a, &ma) || !corners(b, &mb) || (ma ^ mb) != 3) return false;
+  *box = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+// Triangles `from`..`to` into the path, pairs that make rectangles as rectangles.
+void addPaths(cairo_t* cr, const std::vector<Triangle>& triangles, std::size_t from,
+              std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    PixelBox box;
+    if (i + 1 < to && rectangleOf(triangles[i], triangles[i + 1], &box)) {
+      cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+      ++i;
+    } else {
+      addPath(cr, triangles[i]);
+    }
+  }
 }
 
 bool sameColor(const Triangle& t) {
@@ -106,11 +154,11 @@ void MeshPainter::fill(cairo_t* cr, const std::vector<PictureVertex>& vertices,
       // A run of triangles on the same mapping, clipped once and painted.
       cairo_new_path(cr);
       std::size_t j = i;
-      for (cairo_matrix_t next;
-           j < triangles.size() && textureToPicture(triangles[j], *texture, &next) &&
-           sameMatrix(mapping, next);
-           ++j)
-        addPath(cr, triangles[j]);
+      for (cairo_matrix_t next; j < triangles.size() &&
+                                textureToPicture(triangles[j], *texture, &next) &&
+                                sameMatrix(mapping, next);)
+        ++j;
+      addPaths(cr, triangles, i, j);
       cairo_save(cr);
       cairo_clip(cr);
       cairo_matrix_t toTexture = mapping;
@@ -137,9 +185,9 @@ void MeshPainter::fill(cairo_t* cr, const std::vector<PictureVertex>& vertices,
     cairo_new_path(cr);
     std::size_t j = i;
     for (; j < triangles.size() && sameColor(triangles[j]) && triangles[j][0]->color == c &&
-           !(texture && texture->picture);
-         ++j)
-      addPath(cr, triangles[j]);
+           !(texture && texture->picture);)
+      ++j;
+    addPaths(cr, triangles, i, j);
     if (j == i) {  // a textured triangle without a usable mapping
       addPath(cr, first);
       j = i + 1;

@@ -28,7 +28,8 @@ struct TextureRegion {
 // corners differ), or with a texture mapped through the texture coordinates and shaded by the
 // first corner's alpha. `alpha` multiplies everything (the canvas groups). Runs of triangles
 // that share a colour or a texture mapping are filled as one path, so the two halves of a quad
-// meet without a seam.
+// meet without a seam; two halves of an axis-aligned box go in as the box, which cairo fills
+// and clips far faster than triangles.
 class MeshPainter {
  public:
   static void fill(cairo_t* cr, const std::vector<PictureVertex>& vertices,

@@ -31,7 +31,6 @@ bool SnapshotRecorder::start(std::string* error) {
   {
     std::lock_guard lock(mutex_);
     closing_ = false;
-    limit_ = count;
   }
   for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
   hook_ = engine::Engine::instance().onFrameEnd([this] {
@@ -68,10 +67,16 @@ void SnapshotRecorder::capture(long long frame) {
   if (failure()) return;
   DisplayList list = SceneCapture::capture(engine::Screen::width(), engine::Screen::height());
   if (workers_.empty()) return;
+  const std::size_t bytes = list.bytes();
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return jobs_.size() + busy_ < limit_ || failure_; });
+  // An empty queue takes any list, so one larger than the whole budget still gets drawn.
+  changed_.wait(lock, [&] {
+    return jobs_.empty() ||
+           (jobs_.size() < kMaxWaiting && waitingBytes_ + bytes <= kMaxWaitingBytes) || failure_;
+  });
   if (failure_) return;
-  jobs_.push_back({frame, std::move(list)});
+  jobs_.push_back({frame, std::move(list), bytes});
+  waitingBytes_ += bytes;
   lock.unlock();
   changed_.notify_all();
 }
@@ -85,8 +90,9 @@ void SnapshotRecorder::work() {
     if (jobs_.empty()) return;
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
-    ++busy_;
+    waitingBytes_ -= job.bytes;
     lock.unlock();
+    changed_.notify_all();
 
     if (!picture || picture->width() != job.list.width || picture->height() != job.list.height)
       picture.emplace(job.list.width, job.list.height);
@@ -96,12 +102,12 @@ void SnapshotRecorder::work() {
     const bool ok = picture->writePng(path, &error);
 
     lock.lock();
-    --busy_;
     if (ok) {
       ++written_;
     } else if (!failure_) {
       failure_ = "cannot write a snapshot: " + error;
       jobs_.clear();
+      waitingBytes_ = 0;
     }
     lock.unlock();
     changed_.notify_all();

@@ -18,13 +18,16 @@ namespace snapshot {
 // layout and mesh rebuilds) the main thread reads the screen into a display list; worker
 // threads paint it and write DIR/frame-000123.png, so the frame loop only pays for the
 // reading. Painting and encoding take far longer than reading, so up to kMaxWorkers pictures
-// are made at once, each worker with its own fonts. At most one list per worker waits or is
-// being made; the frame loop waits when the workers are that far behind, so memory stays
-// bounded. The first write that fails stops the recording; it is logged on the main thread
-// and failure() says why.
+// are made at once, each worker with its own fonts. Lists wait in a queue of at most
+// kMaxWaiting lists and kMaxWaitingBytes, so the frame loop runs on while the workers catch
+// up (they are slowest at the start, loading fonts) and waits only when they are that far
+// behind; memory stays bounded. The first write that fails stops the recording; it is logged
+// on the main thread and failure() says why.
 class SnapshotRecorder {
  public:
   static constexpr unsigned kMaxWorkers = 4;
+  static constexpr std::size_t kMaxWaiting = 64;
+  static constexpr std::size_t kMaxWaitingBytes = std::size_t(32) << 20;
 
   SnapshotRecorder(std::string directory, SnapshotSchedule schedule);
   ~SnapshotRecorder();
@@ -48,6 +51,7 @@ class SnapshotRecorder {
   struct Job {
     long long frame;
     DisplayList list;
+    std::size_t bytes;
   };
   void work();
   void reportFailure();
@@ -60,8 +64,7 @@ class SnapshotRecorder {
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Job> jobs_;
-  std::size_t busy_ = 0;   // lists being painted
-  std::size_t limit_ = 1;  // lists waiting or being painted
+  std::size_t waitingBytes_ = 0;
   bool closing_ = false;
   int written_ = 0;
   std::optional<std::string> failure_;

@@ -10,11 +10,13 @@
 // BM_SnapshotEvery30: a deterministic run of 600 frames of that screen animating: every frame
 // each graphic moves and changes colour and ten labels change their text (so their meshes are
 // rebuilt), with pictures every 30 frames written to PNG files, against the same run without
-// pictures. Counters: plain_ms, snapshot_ms, ratio (the target is at most 1.5).
+// pictures. Counters: plain_ms, snapshot_ms (medians of seven runs each, taken in turn),
+// ratio (the target is at most 1.5).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -233,23 +235,32 @@ double runMs(Screen& s, snapshot::SnapshotRecorder* recorder) {
 
 void BM_SnapshotEvery30(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / "luahost-bench-snapshots";
-  double plain = 0, snapped = 0;
+  // The two runs alternate and the medians are compared, so a slow spell of the machine
+  // lands on both.
+  constexpr int kPairs = 7;
+  std::vector<double> plain, snapped;
   int written = 0;
   for (auto _ : state) {
-    Screen a;
-    a.build();
-    plain = runMs(a, nullptr);
-    Screen b;
-    b.build();
-    snapshot::SnapshotRecorder recorder(dir.string(), snapshot::SnapshotSchedule::every(30));
-    snapped = runMs(b, &recorder);
-    written = recorder.written();
+    for (int k = 0; k < kPairs; ++k) {
+      Screen a;
+      a.build();
+      plain.push_back(runMs(a, nullptr));
+      Screen b;
+      b.build();
+      snapshot::SnapshotRecorder recorder(dir.string(), snapshot::SnapshotSchedule::every(30));
+      snapped.push_back(runMs(b, &recorder));
+      written = recorder.written();
+      std::filesystem::remove_all(dir);
+    }
   }
-  std::filesystem::remove_all(dir);
-  state.counters["plain_ms"] = plain;
-  state.counters["snapshot_ms"] = snapped;
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["plain_ms"] = median(plain);
+  state.counters["snapshot_ms"] = median(snapped);
   state.counters["pictures"] = written;
-  state.counters["ratio"] = snapped / plain;
+  state.counters["ratio"] = median(snapped) / median(plain);
   engine::Engine::reset();
 }
 BENCHMARK(BM_SnapshotEvery30)->Unit(benchmark::kMillisecond)->Iterations(1);
