@@ -30,6 +30,22 @@ std::optional<DisplayList::Texture> textureOf(const engine::Sprite* sprite, engi
 
 }  // namespace
 
+// Where world points of a canvas land in the picture. Screen-space canvases are laid out in
+// screen pixels already; a world-space canvas is seen through an orthographic camera, which
+// only scales and moves it, and is cut to the camera's viewport.
+struct SceneCapture::Placement {
+  const engine::Camera* camera = nullptr;
+  int height = 0;
+  std::optional<PixelBox> clip;
+  double pixelsPerUnit = 1;
+
+  engine::Vector2 pixel(const engine::Vector3& world) const {
+    if (!camera) return {world.x, float(height) - world.y};
+    const engine::Vector3 s = camera->worldToScreenPoint(world);
+    return {s.x, float(height) - s.y};
+  }
+};
+
 DisplayList SceneCapture::capture(int width, int height) {
   DisplayList list;
   list.width = width;
@@ -44,8 +60,9 @@ DisplayList SceneCapture::capture(int width, int height) {
       canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const auto& a, const auto& b) { return a->sortingOrder < b->sortingOrder; });
+  const Placement screen{nullptr, height, std::nullopt, 1};
   for (const auto& c : canvases)
-    if (c->gameObject()) addCanvasTree(list, *c->gameObject());
+    if (c->gameObject()) addCanvasTree(list, *c->gameObject(), screen);
   return list;
 }
 
@@ -103,23 +120,41 @@ void SceneCapture::addCamera(DisplayList& list, const engine::Camera& camera) {
     item.texture = textureOf(&sprite, sr.color);
     list.items.push_back(std::move(item));
   }
+
+  std::vector<std::shared_ptr<engine::Canvas>> canvases;
+  for (auto& c : engine::Canvas::active()) {
+    if (c->renderMode != engine::Canvas::RenderMode::WorldSpace || !c->isActiveAndEnabled() ||
+        c->rootCanvas() != c.get() || !c->gameObject())
+      continue;
+    const int layer = c->gameObject()->layer();
+    if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1 << layer))) continue;
+    canvases.push_back(c);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const auto& a, const auto& b) { return a->sortingOrder < b->sortingOrder; });
+  const double units = 2.0 * camera.orthographicSize;
+  const Placement placement{&camera, list.height, viewport, units > 0 ? r.height / units : 0};
+  if (placement.pixelsPerUnit <= 0) return;
+  for (const auto& c : canvases) addCanvasTree(list, *c->gameObject(), placement);
 }
 
-void SceneCapture::addCanvasTree(DisplayList& list, const engine::GameObject& root) {
+void SceneCapture::addCanvasTree(DisplayList& list, const engine::GameObject& root,
+                                 const Placement& placement) {
   root.visit(false, [&](const engine::GameObject& go) {
     for (const auto& component : go.components()) {
       auto* graphic = dynamic_cast<engine::Graphic*>(component.get());
       if (!graphic || !graphic->enabled()) continue;
       if (auto* text = dynamic_cast<engine::Text*>(graphic))
-        addText(list, *text);
+        addText(list, *text, placement);
       else
-        addGraphic(list, *graphic);
+        addGraphic(list, *graphic, placement);
     }
     return false;
   });
 }
 
-void SceneCapture::addGraphic(DisplayList& list, engine::Graphic& graphic) {
+void SceneCapture::addGraphic(DisplayList& list, engine::Graphic& graphic,
+                              const Placement& placement) {
   engine::GameObject* go = graphic.gameObject();
   const double alpha = engine::CanvasGroup::effectiveAlpha(*go);
   if (alpha <= 0) return;
@@ -127,10 +162,12 @@ void SceneCapture::addGraphic(DisplayList& list, engine::Graphic& graphic) {
   if (mesh.indices.empty()) return;
   const engine::Matrix4x4 toWorld = go->transform().localToWorldMatrix();
   DisplayList::Item item;
+  item.clip = placement.clip;
   item.vertices.reserve(mesh.vertices.size());
   for (const engine::UIVertex& v : mesh.vertices) {
     const engine::Vector4 w = toWorld * engine::Vector4(v.position, 1);
-    item.vertices.push_back({w.x, list.height - w.y, v.uv0.x, v.uv0.y, v.color});
+    const engine::Vector2 at = placement.pixel({w.x, w.y, w.z});
+    item.vertices.push_back({at.x, at.y, v.uv0.x, v.uv0.y, v.color});
   }
   item.indices = mesh.indices;
   item.alpha = alpha;
@@ -139,22 +176,23 @@ void SceneCapture::addGraphic(DisplayList& list, engine::Graphic& graphic) {
   list.items.push_back(std::move(item));
 }
 
-void SceneCapture::addText(DisplayList& list, engine::Text& text) {
+void SceneCapture::addText(DisplayList& list, engine::Text& text, const Placement& placement) {
   if (text.text.empty()) return;
   engine::GameObject* go = text.gameObject();
   engine::RectTransform* rt = text.rectTransform();
   if (!rt) return;
   engine::Vector3 corners[4];
   rt->getWorldCorners(corners);
-  const double left = std::min(corners[0].x, corners[2].x);
-  const double right = std::max(corners[0].x, corners[2].x);
-  const double bottom = std::min(corners[0].y, corners[2].y);
-  const double top = std::max(corners[0].y, corners[2].y);
+  const engine::Vector2 a = placement.pixel(corners[0]), b = placement.pixel(corners[2]);
+  const double left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+  const double top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
   DisplayList::Item item;
   item.kind = DisplayList::Item::Kind::Text;
+  item.clip = placement.clip;
   item.text = text.text;
-  item.box = {left, list.height - top, right - left, top - bottom};
-  item.style.size = float(text.fontSize()) * std::fabs(go->transform().lossyScale().y);
+  item.box = {left, top, right - left, bottom - top};
+  item.style.size =
+      float(text.fontSize() * std::fabs(go->transform().lossyScale().y) * placement.pixelsPerUnit);
   item.style.alignment = text.alignment();
   item.style.lineSpacing = text.lineSpacing();
   item.style.color = text.color();

@@ -258,4 +258,58 @@ TEST_F(SceneRasterizerTest, SpriteRenderersOfAnOrthographicCameraDrawInSortingOr
   }
 }
 
+TEST_F(SceneRasterizerTest, WorldSpaceCanvasesAreDrawnByTheOrthographicCamerasThatSeeThem) {
+  // 750 pixels over 7.5 units: 100 pixels a unit, the origin at the picture's centre.
+  struct Case {
+    const char* name;
+    int cullingMask;
+    int expectedRed;  // a 2 x 1 unit image: 200 x 100 pixels
+  };
+  for (const Case& c : {Case{"seen", -1, 200 * 100}, Case{"its layer culled", ~(1 << 5), 0}}) {
+    engine::Engine::reset();
+    engine::registerUiComponents();
+    auto cam = engine::GameObject::create("Camera");
+    cam->transform().setLocalPosition({0, 0, -10});
+    auto camera = cam->addComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 3.75f;
+    camera->cullingMask = c.cullingMask;
+    auto world = engine::GameObject::create("WorldCanvas");
+    world->setLayer(5);
+    world->addComponent<engine::Canvas>()->renderMode = engine::Canvas::RenderMode::WorldSpace;
+    auto worldRect = engine::RectTransform::of(*world);  // taken off the screen it was fitted to
+    worldRect->setAnchoredPosition({0, 0});
+    worldRect->setSizeDelta({4, 2});
+    auto img = rect("Image", *world, {.size = {2, 1}})->addComponent<engine::Image>();
+    img->setColor({1, 0, 0, 1});
+    // Texts in world space are laid out large and scaled down, as fonts are sized in points.
+    auto label = rect("Label", *world, {.position = {0, 0.75f}, .size = {300, 50}});
+    label->transform().setLocalScale({0.01f, 0.01f, 0.01f});
+    auto text = label->addComponent<engine::Text>();
+    text->setText("Hello");
+    text->setFontSize(30);  // 30 pixels through this camera
+    text->setColor({0, 0, 1, 1});
+    const auto p = draw();
+    EXPECT_EQ(count(p, {567, 325, 767, 425}, [](const Rgba& px) { return px == kRed; }),
+              c.expectedRed)
+        << c.name;
+    EXPECT_EQ(count(p, snapshottest::whole(p), [](const Rgba& px) { return px == kRed; }),
+              c.expectedRed)
+        << c.name << ": red outside the image";
+    // The label spans 3 x 0.5 units above the image: 300 x 50 pixels, rows 275..325.
+    const auto blue = [](const Rgba& px) { return px.b > 128 && px.a > 128 && px.r < 64; };
+    const Box ink = snapshottest::bounds(p, blue);
+    if (c.expectedRed) {
+      ASSERT_FALSE(ink.empty()) << c.name;
+      EXPECT_GE(ink.x0, 517);
+      EXPECT_LE(ink.x1, 817);
+      EXPECT_GE(ink.y0, 275);
+      EXPECT_LE(ink.y1, 325);
+      EXPECT_GT(ink.y1 - ink.y0, 12) << "a 30-pixel font";
+    } else {
+      EXPECT_TRUE(ink.empty()) << c.name;
+    }
+  }
+}
+
 }  // namespace
