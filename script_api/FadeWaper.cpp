@@ -64,14 +64,20 @@ void FadeWaper::FadeCameraVortex(const std::shared_ptr<engine::GameObject>& came
     if (!vortex) return;
     std::weak_ptr<Vortex> w = vortex;
     startRoutine(fade<float>(
-        aliveWhile(vortex), [w](const float& v) { w.lock()->angle = v; }, duration, source, target,
-        false));
+        aliveWhile(vortex),
+        [w](const float& v) {
+          if (auto p = w.lock()) p->angle = v;
+        },
+        duration, source, target, false));
     return;
   }
   std::weak_ptr<VortexEffect> w = effect;
   startRoutine(fade<float>(
-      aliveWhile(effect), [w](const float& v) { w.lock()->setAngle(v); }, duration, source, target,
-      false));
+      aliveWhile(effect),
+      [w](const float& v) {
+        if (auto p = w.lock()) p->setAngle(v);
+      },
+      duration, source, target, false));
 }
 
 template <class M>

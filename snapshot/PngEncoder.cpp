@@ -46,9 +46,9 @@ void straightRow(const unsigned char* in, int width, std::uint32_t* out) {
   }
 }
 
-// The zlib stream's check sum, zlib's Adler-32, in a form the compiler vectorises: per block
-// short enough that no sum overflows, the plain sum and the sum weighted by distance to the
-// block's end.
+// The zlib stream's check sum, zlib's Adler-32: per block short enough that no sum overflows,
+// the plain sum and the sum weighted by distance to the block's end, a loop the compiler
+// vectorises.
 std::uint32_t adler32Of(std::uint32_t adler, const unsigned char* data, std::size_t size) {
   constexpr std::uint32_t kBase = 65521;
   constexpr std::size_t kBlock = 5552;
@@ -109,11 +109,22 @@ void encodeBand(const unsigned char* pixels, int stride, int width, Band& band) 
     straightRow(pixels + std::size_t(band.from - 1) * std::size_t(stride), width, above.data());
   DeflateWriter w(band.deflated);
   const unsigned char filter = 0;  // none
+  std::uint32_t aboveSum = 1;      // the row above's own Adler-32
   for (int y = band.from; y < band.to; ++y) {
-    straightRow(pixels + std::size_t(y) * std::size_t(stride), width, row.data());
-    band.adler = adler32Of(band.adler, &filter, 1);
-    band.adler =
-        adler32Of(band.adler, reinterpret_cast<const unsigned char*>(row.data()), pixelsPerRow * 4);
+    const unsigned char* source = pixels + std::size_t(y) * std::size_t(stride);
+    // A row like the one above (most of a screen's) is one match back, its sum the same.
+    if (useAbove && y > 0 && y > band.from &&
+        std::memcmp(source, source - stride, pixelsPerRow * 4) == 0) {
+      repeatPixels(w, pixelsPerRow, distanceUp, 1);
+      band.adler = std::uint32_t(adler32_combine(band.adler, aboveSum, z_off_t(rowBytes)));
+      continue;
+    }
+    straightRow(source, width, row.data());
+    std::uint32_t rowSum = adler32Of(1, &filter, 1);
+    rowSum =
+        adler32Of(rowSum, reinterpret_cast<const unsigned char*>(row.data()), pixelsPerRow * 4);
+    band.adler = std::uint32_t(adler32_combine(band.adler, rowSum, z_off_t(rowBytes)));
+    aboveSum = rowSum;
     const std::uint32_t* r = row.data();
     const std::uint32_t* up = above.data();
     const bool hasAbove = useAbove && y > 0;
