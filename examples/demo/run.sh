@@ -4,8 +4,8 @@
 set -euo pipefail
 luahost=$(realpath "${1:-build/release/app/luahost}")
 # Frames of the first launch that get a picture: the update screen appearing, checking and
-# downloading (a few frames on loopback), then the game.
-SNAPSHOT_FRAMES=${LUAHOST_DEMO_SNAPSHOT_AT:-2,3,4,6,8,12,30}
+# downloading (a few frames on loopback), then the arena with its HUD.
+SNAPSHOT_FRAMES=${LUAHOST_DEMO_SNAPSHOT_AT:-2,3,4,6,8,12,30,60,90}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

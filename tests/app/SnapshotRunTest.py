@@ -163,7 +163,7 @@ class SnapshotRun(unittest.TestCase):
 
 
 class DemoPictures(unittest.TestCase):
-    def test_demo_pictures_show_the_update_screen_changing(self):
+    def test_demo_pictures_show_the_update_screen_changing_then_the_arena(self):
         with tempfile.TemporaryDirectory() as tmp:
             shots = Path(tmp) / "shots"
             env = dict(os.environ, LUAHOST_DEMO_SNAPSHOTS=str(shots),
@@ -173,11 +173,12 @@ class DemoPictures(unittest.TestCase):
             self.assertEqual(r.returncode, 0, r.stderr)
             self.assertIn(f"pictures of the first launch: {shots}", r.stdout)
             pictures = sorted(shots.glob("frame-*.png"))
-            self.assertEqual(len(pictures), 7, r.stdout)
+            self.assertEqual(len(pictures), 9, r.stdout)
             decoded = {p.name: read_png(p)[2] for p in pictures}
             # Frame 2 boots the update screen: it is drawn from then until the update is done
             # (a few frames on loopback), and changes as it goes (version, checking,
-            # downloading); the game itself has no canvas.
+            # downloading). Then the arena's HUD covers the screen (the run is paced in real
+            # time, so which frame shows it first is not fixed).
             self.assertGreater(opaque_pixels(decoded["frame-000002.png"]), 1000)
             shown = [rows for rows in decoded.values() if opaque_pixels(rows) > 1000]
             distinct = []
@@ -185,6 +186,10 @@ class DemoPictures(unittest.TestCase):
                 if all(differing_pixels(rows, d) > 100 for d in distinct):
                     distinct.append(rows)
             self.assertGreaterEqual(len(distinct), 2, "the update screen never changed")
+            w, h = read_png(pictures[0])[:2]
+            arena = [name for name in ("frame-000030.png", "frame-000060.png", "frame-000090.png")
+                     if opaque_pixels(decoded[name]) == w * h]
+            self.assertTrue(arena, "the arena's HUD was never drawn")
 
 if __name__ == "__main__":
     unittest.main()

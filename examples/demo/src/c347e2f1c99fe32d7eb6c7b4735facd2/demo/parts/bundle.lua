@@ -37,6 +37,19 @@ function demo_bundle_progress(p)
   end
 end
 
+-- The arena's HUD (a canvas of the scene file) counts the coins out and lights a slot for each.
+local function showCoins(n)
+  local count = Engine.GameObject.Find("CoinCount")
+  if count then count:GetComponent(Engine.UI.Text).text = "coins out: " .. n end
+  for i = 1, 4 do
+    local slot = Engine.GameObject.Find("Slot" .. i)
+    if slot then
+      slot:GetComponent(Engine.UI.Image).color =
+        i <= n and Engine.Color(1, 0.8, 0.25, 1) or Engine.Color(0.3, 0.3, 0.34, 1)
+    end
+  end
+end
+
 function demo_bundle_scene()
   print("demo: bundle scene Arena active, floor found: " .. tostring(Engine.GameObject.Find("Floor") ~= nil))
   phase = "spawn"
@@ -53,6 +66,7 @@ function part.update(dt)
     local c = pool:GetObjectFromPool("coins", nil, true, 0)
     c:GetComponent(RecyleInterface):Reuse()
     spawned[#spawned + 1] = c
+    showCoins(#spawned)
     print("demo: pooled coin " .. #spawned .. " out (" .. c.name .. ")")
   else
     for _, c in ipairs(spawned) do
@@ -62,6 +76,7 @@ function part.update(dt)
     print("demo: " .. #spawned .. " pooled coins back; pool destroyed: " ..
           tostring(pool:CheckAndDestroyPool(spawned[1])))
     spawned = {}
+    showCoins(0)
     phase = "done"
   end
 end
