@@ -11,6 +11,12 @@
 #include "snapshot/DisplayListPainter.h"
 #include "snapshot/SceneCapture.h"
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace snapshot {
 
 SnapshotRecorder::SnapshotRecorder(std::string directory, SnapshotSchedule schedule)
@@ -82,6 +88,11 @@ void SnapshotRecorder::capture(long long frame) {
 }
 
 void SnapshotRecorder::work() {
+#ifdef __linux__
+  // Pictures yield to the frame loop when cores are short; the encoder's helper threads
+  // inherit this. Failing to lower it changes nothing else.
+  (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), kWorkerNice);
+#endif
   DisplayListPainter painter;  // fonts and images belong to this thread
   std::optional<Picture> picture;
   for (;;) {

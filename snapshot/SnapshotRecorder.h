@@ -18,14 +18,15 @@ namespace snapshot {
 // layout and mesh rebuilds) the main thread reads the screen into a display list; worker
 // threads paint it and write DIR/frame-000123.png, so the frame loop only pays for the
 // reading. Painting and encoding take far longer than reading, so up to kMaxWorkers pictures
-// are made at once, each worker with its own fonts. Lists wait in a queue of at most
-// kMaxWaiting lists and kMaxWaitingBytes, so the frame loop runs on while the workers catch
-// up (they are slowest at the start, loading fonts) and waits only when they are that far
-// behind; memory stays bounded. The first write that fails stops the recording; it is logged
-// on the main thread and failure() says why.
+// are made at once, each worker with its own fonts and at a lower priority than the frame
+// loop. Lists wait in a queue of at most kMaxWaiting lists and kMaxWaitingBytes, so the frame
+// loop runs on while the workers catch up (they are slowest at the start, loading fonts) and
+// waits only when they are that far behind; memory stays bounded. The first write that fails
+// stops the recording; it is logged on the main thread and failure() says why.
 class SnapshotRecorder {
  public:
   static constexpr unsigned kMaxWorkers = 4;
+  static constexpr int kWorkerNice = 10;  // workers run below the frame loop
   static constexpr std::size_t kMaxWaiting = 64;
   static constexpr std::size_t kMaxWaitingBytes = std::size_t(32) << 20;
 
