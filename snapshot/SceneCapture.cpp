@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace snapshot {
 
@@ -195,9 +196,38 @@ void SceneCapture::addText(DisplayList& list, engine::Text& text, const Placemen
       float(text.fontSize() * std::fabs(go->transform().lossyScale().y) * placement.pixelsPerUnit);
   item.style.alignment = text.alignment();
   item.style.lineSpacing = text.lineSpacing();
-  item.style.color = text.color();
-  item.style.color.a *= engine::CanvasGroup::effectiveAlpha(*go);
-  list.items.push_back(std::move(item));
+  const float groupAlpha = engine::CanvasGroup::effectiveAlpha(*go);
+
+  // The text is laid out here rather than drawn from its placeholder quads, so its mesh effects
+  // (an outline's shifted copies behind it, a colour effect) are found by sending one probe
+  // triangle at the origin, in the text's colour, through the same modifiers: each triangle
+  // that comes out is one copy of the text, at its offset and in its colour, back to front.
+  engine::VertexHelper probe;
+  const engine::Color32 own = engine::Color32::from(text.color());
+  for (int i = 0; i < 3; ++i) probe.addVert({0, 0, 0}, own, {0, 0});
+  probe.addTriangle(0, 1, 2);
+  for (const auto& c : go->components())
+    if (auto* m = dynamic_cast<engine::MeshModifier*>(c.get()); m && c->isActiveAndEnabled())
+      m->modifyMesh(probe);
+  const std::vector<engine::UIVertex> copies = probe.triangleStream();
+  const engine::Matrix4x4 toWorld = go->transform().localToWorldMatrix();
+  const auto at = [&](const engine::Vector3& local) {
+    const engine::Vector4 w = toWorld * engine::Vector4(local, 1);
+    return placement.pixel({w.x, w.y, w.z});
+  };
+  const engine::Vector2 origin = at({0, 0, 0});
+  for (std::size_t i = 0; i + 2 < copies.size(); i += 3) {
+    DisplayList::Item copy = item;
+    const engine::Vector2 shift = at(copies[i].position) - origin;
+    copy.box.x += shift.x;
+    copy.box.y += shift.y;
+    const engine::Color32 c = copies[i].color;
+    copy.style.color = c == own
+                           ? text.color()
+                           : engine::Color{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+    copy.style.color.a *= groupAlpha;
+    list.items.push_back(std::move(copy));
+  }
 }
 
 }  // namespace snapshot

@@ -5,7 +5,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIEffect.h"
 #include "snapshot/SceneRasterizer.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/snapshot/PictureProbe.h"
@@ -216,6 +218,61 @@ TEST_F(SceneRasterizerTest, TextInkLiesInsideItsRectangleWhereItIsAligned) {
       EXPECT_LT(c.top ? ink.y0 - box.y0 : box.y1 - ink.y1, 16);
     }
     EXPECT_GT(count(p, box, [](const Rgba& px) { return px == Rgba{0, 255, 0, 255}; }), 50);
+  }
+}
+
+TEST_F(SceneRasterizerTest, TextEffectsOutlineAndRecolourTheText) {
+  // A green 32-pixel label, without effects, with a 4-pixel red outline, and turned negative.
+  struct Case {
+    const char* name;
+    bool outline, negative;
+  };
+  const auto green = [](const Rgba& px) { return px == Rgba{0, 255, 0, 255}; };
+  const auto magenta = [](const Rgba& px) { return px == Rgba{255, 0, 255, 255}; };
+  const auto red = [](const Rgba& px) {
+    return px.r > 200 && px.g < 40 && px.b < 40 && px.a > 200;
+  };
+  Box plain;
+  for (const Case& c : {Case{"plain", false, false}, Case{"outlined", true, false},
+                        Case{"negative", false, true}}) {
+    engine::Engine::reset();
+    engine::registerUiComponents();
+    auto root = canvas();
+    auto go = rect("Label", *root, lowerLeft({300, 300}, {400, 120}));
+    auto text = go->addComponent<engine::Text>();
+    text->setText("Hello, world");
+    text->setFontSize(32);
+    text->setAlignment(engine::TextAnchor::MiddleCenter);
+    text->setColor({0, 1, 0, 1});
+    if (c.outline) {
+      auto outline = go->addComponent<engine::Outline>();
+      outline->effectColor = {1, 0, 0, 1};
+      outline->effectDistance = {4, -4};
+    }
+    if (c.negative)
+      go->addComponent<engine::UIEffect>()->setEffectMode(engine::UIEffect::EffectMode::Negative);
+    const auto p = draw();
+    const Box ink = snapshottest::bounds(p, c.negative ? magenta : green);
+    ASSERT_FALSE(ink.empty()) << c.name;
+    EXPECT_GT(count(p, ink, c.negative ? magenta : green), 50) << c.name;
+    if (!c.outline && !c.negative) plain = ink;
+    if (c.negative) {
+      EXPECT_EQ(count(p, snapshottest::whole(p), green), 0) << c.name;
+    }
+    const Box outline = snapshottest::bounds(p, red);
+    if (!c.outline) {
+      EXPECT_TRUE(outline.empty()) << c.name;
+      continue;
+    }
+    // Four copies 4 pixels off on both axes, behind the text: red reaches 4 pixels past the
+    // green on every side, and the green is where it was without the outline.
+    ASSERT_FALSE(outline.empty());
+    EXPECT_NEAR(ink.x0, plain.x0, 1);
+    EXPECT_NEAR(ink.x1, plain.x1, 1);
+    EXPECT_NEAR(plain.x0 - outline.x0, 4, 1);
+    EXPECT_NEAR(outline.x1 - plain.x1, 4, 1);
+    EXPECT_NEAR(plain.y0 - outline.y0, 4, 1);
+    EXPECT_NEAR(outline.y1 - plain.y1, 4, 1);
   }
 }
 
