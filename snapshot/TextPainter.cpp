@@ -63,11 +63,21 @@ bool TextPainter::isPreShaped(const std::string& text) {
   return false;
 }
 
-PangoLayout* TextPainter::layout(const std::string& text, float size, double width,
+PangoLayout* TextPainter::layout(const std::string& given, float size, double width,
                                  const Style* style) {
+  // Scripts may set any bytes: Pango refuses text that is not UTF-8 (drawing nothing, and
+  // warning on stderr, which would change the run's log), so bad sequences become U+FFFD.
+  std::string text = given;
+  if (!g_utf8_validate(given.data(), static_cast<gssize>(given.size()), nullptr)) {
+    gchar* valid = g_utf8_make_valid(given.data(), static_cast<gssize>(given.size()));
+    text = valid;
+    g_free(valid);
+  }
   PangoLayout* l = pango_layout_new(context_);
   pango_layout_set_auto_dir(l, FALSE);
-  pango_font_description_set_absolute_size(font_, std::max(1.0f, size) * PANGO_SCALE);
+  // Sizes beyond any picture fail in FreeType (drawing nothing, and warning on stderr).
+  const double px = std::isfinite(size) ? std::clamp(double(size), 1.0, double(kMaxSize)) : 1.0;
+  pango_font_description_set_absolute_size(font_, px * PANGO_SCALE);
   pango_layout_set_font_description(l, font_);
   if (isPreShaped(text)) {
     // Left-to-right override: keep the order the characters were given in.
@@ -88,9 +98,30 @@ PangoLayout* TextPainter::layout(const std::string& text, float size, double wid
   return l;
 }
 
-void TextPainter::draw(cairo_t* cr, const std::string& text, const PixelBox& box,
+std::size_t TextPainter::visibleBytes(const PixelBox& box, const Style& style, int pictureHeight) {
+  // Glyphs no narrower than a quarter of the size across the box, lines no closer than half
+  // the size down the picture, four bytes a character at most.
+  const double size = std::max(4.0, double(std::isfinite(style.size) ? style.size : 4.0f));
+  const double spacing = std::max(0.5, double(style.lineSpacing > 0 ? style.lineSpacing : 1));
+  const double columns = std::floor(std::min(box.width, 1e6) / (size / 4)) + 1;
+  const double rows = std::floor(std::max(1, pictureHeight) / (size * spacing)) + 1;
+  return std::size_t(columns * rows) * 4;
+}
+
+void TextPainter::draw(cairo_t* cr, const std::string& given, const PixelBox& box,
                        const Style& style) {
-  if (text.empty() || style.color.a <= 0 || box.width <= 0) return;
+  if (given.empty() || style.color.a <= 0 || box.width <= 0) return;
+  // A text longer than the picture can show is cut where it would be full, so a label of
+  // megabytes neither stalls the painter nor takes its memory; cut between characters.
+  cairo_surface_t* target = cairo_get_target(cr);
+  const int height = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE
+                         ? cairo_image_surface_get_height(target)
+                         : 16384;
+  std::size_t keep = std::min(given.size(), visibleBytes(box, style, height));
+  while (keep > 0 && keep < given.size() &&
+         (static_cast<unsigned char>(given[keep]) & 0xC0) == 0x80)
+    --keep;
+  const std::string text = keep < given.size() ? given.substr(0, keep) : given;
   PangoLayout* l = layout(text, style.size, box.width, &style);
   int w = 0, h = 0;
   pango_layout_get_pixel_size(l, &w, &h);

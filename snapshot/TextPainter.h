@@ -27,6 +27,7 @@ class TextPainter {
   static constexpr const char* kFamily =
       "Noto Sans, Noto Sans Arabic, Noto Sans Thai, "
       "Noto Sans CJK SC, Noto Sans CJK JP, Noto Sans CJK KR";
+  static constexpr float kMaxSize = 16384;  // pixels; larger sizes are drawn at this
   struct Style {
     float size = 14;  // pixels
     engine::TextAnchor alignment = engine::TextAnchor::UpperLeft;
@@ -44,6 +45,9 @@ class TextPainter {
   int unknownGlyphs(const std::string& text, float size = 14);
   // True when the text holds Arabic presentation forms, i.e. it was shaped before.
   static bool isPreShaped(const std::string& text);
+  // Bytes of text that can fill a picture `pictureHeight` high through `box` in `style`:
+  // more is never drawn.
+  static std::size_t visibleBytes(const PixelBox& box, const Style& style, int pictureHeight);
 
  private:
   PangoLayout* layout(const std::string& text, float size, double width, const Style* style);

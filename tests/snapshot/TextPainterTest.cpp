@@ -1,10 +1,13 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/SystemLanguage.h"
 #include "hotupdate/UpdateTexts.h"
 #include "snapshot/TextPainter.h"
 #include "tests/snapshot/PictureProbe.h"
+#include "tests/support/MemoryHighWater.h"
 
 namespace {
 
@@ -31,6 +34,62 @@ int differing(const snapshot::Picture& a, const snapshot::Picture& b, const Box&
     for (int x = box.x0; x < box.x1; ++x)
       n += std::abs(a.pixel(x, y).a - b.pixel(x, y).a) > 8 ? 1 : 0;
   return n;
+}
+
+TEST(TextPainterTest, BytesThatAreNotUtf8AreDrawnWithReplacementsAndNoWarning) {
+  snapshot::TextPainter painter;
+  const std::string good = "Level 12";
+  testing::internal::CaptureStderr();
+  const auto bad = drawLine(painter, good + "\xff\xfe \xc3");
+  const auto plain = drawLine(painter, good);
+  const std::string warnings = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(warnings, "") << "the library's warning would change the run's log";
+  // The valid start is drawn as it would be alone; the bad bytes become replacement marks
+  // after it.
+  const Box start{0, 0, 100, 80};
+  EXPECT_GT(snapshottest::count(bad, start, snapshottest::inked), 50);
+  EXPECT_EQ(differing(bad, plain, start), 0);
+  EXPECT_GT(snapshottest::count(bad, {150, 0, 900, 80}, snapshottest::inked), 0);
+}
+
+TEST(TextPainterTest, SizesBeyondAnyPictureAreDrawnAtTheLargestWithoutWarnings) {
+  snapshot::TextPainter painter;
+  for (const float size : {1e7f, std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(), -5.0f}) {
+    snapshot::Picture p(300, 200);
+    cairo_t* cr = cairo_create(p.surface());
+    snapshot::TextPainter::Style style;
+    style.size = size;
+    testing::internal::CaptureStderr();
+    painter.draw(cr, "Hi", {0, 0, 300, 200}, style);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << size;
+    cairo_destroy(cr);
+  }
+}
+
+TEST(TextPainterTest, TextBeyondWhatThePictureShowsIsNotLaidOut) {
+  // Megabytes in one label: the picture shows the same as with the first screenful or so, and
+  // the painter does not take the memory a layout of all of it would (about 100 MB a MB).
+  std::string words;
+  while (words.size() < (std::size_t(8) << 20)) words += "word ";
+  const auto draw = [](snapshot::TextPainter& painter, const std::string& text) {
+    snapshot::Picture p(600, 300);
+    cairo_t* cr = cairo_create(p.surface());
+    snapshot::TextPainter::Style style;
+    style.size = 20;
+    style.color = {0, 0, 0, 1};
+    painter.draw(cr, text, {0, 0, 600, 300}, style);
+    cairo_destroy(cr);
+    cairo_surface_flush(p.surface());
+    return p;
+  };
+  snapshot::TextPainter painter;
+  const auto screenful = draw(painter, words.substr(0, 20000));
+  lhtest::MemoryHighWater peak;
+  const auto all = draw(painter, words);
+  EXPECT_LE(peak.growthBytes(), std::int64_t(64) << 20);
+  EXPECT_GT(snapshottest::count(all, snapshottest::whole(all), snapshottest::inked), 1000);
+  EXPECT_EQ(differing(all, screenful, snapshottest::whole(all)), 0);
 }
 
 TEST(TextPainterTest, ArabicLineStartsAtItsRightEnd) {
