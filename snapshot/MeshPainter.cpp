@@ -89,7 +89,7 @@ bool textureToPicture(const Triangle& t, const TextureRegion& r, cairo_matrix_t*
   }
   const double t1x = tx[1] - tx[0], t1y = ty[1] - ty[0], t2x = tx[2] - tx[0], t2y = ty[2] - ty[0];
   const double det = t1x * t2y - t2x * t1y;
-  if (std::fabs(det) < 1e-12) return false;
+  if (!(std::fabs(det) >= 1e-12)) return false;  // degenerate, or not finite
   const double s1x = t[1]->x - t[0]->x, s1y = t[1]->y - t[0]->y;
   const double s2x = t[2]->x - t[0]->x, s2y = t[2]->y - t[0]->y;
   // A = [S1 S2] · [T1 T2]⁻¹
@@ -97,6 +97,9 @@ bool textureToPicture(const Triangle& t, const TextureRegion& r, cairo_matrix_t*
   const double b = (s1y * t2y - s2y * t1y) / det, d = (s2y * t1x - s1y * t2x) / det;
   cairo_matrix_init(out, a, b, c, d, t[0]->x - (a * tx[0] + c * ty[0]),
                     t[0]->y - (b * tx[0] + d * ty[0]));
+  // A mapping that is not finite matches nothing, not even itself.
+  for (const double v : {out->xx, out->yx, out->xy, out->yy, out->x0, out->y0})
+    if (!std::isfinite(v)) return false;
   return true;
 }
 
@@ -141,6 +144,8 @@ void MeshPainter::fill(cairo_t* cr, const std::vector<PictureVertex>& vertices,
       const int index = indices[i + k];
       ok = ok && index >= 0 && std::size_t(index) < vertices.size();
       if (ok) t[k] = &vertices[std::size_t(index)];
+      // A corner a script put at NaN or infinity has nowhere to be drawn.
+      ok = ok && std::isfinite(t[k]->x) && std::isfinite(t[k]->y);
     }
     if (ok) triangles.push_back(t);
   }
@@ -158,6 +163,7 @@ void MeshPainter::fill(cairo_t* cr, const std::vector<PictureVertex>& vertices,
                                 textureToPicture(triangles[j], *texture, &next) &&
                                 sameMatrix(mapping, next);)
         ++j;
+      j = std::max(j, i + 1);  // the run holds at least the triangle it started from
       addPaths(cr, triangles, i, j);
       cairo_save(cr);
       cairo_clip(cr);

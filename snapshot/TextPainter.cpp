@@ -87,7 +87,8 @@ PangoLayout* TextPainter::layout(const std::string& given, float size, double wi
     pango_layout_set_text(l, text.data(), int(text.size()));
   }
   if (width > 0) {
-    pango_layout_set_width(l, int(std::lround(width * PANGO_SCALE)));
+    // Pango widths are ints of 1/1024 pixel: a million pixels is wider than any picture.
+    pango_layout_set_width(l, int(std::lround(std::min(width, 1e6) * PANGO_SCALE)));
     pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
   }
   if (style) {
@@ -110,7 +111,10 @@ std::size_t TextPainter::visibleBytes(const PixelBox& box, const Style& style, i
 
 void TextPainter::draw(cairo_t* cr, const std::string& given, const PixelBox& box,
                        const Style& style) {
-  if (given.empty() || style.color.a <= 0 || box.width <= 0) return;
+  // A box a script put at NaN or infinity, or with no width, shows nothing.
+  const bool placed = std::isfinite(box.x) && std::isfinite(box.y) && std::isfinite(box.width) &&
+                      std::isfinite(box.height) && box.width > 0;
+  if (given.empty() || !(style.color.a > 0) || !placed) return;
   // A text longer than the picture can show is cut where it would be full, so a label of
   // megabytes neither stalls the painter nor takes its memory; cut between characters.
   cairo_surface_t* target = cairo_get_target(cr);

@@ -1,6 +1,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "snapshot/MeshPainter.h"
@@ -44,6 +45,39 @@ TEST(MeshPainterTest, QuadHalvesFillTheirSquareAndLookAlikesStayTriangles) {
               snapshottest::count(p, Box{5, 5, 15, 15}, snapshottest::inked))
         << c.name << ": ink outside the square";
     EXPECT_EQ(p.pixel(10, 14).a >= 128, c.bottomMiddle) << c.name;
+  }
+}
+
+// Corners a script can put anywhere: at NaN, infinity or far away, plain or textured, the
+// mesh is painted to the end (a textured run once never ended on a NaN corner) and its
+// well-placed triangle is still drawn.
+TEST(MeshPainterTest, CornersAtNaNInfinityOrFarAwayLeaveTheRestDrawn) {
+  const engine::Color32 red{255, 0, 0, 255};
+  snapshot::Picture texture(4, 4);
+  cairo_t* tc = cairo_create(texture.surface());
+  cairo_set_source_rgba(tc, 1, 0, 0, 1);
+  cairo_paint(tc);
+  cairo_destroy(tc);
+  cairo_surface_flush(texture.surface());
+  const snapshot::TextureRegion region{&texture, 0, 0, 4, 4};
+  for (const double far : {std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity(), 1e30, -1e30}) {
+    for (const bool textured : {false, true}) {
+      // The first triangle is the 20 x 20 square's upper-left half; the second has a corner
+      // far off.
+      const std::vector<PictureVertex> vertices = {{0, 0, 0, 1, red},
+                                                   {20, 0, 1, 1, red},
+                                                   {0, 20, 0, 0, red},
+                                                   {far, 5, 1, 0, red},
+                                                   {30, far, 1, 1, red}};
+      snapshot::Picture p(40, 40);
+      cairo_t* cr = cairo_create(p.surface());
+      snapshot::MeshPainter::fill(cr, vertices, {0, 1, 2, 1, 3, 4}, textured ? &region : nullptr,
+                                  1);
+      cairo_destroy(cr);
+      cairo_surface_flush(p.surface());
+      EXPECT_EQ(p.pixel(4, 4), (snapshot::Rgba{255, 0, 0, 255})) << far << " " << textured;
+    }
   }
 }
 

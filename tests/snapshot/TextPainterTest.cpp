@@ -52,7 +52,7 @@ TEST(TextPainterTest, BytesThatAreNotUtf8AreDrawnWithReplacementsAndNoWarning) {
   EXPECT_GT(snapshottest::count(bad, {150, 0, 900, 80}, snapshottest::inked), 0);
 }
 
-TEST(TextPainterTest, SizesBeyondAnyPictureAreDrawnAtTheLargestWithoutWarnings) {
+TEST(TextPainterTest, SizesAndBoxesBeyondAnyPictureDrawWithoutWarnings) {
   snapshot::TextPainter painter;
   for (const float size : {1e7f, std::numeric_limits<float>::infinity(),
                            std::numeric_limits<float>::quiet_NaN(), -5.0f}) {
@@ -63,6 +63,22 @@ TEST(TextPainterTest, SizesBeyondAnyPictureAreDrawnAtTheLargestWithoutWarnings) 
     testing::internal::CaptureStderr();
     painter.draw(cr, "Hi", {0, 0, 300, 200}, style);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << size;
+    cairo_destroy(cr);
+  }
+  // Boxes a script put at NaN, infinity or a width beyond any picture.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const snapshot::PixelBox box : {snapshot::PixelBox{nan, 0, 100, 50},
+                                       {0, 0, nan, 50},
+                                       {0, inf, 100, 50},
+                                       {0, 0, 1e30, 50},
+                                       {-1e30, 0, 1e30, 50}}) {
+    snapshot::Picture p(300, 200);
+    cairo_t* cr = cairo_create(p.surface());
+    snapshot::TextPainter::Style style;
+    testing::internal::CaptureStderr();
+    painter.draw(cr, "Hi", box, style);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << box.x << " " << box.width;
     cairo_destroy(cr);
   }
 }
