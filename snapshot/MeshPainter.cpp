@@ -109,24 +109,89 @@ bool sameMatrix(const cairo_matrix_t& m, const cairo_matrix_t& n) {
          near(m.x0, n.x0) && near(m.y0, n.y0);
 }
 
-void fillBlended(cairo_t* cr, const Triangle& t, double alpha) {
+// A triangle corner with its colour, channels in 0..1.
+struct Corner {
+  double x = 0, y = 0;
+  double rgba[4] = {0, 0, 0, 0};
+};
+
+Corner cornerOf(const PictureVertex& v) {
+  return {
+      v.x, v.y, {channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)}};
+}
+
+void fillPatch(cairo_t* cr, const Corner& a, const Corner& b, const Corner& c, double alpha) {
   cairo_pattern_t* p = cairo_pattern_create_mesh();
   cairo_mesh_pattern_begin_patch(p);
-  cairo_mesh_pattern_move_to(p, t[0]->x, t[0]->y);
-  cairo_mesh_pattern_line_to(p, t[1]->x, t[1]->y);
-  cairo_mesh_pattern_line_to(p, t[2]->x, t[2]->y);
+  cairo_mesh_pattern_move_to(p, a.x, a.y);
+  cairo_mesh_pattern_line_to(p, b.x, b.y);
+  cairo_mesh_pattern_line_to(p, c.x, c.y);
   // The closing side is a degenerate fourth corner at the first; it takes the first's colour.
+  const Corner* corners[4] = {&a, &b, &c, &a};
   for (unsigned i = 0; i < 4; ++i) {
-    const engine::Color32 c = t[i % 3]->color;
-    cairo_mesh_pattern_set_corner_color_rgba(p, i, channel(c.r), channel(c.g), channel(c.b),
-                                             channel(c.a) * alpha);
+    const double* k = corners[i]->rgba;
+    cairo_mesh_pattern_set_corner_color_rgba(p, i, k[0], k[1], k[2], k[3] * alpha);
   }
   cairo_mesh_pattern_end_patch(p);
   cairo_set_source(cr, p);
   cairo_new_path(cr);
-  addPath(cr, t);
+  cairo_move_to(cr, a.x, a.y);
+  cairo_line_to(cr, b.x, b.y);
+  cairo_line_to(cr, c.x, c.y);
+  cairo_close_path(cr);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
+}
+
+// The part of a polygon on one side of a line x = v or y = v, colours interpolated where its
+// sides cross the line.
+std::vector<Corner> cut(const std::vector<Corner>& polygon, bool onX, double v, bool keepAbove) {
+  std::vector<Corner> out;
+  const auto coord = [onX](const Corner& k) { return onX ? k.x : k.y; };
+  const auto kept = [&](const Corner& k) { return keepAbove ? coord(k) >= v : coord(k) <= v; };
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const Corner& a = polygon[i];
+    const Corner& b = polygon[(i + 1) % polygon.size()];
+    if (kept(a)) out.push_back(a);
+    if (kept(a) != kept(b)) {
+      const double t = (v - coord(a)) / (coord(b) - coord(a));
+      Corner k;
+      k.x = a.x + t * (b.x - a.x);
+      k.y = a.y + t * (b.y - a.y);
+      for (int c = 0; c < 4; ++c) k.rgba[c] = a.rgba[c] + t * (b.rgba[c] - a.rgba[c]);
+      out.push_back(k);
+    }
+  }
+  return out;
+}
+
+// A triangle whose corners differ in colour, through a mesh pattern. cairo subdivides such a
+// pattern down to pixels over its whole extent, so a triangle reaching far past the picture
+// (a corner a script put miles away) would take minutes: one that does is first cut to the
+// picture, and the part left drawn as a fan of triangles.
+void fillBlended(cairo_t* cr, const Triangle& t, double alpha) {
+  const Corner a = cornerOf(*t[0]), b = cornerOf(*t[1]), c = cornerOf(*t[2]);
+  double x0, y0, x1, y1;
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+  const double w = x1 - x0, h = y1 - y0;
+  x0 -= 2;
+  y0 -= 2;
+  x1 += 2;
+  y1 += 2;
+  const auto near = [&](const Corner& k) {
+    return k.x >= x0 - w && k.x <= x1 + w && k.y >= y0 - h && k.y <= y1 + h;
+  };
+  if (near(a) && near(b) && near(c)) {
+    fillPatch(cr, a, b, c, alpha);
+    return;
+  }
+  std::vector<Corner> polygon = {a, b, c};
+  polygon = cut(polygon, true, x0, true);
+  polygon = cut(polygon, true, x1, false);
+  polygon = cut(polygon, false, y0, true);
+  polygon = cut(polygon, false, y1, false);
+  for (std::size_t i = 1; i + 1 < polygon.size(); ++i)
+    fillPatch(cr, polygon[0], polygon[i], polygon[i + 1], alpha);
 }
 
 }  // namespace

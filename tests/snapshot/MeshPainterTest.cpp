@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "snapshot/MeshPainter.h"
@@ -78,6 +79,28 @@ TEST(MeshPainterTest, CornersAtNaNInfinityOrFarAwayLeaveTheRestDrawn) {
       cairo_surface_flush(p.surface());
       EXPECT_EQ(p.pixel(4, 4), (snapshot::Rgba{255, 0, 0, 255})) << far << " " << textured;
     }
+  }
+}
+
+// A triangle of three colours with a corner a billion pixels away: the visible part is drawn
+// with its colours as they run across it (cairo alone subdivided the whole patch for minutes).
+TEST(MeshPainterTest, AShadedTriangleReachingFarAwayIsDrawnWhereItIsSeen) {
+  const std::vector<PictureVertex> vertices = {{0, 0, 0, 0, {255, 0, 0, 255}},
+                                               {1e9, 0, 0, 0, {0, 255, 0, 255}},
+                                               {0, 40, 0, 0, {0, 0, 255, 255}}};
+  snapshot::Picture p(40, 40);
+  cairo_t* cr = cairo_create(p.surface());
+  snapshot::MeshPainter::fill(cr, vertices, {0, 1, 2}, nullptr, 1);
+  cairo_destroy(cr);
+  cairo_surface_flush(p.surface());
+  // The green corner is a billion pixels off, so over the picture the colour runs from red at
+  // the top to blue at the bottom: half and half halfway down, a quarter red lower.
+  for (auto [x, y, want] : {std::tuple{0, 20, snapshot::Rgba{125, 0, 130, 255}},
+                            std::tuple{30, 30, snapshot::Rgba{61, 0, 194, 255}}}) {
+    const snapshot::Rgba got = p.pixel(x, y);
+    EXPECT_TRUE(snapshottest::near(got, want, 12))
+        << x << "," << y << ": " << int(got.r) << " " << int(got.g) << " " << int(got.b) << " "
+        << int(got.a);
   }
 }
 
