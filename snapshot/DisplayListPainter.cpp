@@ -23,8 +23,8 @@ void DisplayListPainter::paint(const DisplayList& list, Picture& picture) {
       case DisplayList::Item::Kind::Mesh: {
         TextureRegion region;
         if (item.texture)
-          region = {textures_.get(item.texture->bytes, item.texture->tint), item.texture->x,
-                    item.texture->y, item.texture->width, item.texture->height};
+          region = textures_.get(item.texture->bytes, item.texture->tint, item.texture->x,
+                                 item.texture->y, item.texture->width, item.texture->height);
         MeshPainter::fill(cr, item.vertices, item.indices, region.picture ? &region : nullptr,
                           item.alpha);
         break;
