@@ -12,6 +12,7 @@
 #include "snapshot/SceneCapture.h"
 
 #ifdef __linux__
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -92,6 +93,7 @@ void SnapshotRecorder::work() {
   // Pictures yield to the frame loop when cores are short; the encoder's helper threads
   // inherit this. Failing to lower it changes nothing else.
   (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), kWorkerNice);
+  (void)::pthread_setname_np(::pthread_self(), "lh-snapshot");  // as tools list threads
 #endif
   DisplayListPainter painter;  // fonts and images belong to this thread
   std::optional<Picture> picture;
