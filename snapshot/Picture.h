@@ -36,7 +36,7 @@ class Picture {
   // Every pixel transparent again.
   void clear();
   // An 8-bit RGBA PNG file; false with `error` when it cannot be written. Tall pictures are
-  // compressed in bands on short-lived helper threads.
+  // compressed in bands on helper threads (PngEncoder).
   bool writePng(const std::string& path, std::string* error) const;
 
  private:

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
-#include <system_error>
-#include <thread>
 
+#include "snapshot/BandPool.h"
 #include "snapshot/DeflateWriter.h"
 
 namespace snapshot {
@@ -194,27 +194,16 @@ bool PngEncoder::encode(const unsigned char* pixels, int stride, int width, int 
     bands[std::size_t(i)].to = std::min(height, (i + 1) * perBand);
     bands[std::size_t(i)].last = i + 1 == bandCount;
   }
-  const auto run = [&](Band& band) {
-    try {
-      encodeBand(pixels, stride, width, band);
-    } catch (const std::bad_alloc&) {
-      band.ok = false;
-    }
-  };
-  std::vector<std::thread> helpers;
-  std::size_t inline_ = 0;  // bands left to this thread when no helper could be started
-  for (std::size_t i = 1; i < bands.size(); ++i) {
-    try {
-      helpers.emplace_back(run, std::ref(bands[i]));
-    } catch (const std::system_error&) {
-      inline_ = i;
-      break;
-    }
-  }
-  run(bands[0]);
-  if (inline_)
-    for (std::size_t i = inline_; i < bands.size(); ++i) run(bands[i]);
-  for (auto& t : helpers) t.join();
+  std::vector<std::function<void()>> jobs;
+  for (Band& band : bands)
+    jobs.push_back([&, b = &band] {
+      try {
+        encodeBand(pixels, stride, width, *b);
+      } catch (const std::bad_alloc&) {
+        b->ok = false;
+      }
+    });
+  BandPool::instance().run(jobs);
 
   const std::size_t rowBytes = std::size_t(width) * 4 + 1;
   std::size_t size = 64;

@@ -8,7 +8,7 @@ namespace snapshot {
 // written as 8-bit straight RGBA. Screen pictures are mostly runs of one colour and stretches
 // repeated from the row above, so the encoder looks for exactly those two matches and leaves
 // the rest literal, a single pass with no search, many times faster than a general deflate.
-// Tall pictures are compressed in bands on short-lived helper threads.
+// Tall pictures are compressed in bands, on the helper threads of BandPool.
 class PngEncoder {
  public:
   // False only when memory or a thread ran out; `png` then holds nothing useful. Widths up to
