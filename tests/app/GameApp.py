@@ -10,6 +10,22 @@ from CliTest import ENTRY, run
 CONFIG = "_h_c_ = {h='h', h_m='m', d='d'} _t_s_ = {isDebug=false}"
 
 
+def update_scene(*objects):
+    """The host's update scene with its update screen switched off, so the boot goes straight
+    to the entry module, plus the given scene objects."""
+    return {
+        "name": "Update",
+        "objects": [
+            {"name": "StartCanvas", "layer": 5},
+            {"name": "UpdateScreen", "layer": 5, "active": False},
+            {"name": "CsStart", "components": [
+                {"type": "CsStart", "fields": {"startCanvas": {"$ref": "StartCanvas"},
+                                               "updateGO": {"$ref": "UpdateScreen"}}}]},
+            *objects,
+        ],
+    }
+
+
 class GameApp:
     """A game in a temporary directory: `app` is the signed app directory, `dir` the scratch
     directory around it. Failures of keygen or sign fail the calling test."""

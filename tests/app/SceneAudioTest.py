@@ -8,7 +8,7 @@ import wave
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from GameApp import GameApp  # noqa: E402
+from GameApp import GameApp, update_scene  # noqa: E402
 
 RATE = 22050
 
@@ -30,14 +30,7 @@ def read_left(path):
     return channels, rate, [data[i] / 32767 for i in range(0, len(data), channels)]
 
 
-SCENE = {
-    "name": "Update",
-    "objects": [
-        {"name": "StartCanvas", "layer": 5},
-        {"name": "UpdateScreen", "layer": 5, "active": False},
-        {"name": "CsStart", "components": [
-            {"type": "CsStart", "fields": {"startCanvas": {"$ref": "StartCanvas"},
-                                           "updateGO": {"$ref": "UpdateScreen"}}}]},
+SCENE = update_scene(
         {"name": "Main Camera", "tag": "MainCamera",
          "transform": {"position": [0, 10, -10], "rotation": [45, 0, 0]},
          "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "depth": -1}},
@@ -53,9 +46,7 @@ SCENE = {
         {"name": "Music", "components": [
             {"type": "AudioSource", "fields": {"clip": "sounds/music.wav", "volume": 0.5}}]},
         {"name": "Blip", "components": [
-            {"type": "AudioSource", "fields": {"clip": "sounds/blip.wav", "playOnAwake": False}}]},
-    ],
-}
+            {"type": "AudioSource", "fields": {"clip": "sounds/blip.wav", "playOnAwake": False}}]})
 
 
 # On its first frame the game puts the camera rig on the player, finds the ground under the

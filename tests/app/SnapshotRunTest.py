@@ -12,7 +12,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
 from CliTest import LUAHOST, run  # noqa: E402
-from GameApp import GameApp  # noqa: E402
+from GameApp import GameApp, update_scene  # noqa: E402
 
 REPO = Path(__file__).resolve().parents[2]
 # Sanitized builds suppress a leak of fontconfig; their note saying so would end stderr.
@@ -72,22 +72,13 @@ def differing_pixels(a, b):
     return sum(1 for ra, rb in zip(a, b) for i in range(0, len(ra), 4) if ra[i:i + 4] != rb[i:i + 4])
 
 
-def update_scene(shown_box):
+def box_scene(shown_box):
     """An update scene without the update screen: a canvas whose box the script can move."""
-    return {
-        "name": "Update",
-        "objects": [
-            {"name": "StartCanvas", "layer": 5},
-            {"name": "UpdateScreen", "active": False},
-            {"name": "CsStart", "components": [
-                {"type": "CsStart", "fields": {"startCanvas": {"$ref": "StartCanvas"},
-                                               "updateGO": {"$ref": "UpdateScreen"}}}]},
-            {"name": "UI", "components": [{"type": "Canvas"}], "children": [
-                {"name": "Box", "components": [
-                    {"type": "RectTransform", "fields": {"sizeDelta": shown_box}},
-                    {"type": "Image", "fields": {"color": [1, 0, 0, 1]}}]}]},
-        ],
-    }
+    return update_scene(
+        {"name": "UI", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Box", "components": [
+                {"type": "RectTransform", "fields": {"sizeDelta": shown_box}},
+                {"type": "Image", "fields": {"color": [1, 0, 0, 1]}}]}]})
 
 
 class SnapshotRun(unittest.TestCase):
@@ -104,7 +95,7 @@ class SnapshotRun(unittest.TestCase):
                  "end\n")
         self.game = GameApp(self, entry, {"deviceId": "snap-device", "countryCode": "US",
                                           "screenWidth": 320, "screenHeight": 200},
-                            {"Update": update_scene([100, 50])})
+                            {"Update": box_scene([100, 50])})
         self.app, self.dir = self.game.app, self.game.dir
 
     def launch(self, *extra):

@@ -6,28 +6,19 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from GameApp import GameApp  # noqa: E402
+from GameApp import GameApp, update_scene  # noqa: E402
 
 
 def update_scene_with_ui():
     """The host's update scene, plus a canvas with a 200 x 100 button in the middle of the
     1334 x 750 screen, and an event system."""
-    return {
-        "name": "Update",
-        "objects": [
-            {"name": "StartCanvas", "layer": 5},
-            {"name": "UpdateScreen", "active": False},
-            {"name": "CsStart", "components": [
-                {"type": "CsStart", "fields": {"startCanvas": {"$ref": "StartCanvas"},
-                                               "updateGO": {"$ref": "UpdateScreen"}}}]},
-            {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
-            {"name": "UI", "components": [{"type": "Canvas"}, {"type": "GraphicRaycaster"}],
-             "children": [
-                 {"name": "Play", "components": [
-                     {"type": "RectTransform", "fields": {"sizeDelta": [200, 100]}},
-                     {"type": "Image"}]}]},
-        ],
-    }
+    return update_scene(
+        {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "UI", "components": [{"type": "Canvas"}, {"type": "GraphicRaycaster"}],
+         "children": [
+             {"name": "Play", "components": [
+                 {"type": "RectTransform", "fields": {"sizeDelta": [200, 100]}},
+                 {"type": "Image"}]}]})
 
 
 ENTRY_SOURCE = """
