@@ -32,6 +32,8 @@ import threading
 import time
 from urllib.parse import unquote, urlparse
 
+from peer_life import serve_for
+
 FILLER = bytes(i % 251 for i in range(64 * 1024))
 ENDLESS_CAP = 1 << 30
 
@@ -160,16 +162,7 @@ def main():
     parser.add_argument("--lifetime", type=float, default=300.0)
     args = parser.parse_args()
     server = Server(args.root, ("127.0.0.1", 0), Handler)
-    print("PORT %d" % server.server_address[1], flush=True)
-    # Never outlive a test that forgot us.
-    timer = threading.Timer(args.lifetime, lambda: os._exit(0))
-    timer.daemon = True
-    timer.start()
-    try:
-        server.serve_forever(poll_interval=0.2)
-    except KeyboardInterrupt:
-        pass
-    return 0
+    return serve_for(server, args.lifetime)
 
 
 if __name__ == "__main__":

@@ -21,7 +21,6 @@ keep-alive until it is terminated or its lifetime (--lifetime seconds, default
 """
 import argparse
 import http.server
-import os
 import socket
 import socketserver
 import struct
@@ -29,6 +28,8 @@ import sys
 import threading
 import time
 from urllib.parse import parse_qs, urlparse
+
+from peer_life import serve_for
 
 PATTERN = bytes(i % 251 for i in range(251))
 FILLER = PATTERN * 256
@@ -166,16 +167,7 @@ def main():
     parser.add_argument("--lifetime", type=float, default=120.0)
     args = parser.parse_args()
     server = Server(("127.0.0.1", 0), Handler)
-    print("PORT %d" % server.server_address[1], flush=True)
-    # Never outlive a test that forgot us.
-    timer = threading.Timer(args.lifetime, lambda: os._exit(0))
-    timer.daemon = True
-    timer.start()
-    try:
-        server.serve_forever(poll_interval=0.2)
-    except KeyboardInterrupt:
-        pass
-    return 0
+    return serve_for(server, args.lifetime)
 
 
 if __name__ == "__main__":
