@@ -50,6 +50,19 @@ class SceneRasterizerTest : public uitest::UiTest {
     img->setColor(color);
     return img;
   }
+  // A fresh scene holding one green 32-pixel "Hello, world" in the 400 x 120 box at (300, 300).
+  std::shared_ptr<engine::GameObject> helloLabel(engine::TextAnchor alignment) {
+    engine::Engine::reset();
+    engine::registerUiComponents();
+    auto root = canvas();
+    auto go = rect("Label", *root, lowerLeft({300, 300}, {400, 120}));
+    auto text = go->addComponent<engine::Text>();
+    text->setText("Hello, world");
+    text->setFontSize(32);
+    text->setAlignment(alignment);
+    text->setColor({0, 1, 0, 1});
+    return go;
+  }
   snapshot::Picture draw() {
     frame();  // layout and meshes are rebuilt at the end of the frame
     return rasterizer.draw();
@@ -191,15 +204,7 @@ TEST_F(SceneRasterizerTest, TextInkLiesInsideItsRectangleWhereItIsAligned) {
                                 {engine::TextAnchor::LowerRight, false, false},
                                 {engine::TextAnchor::MiddleCenter, true, true}};
   for (const auto& c : cases) {
-    engine::Engine::reset();
-    engine::registerUiComponents();
-    auto root = canvas();
-    auto go = rect("Label", *root, lowerLeft({300, 300}, {400, 120}));
-    auto text = go->addComponent<engine::Text>();
-    text->setText("Hello, world");
-    text->setFontSize(32);
-    text->setAlignment(c.alignment);
-    text->setColor({0, 1, 0, 1});
+    auto go = helloLabel(c.alignment);
     const auto p = draw();
     const Box box = onPicture(300, 300, 400, 120);
     const Box ink = snapshottest::bounds(p, inked);
@@ -235,15 +240,7 @@ TEST_F(SceneRasterizerTest, TextEffectsOutlineAndRecolourTheText) {
   Box plain;
   for (const Case& c : {Case{"plain", false, false}, Case{"outlined", true, false},
                         Case{"negative", false, true}}) {
-    engine::Engine::reset();
-    engine::registerUiComponents();
-    auto root = canvas();
-    auto go = rect("Label", *root, lowerLeft({300, 300}, {400, 120}));
-    auto text = go->addComponent<engine::Text>();
-    text->setText("Hello, world");
-    text->setFontSize(32);
-    text->setAlignment(engine::TextAnchor::MiddleCenter);
-    text->setColor({0, 1, 0, 1});
+    auto go = helloLabel(engine::TextAnchor::MiddleCenter);
     if (c.outline) {
       auto outline = go->addComponent<engine::Outline>();
       outline->effectColor = {1, 0, 0, 1};
