@@ -24,12 +24,17 @@ struct StraightTable {
         table[a][c] = static_cast<unsigned char>(std::min(255u, (c * 255 + a / 2) / a));
   }
 };
-const StraightTable kStraight;
+// Made on first use, not when the program starts: most runs take no pictures.
+const StraightTable& straightTable() {
+  static const StraightTable table;
+  return table;
+}
 
 // One row of straight R, G, B, A bytes (the PNG stream's order, after its filter byte) as
 // words in memory order. A pixel like the one before it is not converted again: rows are
 // mostly runs.
 void straightRow(const unsigned char* in, int width, std::uint32_t* out) {
+  const StraightTable& straight = straightTable();
   std::uint32_t lastIn = 0, lastOut = 0;  // clear stays clear
   for (int x = 0; x < width; ++x, in += 4) {
     std::uint32_t p;
@@ -37,7 +42,7 @@ void straightRow(const unsigned char* in, int width, std::uint32_t* out) {
     if (p != lastIn) {
       lastIn = p;
       const unsigned a = p >> 24;
-      const unsigned char* undo = kStraight.table[a];
+      const unsigned char* undo = straight.table[a];
       lastOut = a == 255 ? (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16
                          : a << 24 | std::uint32_t(undo[p & 0xFF]) << 16 |
                                std::uint32_t(undo[p >> 8 & 0xFF]) << 8 | undo[p >> 16 & 0xFF];
