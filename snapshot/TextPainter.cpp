@@ -10,7 +10,7 @@ namespace snapshot {
 namespace {
 
 // Reads one UTF-8 sequence at `i`; malformed bytes count as one code point each.
-char32_t nextCodePoint(const std::string& s, std::size_t& i) {
+char32_t nextCodePoint(std::string_view s, std::size_t& i) {
   const auto b = static_cast<unsigned char>(s[i]);
   int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
   char32_t cp = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
@@ -55,7 +55,7 @@ TextPainter::~TextPainter() {
   g_object_unref(context_);
 }
 
-bool TextPainter::isPreShaped(const std::string& text) {
+bool TextPainter::isPreShaped(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const char32_t cp = nextCodePoint(text, i);
     if ((cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFC)) return true;
@@ -63,15 +63,17 @@ bool TextPainter::isPreShaped(const std::string& text) {
   return false;
 }
 
-PangoLayout* TextPainter::layout(const std::string& given, float size, double width,
+PangoLayout* TextPainter::layout(std::string_view given, float size, double width,
                                  const Style* style) {
   // Scripts may set any bytes: Pango refuses text that is not UTF-8 (drawing nothing, and
   // warning on stderr, which would change the run's log), so bad sequences become U+FFFD.
-  std::string text = given;
+  std::string repaired;
+  std::string_view text = given;
   if (!g_utf8_validate(given.data(), static_cast<gssize>(given.size()), nullptr)) {
     gchar* valid = g_utf8_make_valid(given.data(), static_cast<gssize>(given.size()));
-    text = valid;
+    repaired = valid;
     g_free(valid);
+    text = repaired;
   }
   PangoLayout* l = pango_layout_new(context_);
   pango_layout_set_auto_dir(l, FALSE);
@@ -81,7 +83,7 @@ PangoLayout* TextPainter::layout(const std::string& given, float size, double wi
   pango_layout_set_font_description(l, font_);
   if (isPreShaped(text)) {
     // Left-to-right override: keep the order the characters were given in.
-    const std::string ordered = "\u202D" + text + "\u202C";
+    const std::string ordered = "\u202D" + std::string(text) + "\u202C";
     pango_layout_set_text(l, ordered.data(), int(ordered.size()));
   } else {
     pango_layout_set_text(l, text.data(), int(text.size()));
@@ -120,12 +122,12 @@ void TextPainter::draw(cairo_t* cr, const std::string& given, const PixelBox& bo
   cairo_surface_t* target = cairo_get_target(cr);
   const int height = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE
                          ? cairo_image_surface_get_height(target)
-                         : 16384;
+                         : 16384;  // as tall as a picture can be
   std::size_t keep = std::min(given.size(), visibleBytes(box, style, height));
   while (keep > 0 && keep < given.size() &&
          (static_cast<unsigned char>(given[keep]) & 0xC0) == 0x80)
     --keep;
-  const std::string text = keep < given.size() ? given.substr(0, keep) : given;
+  const std::string_view text(given.data(), keep);
   PangoLayout* l = layout(text, style.size, box.width, &style);
   int w = 0, h = 0;
   pango_layout_get_pixel_size(l, &w, &h);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/Values.h"
 #include "engine/ui/TextAnchor.h"
@@ -44,13 +45,13 @@ class TextPainter {
   // Characters of `text` that no face of the family can draw (they would show as boxes).
   int unknownGlyphs(const std::string& text, float size = 14);
   // True when the text holds Arabic presentation forms, i.e. it was shaped before.
-  static bool isPreShaped(const std::string& text);
+  static bool isPreShaped(std::string_view text);
   // Bytes of text that can fill a picture `pictureHeight` high through `box` in `style`:
   // more is never drawn.
   static std::size_t visibleBytes(const PixelBox& box, const Style& style, int pictureHeight);
 
  private:
-  PangoLayout* layout(const std::string& text, float size, double width, const Style* style);
+  PangoLayout* layout(std::string_view text, float size, double width, const Style* style);
 
   PangoContext* context_ = nullptr;
   PangoFontDescription* font_ = nullptr;
