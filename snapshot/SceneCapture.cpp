@@ -206,9 +206,7 @@ void SceneCapture::addText(DisplayList& list, engine::Text& text, const Placemen
   const engine::Color32 own = engine::Color32::from(text.color());
   for (int i = 0; i < 3; ++i) probe.addVert({0, 0, 0}, own, {0, 0});
   probe.addTriangle(0, 1, 2);
-  for (const auto& c : go->components())
-    if (auto* m = dynamic_cast<engine::MeshModifier*>(c.get()); m && c->isActiveAndEnabled())
-      m->modifyMesh(probe);
+  text.applyMeshModifiers(probe);
   const std::vector<engine::UIVertex> copies = probe.triangleStream();
   const engine::Matrix4x4 toWorld = go->transform().localToWorldMatrix();
   const auto at = [&](const engine::Vector3& local) {

@@ -46,15 +46,18 @@ void Graphic::setAllDirty() {
   setVerticesDirty();
 }
 
+void Graphic::applyMeshModifiers(VertexHelper& vh) const {
+  if (!gameObject()) return;
+  const auto components = gameObject()->components();
+  for (const auto& c : components)
+    if (auto* m = dynamic_cast<MeshModifier*>(c.get()); m && c->isActiveAndEnabled())
+      m->modifyMesh(vh);
+}
+
 void Graphic::rebuild() {
   VertexHelper vh;
   onPopulateMesh(vh);
-  if (gameObject()) {
-    const auto components = gameObject()->components();
-    for (const auto& c : components)
-      if (auto* m = dynamic_cast<MeshModifier*>(c.get()); m && c->isActiveAndEnabled())
-        m->modifyMesh(vh);
-  }
+  applyMeshModifiers(vh);
   mesh_ = vh.take();
   verticesDirty_ = false;
   ++meshBuilds_;

@@ -53,6 +53,9 @@ class Graphic : public Component {
   bool verticesDirty() const { return verticesDirty_; }
   // Builds the mesh now: clear, populate, then every enabled mesh modifier on the object.
   void rebuild();
+  // Runs the mesh effects of this object (Outline, UIEffect, …) over `vh`, in component order,
+  // as a rebuild does after populating the mesh.
+  void applyMeshModifiers(VertexHelper& vh) const;
   // The last mesh, rebuilt first when it is out of date.
   const UIMesh& mesh();
   // Meshes built so far.
