@@ -212,7 +212,8 @@ int runRun(const std::vector<std::string>& args) {
   }
 
   const std::optional<std::string> audioOut = cl.value("audio-out");
-  if (audioOut) engine::AudioMixer::startRecording();
+  if (audioOut && !engine::AudioMixer::startRecording(*audioOut, &error))
+    return fail("--audio-out: " + error);
 
   // The launcher's frame loads the update scene, whose boot runs in the second frame; stop at
   // once if it could not go on.
@@ -236,8 +237,7 @@ int runRun(const std::vector<std::string>& args) {
   }
 
   if (audioOut) {
-    engine::AudioMixer::stopRecording();
-    if (std::string why; !engine::AudioMixer::writeWav(*audioOut, &why) && status == 0)
+    if (std::string why; !engine::AudioMixer::finishRecording(&why) && status == 0)
       status = fail("--audio-out: " + why);
   }
   if (recorder) {

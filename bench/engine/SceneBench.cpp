@@ -207,11 +207,10 @@ void BM_Mix64SourcesToWav(benchmark::State& state) {
   double wall = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    engine::AudioMixer::startRecording();
-    for (int f = 0; f < static_cast<int>(kSeconds * 30); ++f) engine::AudioMixer::advance(1.0 / 30);
-    engine::AudioMixer::stopRecording();
     std::string error;
-    if (!engine::AudioMixer::writeWav(path, &error)) state.SkipWithError(error.c_str());
+    if (!engine::AudioMixer::startRecording(path, &error)) state.SkipWithError(error.c_str());
+    for (int f = 0; f < static_cast<int>(kSeconds * 30); ++f) engine::AudioMixer::advance(1.0 / 30);
+    if (!engine::AudioMixer::finishRecording(&error)) state.SkipWithError(error.c_str());
     wall += since(t0);
   }
   std::remove(path.c_str());

@@ -49,19 +49,32 @@ std::shared_ptr<AudioClip> decode(SNDFILE* f, const SF_INFO& info, std::string n
     return nullptr;
   };
   if (info.channels <= 0 || info.samplerate <= 0) return fail(name + ": not a sound");
-  if (info.channels > 8 || info.samplerate > 384000)
+  if (info.channels > AudioClip::kMaxChannels || info.samplerate > AudioClip::kMaxFrequency)
     return fail(name + ": " + std::to_string(info.channels) + " channels at " +
                 std::to_string(info.samplerate) + " Hz is more than a game sound has");
-  if (static_cast<double>(info.frames) > AudioClip::kMaxSeconds * info.samplerate)
+  const auto channels = static_cast<std::size_t>(info.channels);
+  // The header's length is only a claim: a few bytes can promise hours. It is checked here,
+  // and the samples are then read piece by piece, so that memory follows what really decodes.
+  const auto maxFrames =
+      std::min<sf_count_t>(static_cast<sf_count_t>(AudioClip::kMaxSeconds * info.samplerate),
+                           static_cast<sf_count_t>(AudioClip::kMaxSamples / channels));
+  if (info.frames > maxFrames)
     return fail(name + ": longer than " + std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) +
-                " seconds");
-  std::vector<float> samples(static_cast<std::size_t>(info.frames) *
-                             static_cast<std::size_t>(info.channels));
-  const sf_count_t got = sf_readf_float(f, samples.data(), info.frames);
+                " seconds or more than " + std::to_string(AudioClip::kMaxSamples) + " samples");
+  constexpr sf_count_t kChunk = 16384;
+  std::vector<float> samples;
+  sf_count_t have = 0;
+  while (have < maxFrames) {
+    const sf_count_t want = std::min(kChunk, maxFrames - have);
+    samples.resize(static_cast<std::size_t>(have + want) * channels);
+    const sf_count_t got =
+        sf_readf_float(f, samples.data() + static_cast<std::size_t>(have) * channels, want);
+    have += std::max<sf_count_t>(got, 0);
+    if (got < want) break;  // the end, or a file cut short: keep what could be read
+  }
   sf_close(f);
-  // A file cut short keeps what could be read.
-  samples.resize(static_cast<std::size_t>(std::max<sf_count_t>(got, 0)) *
-                 static_cast<std::size_t>(info.channels));
+  samples.resize(static_cast<std::size_t>(have) * channels);
+  samples.shrink_to_fit();
   return std::make_shared<AudioClip>(std::move(name), std::move(samples), info.channels,
                                      info.samplerate);
 }
@@ -79,8 +92,10 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
 
 std::shared_ptr<AudioClip> AudioClip::create(std::string name, int frames, int channels,
                                              int frequency) {
-  frames = std::clamp(frames, 0, static_cast<int>(kMaxSeconds * std::max(1, frequency)));
-  channels = std::clamp(channels, 1, 8);
+  frequency = std::clamp(frequency, 1, kMaxFrequency);
+  frames = std::clamp(frames, 0, static_cast<int>(kMaxSeconds * frequency));
+  channels = std::clamp(channels, 1, kMaxChannels);
+  frames = std::min(frames, static_cast<int>(kMaxSamples) / channels);
   return std::make_shared<AudioClip>(
       std::move(name),
       std::vector<float>(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels)),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,8 +17,12 @@ class Asset;
 
 class AudioClip : public Object {
  public:
-  // Longer sounds are refused rather than held in memory.
+  // Longer or bigger sounds are refused rather than held in memory: 2^26 samples is 600 s of
+  // 48 kHz stereo, 256 MB of floats.
   static constexpr double kMaxSeconds = 600;
+  static constexpr std::size_t kMaxSamples = std::size_t{1} << 26;
+  static constexpr int kMaxChannels = 8;
+  static constexpr int kMaxFrequency = 384000;
 
   // Null with `error` set when the file cannot be read or is no sound.
   static std::shared_ptr<AudioClip> loadFile(const std::string& path, std::string* error);

@@ -1,7 +1,5 @@
 #include "engine/audio/AudioMixer.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/WavStream.h"
 
 namespace engine {
 
@@ -22,9 +21,12 @@ struct State {
   bool recording = false;
   bool capped = false;
   int rate = 44100;
-  std::vector<float> out;   // interleaved stereo
-  double seconds = 0;       // of playback time since the recording began
-  long long framesOut = 0;  // output frames those seconds make
+  WavStream wav;
+  std::vector<float> buffer;  // interleaved stereo, kBufferFrames of it
+  long long buffered = 0;     // frames in `buffer`
+  long long recorded = 0;     // frames of the recording, written or buffered
+  double seconds = 0;         // of playback time since the mixer began
+  long long framesOut = 0;    // output frames those seconds make
 };
 
 State& state() {
@@ -35,7 +37,7 @@ State& state() {
 // One stereo frame of `clip` at fractional frame `pos` (linear between neighbours).
 inline void sampleAt(const AudioClip& clip, double pos, bool loop, float& l, float& r) {
   const int frames = clip.samples(), ch = clip.channels();
-  const auto i0 = static_cast<int>(pos);
+  const int i0 = std::clamp(static_cast<int>(pos), 0, frames - 1);
   const float t = static_cast<float>(pos - i0);
   int i1 = i0 + 1;
   if (i1 >= frames) i1 = loop ? 0 : frames - 1;
@@ -46,6 +48,12 @@ inline void sampleAt(const AudioClip& clip, double pos, bool loop, float& l, flo
   const float ar = ch > 1 ? a[1] : al, br = ch > 1 ? b[1] : bl;
   l = al + (bl - al) * t;
   r = ar + (br - ar) * t;
+}
+
+void flush(State& s) {
+  if (s.buffered > 0 && !s.wav.write(s.buffer.data(), s.buffered))
+    Log::error("audio recording failed: " + s.wav.failure().value_or("a write failed"));
+  s.buffered = 0;
 }
 
 }  // namespace
@@ -80,7 +88,8 @@ void AudioMixer::mixSource(AudioSource& s, long long frames, float* mix, int rat
         s.stop();
         return;
       }
-      pos -= length;
+      // A step can be longer than the whole clip (a few frames at a high rate or pitch).
+      pos = std::fmod(pos, length);
     }
   }
   s.position_ = pos;
@@ -106,75 +115,79 @@ void AudioMixer::remove(AudioSource& src) {
   src.listed_ = false;
 }
 
-void AudioMixer::startRecording() {
+bool AudioMixer::startRecording(const std::string& path, std::string* error) {
   State& s = state();
   s.rate = static_cast<int>(std::clamp<long long>(
       Application::settings().getInt("audio.sampleRate", 44100), 8000, 192000));
-  s.out.clear();
-  s.seconds = 0;
-  s.framesOut = 0;
+  s.recording = false;
+  if (!s.wav.open(path, s.rate, 2, error)) return false;
+  s.buffer.assign(static_cast<std::size_t>(kBufferFrames) * 2, 0.0f);
+  s.buffered = 0;
+  s.recorded = 0;
   s.capped = false;
   s.recording = true;
+  // The recording runs on the frame clock from the next frame, sources or not, so that a
+  // sound's place in it does not depend on when the first source was made.
+  ensureInstalled();
+  return true;
 }
 
-void AudioMixer::stopRecording() { state().recording = false; }
+bool AudioMixer::finishRecording(std::string* error) {
+  State& s = state();
+  if (s.recording) flush(s);
+  s.recording = false;
+  s.buffer.clear();
+  s.buffer.shrink_to_fit();
+  return s.wav.finish(error);
+}
+
 bool AudioMixer::recording() { return state().recording; }
-const std::vector<float>& AudioMixer::recorded() { return state().out; }
 int AudioMixer::sampleRate() { return state().rate; }
+long long AudioMixer::recordedFrames() { return state().recorded; }
 
 void AudioMixer::advance(double seconds) {
   State& s = state();
   if (!(seconds > 0)) return;
   s.seconds += seconds;
   const auto target = static_cast<long long>(std::llround(s.seconds * s.rate));
-  const long long frames = target - s.framesOut;
+  long long left = target - s.framesOut;
   s.framesOut = target;
-  if (frames <= 0) return;
-  float* mix = nullptr;
-  if (s.recording) {
-    if (static_cast<double>(target) > kMaxRecordSeconds * s.rate) {
-      if (!s.capped) Log::warning("audio recording stopped at its length limit");
-      s.capped = true;
-    } else {
-      const std::size_t at = s.out.size();
-      s.out.resize(at + static_cast<std::size_t>(frames) * 2, 0.0f);
-      mix = s.out.data() + at;
+  const auto maxFrames = static_cast<long long>(kMaxRecordSeconds * s.rate);
+  // In pieces of at most the buffer's size: a long frame does not make the buffer grow.
+  while (left > 0) {
+    long long n = left;
+    float* mix = nullptr;
+    if (s.recording && s.wav.isOpen() && !s.capped) {
+      if (s.recorded >= maxFrames) {
+        Log::warning("audio recording stopped at its length limit");
+        s.capped = true;
+      } else {
+        n = std::min({n, maxFrames - s.recorded, kBufferFrames - s.buffered});
+        mix = s.buffer.data() + 2 * s.buffered;
+        std::fill(mix, mix + 2 * n, 0.0f);
+      }
     }
+    const std::vector<AudioSource*> sources = s.sources;  // stopping does not change the list
+    for (AudioSource* src : sources)
+      if (src->isPlaying() && src->clip && src->clip->samples() > 0)
+        mixSource(*src, n, mix, s.rate);
+    if (mix) {
+      s.buffered += n;
+      s.recorded += n;
+      if (s.buffered == kBufferFrames) flush(s);
+    }
+    left -= n;
   }
-  const std::vector<AudioSource*> sources = s.sources;  // stopping does not change the list
-  for (AudioSource* src : sources)
-    if (src->isPlaying() && src->clip && src->clip->samples() > 0)
-      mixSource(*src, frames, mix, s.rate);
-}
-
-bool AudioMixer::writeWav(const std::string& path, std::string* error) {
-  State& s = state();
-  SF_INFO info{};
-  info.samplerate = s.rate;
-  info.channels = 2;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (!f) {
-    if (error) *error = path + ": " + sf_strerror(nullptr);
-    return false;
-  }
-  // Loud mixes are clipped rather than wrapped around.
-  sf_command(f, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  const auto frames = static_cast<sf_count_t>(s.out.size() / 2);
-  const sf_count_t wrote = frames ? sf_writef_float(f, s.out.data(), frames) : 0;
-  const int closed = sf_close(f);
-  if (wrote != frames || closed != 0) {
-    if (error) *error = path + ": could not write every sample";
-    return false;
-  }
-  return true;
 }
 
 void AudioMixer::reset() {
   State& s = state();
   for (AudioSource* src : s.sources) src->listed_ = false;
   s.sources.clear();
-  s.out.clear();
+  s.wav.abandon();
+  s.buffer.clear();
+  s.buffered = 0;
+  s.recorded = 0;
   s.recording = false;
   s.capped = false;
   s.seconds = 0;

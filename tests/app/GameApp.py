@@ -49,8 +49,8 @@ class GameApp:
         for name, scene in (scenes or {}).items():
             (self.app / "scenes" / (name + ".json")).write_text(json.dumps(scene))
 
-    def run(self, frames, *extra):
+    def run(self, frames, *extra, **kw):
         """`luahost run` of the app without the update step, deterministic, for that many
         frames, with its data directory beside the app."""
         return run("run", str(self.app), "--no-update", "--data", str(self.dir / "data"),
-                   "--frames", str(frames), "--deterministic", *extra)
+                   "--frames", str(frames), "--deterministic", *extra, **kw)

@@ -1,6 +1,8 @@
 """A small game: a scene with colliders, a follow-camera rig and sounds, driven by a script that
 casts rays and plays effects through the sound manager, recorded with --audio-out."""
 
+import resource
+import signal
 import struct
 import sys
 import unittest
@@ -99,8 +101,8 @@ class SceneAudio(unittest.TestCase):
         channels, rate, left = read_left(out)
         self.assertEqual(channels, 2)
         self.assertEqual(rate, 44100)
-        # 90 frames at 30 per second; playback starts after the first frame's late update.
-        self.assertAlmostEqual(len(left) / rate, 3.0, delta=2 / 30)
+        # 90 frames at 30 per second, from the first frame on.
+        self.assertEqual(len(left), 90 * rate // 30)
 
         def at(seconds):
             return left[int(seconds * rate)]
@@ -118,10 +120,68 @@ class SceneAudio(unittest.TestCase):
         self.assertEqual(len(both), both[-1] - both[0] + 1)
         self.assertAlmostEqual(len(both) / rate, 0.25, delta=2 / rate)
 
-    def test_an_unwritable_audio_out_fails_the_run(self):
-        r = self.game.run(3, "--audio-out", str(self.game.dir / "no/such/x.wav"))
-        self.assertNotEqual(r.returncode, 0)
+    def test_an_unwritable_audio_out_fails_the_run_before_its_first_frame(self):
+        for path in (self.game.dir / "no/such/x.wav", self.game.dir):
+            with self.subTest(path=path):
+                r = self.game.run(3, "--audio-out", str(path))
+                self.assertEqual(r.returncode, 1)
+                self.assertIn("--audio-out", r.stderr)
+                self.assertIn(str(path), r.stderr)
+                self.assertNotIn("hit Ground", r.stdout + r.stderr)  # no frame ran
+
+    def test_a_full_disk_leaves_no_recording_under_the_name(self):
+        out = self.game.dir / "run.wav"
+        out.write_bytes(b"the last good recording")
+
+        def small_disk():
+            # Writes past 64 KiB fail with EFBIG, as on a full disk.
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (64 << 10, resource.RLIM_INFINITY))
+
+        r = self.game.run(90, "--audio-out", str(out), preexec_fn=small_disk)
+        self.assertEqual(r.returncode, 1, r.stderr)
         self.assertIn("--audio-out", r.stderr)
+        self.assertIn("audio recording failed", r.stderr)
+        self.assertEqual(out.read_bytes(), b"the last good recording")
+        self.assertEqual([p.name for p in self.game.dir.glob(".run.wav.*")], [])
+
+
+# The only source is switched on at frame 40 and played at frame 60: the recording still runs
+# from frame 1, so the sound starts 59/30 s into the file.
+LATE_SCENE = update_scene(
+        {"name": "Holder", "children": [
+            {"name": "Late", "active": False, "components": [
+                {"type": "AudioSource",
+                 "fields": {"clip": "sounds/blip.wav", "playOnAwake": False}}]}]})
+
+LATE_GAME = """
+function update_lua(dt)
+  local frame = Engine.Time.frameCount
+  if frame == 40 then
+    Engine.GameObject.Find("Holder").transform:Find("Late").gameObject:SetActive(true)
+  elseif frame == 60 then
+    Engine.GameObject.Find("Late"):GetComponent(Engine.AudioSource):Play()
+    print("played at " .. frame)
+  end
+end
+"""
+
+
+class LateFirstSource(unittest.TestCase):
+    def test_the_recording_starts_at_frame_one(self):
+        game = GameApp(self, LATE_GAME, {"deviceId": "scene-device", "countryCode": "US"},
+                       {"Update": LATE_SCENE})
+        (game.app / "sounds").mkdir()
+        write_tone(game.app / "sounds" / "blip.wav", 0.25, 0.2)
+        out = game.dir / "late.wav"
+        r = game.run(90, "--audio-out", str(out))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("played at 60", r.stdout + r.stderr)
+        channels, rate, left = read_left(out)
+        self.assertEqual(len(left), 90 * rate // 30)
+        loud = [i for i, v in enumerate(left) if abs(v) > 0.01]
+        self.assertEqual(loud[0], 59 * rate // 30)
+        self.assertAlmostEqual(len(loud) / rate, 0.25, delta=2 / rate)
 
 
 if __name__ == "__main__":
