@@ -1,8 +1,10 @@
 #include "engine/physics/Collider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -37,6 +39,12 @@ Bounds Collider::bounds() const {
   body_->object.getCollisionShape()->getAabb(body_->object.getWorldTransform(), lo, hi);
   b.setMinMax(fromBt(lo), fromBt(hi));
   return b;
+}
+
+bool Collider::hasFiniteValues() const {
+  const std::vector<float> key = shapeKey();
+  return std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z) &&
+         std::all_of(key.begin(), key.end(), [](float v) { return std::isfinite(v); });
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(const Vector3& scale) const {
@@ -89,6 +97,15 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vector3& scale) 
   if (mesh->getNumTriangles() == 0) return nullptr;
   return std::make_unique<OwnedMeshShape>(std::move(mesh));
 }
+bool MeshCollider::hasFiniteValues() const {
+  // A tree of triangles is built from the vertices before the world sees their bounds.
+  return Collider::hasFiniteValues() &&
+         std::all_of(vertices_.begin(), vertices_.end(), [](const Vector3& v) {
+           return std::abs(v.x) <= Physics::kWorldLimit && std::abs(v.y) <= Physics::kWorldLimit &&
+                  std::abs(v.z) <= Physics::kWorldLimit;
+         });
+}
+
 std::vector<float> MeshCollider::shapeKey() const { return {static_cast<float>(version_)}; }
 
 GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }

@@ -36,6 +36,8 @@ class Collider : public Component {
   virtual std::vector<float> shapeKey() const = 0;
   // Colliders of one type with equal keys and scale may use one shape.
   virtual bool sharesShapes() const { return true; }
+  // The centre and the shape's values are finite numbers: a shape can be made of them.
+  virtual bool hasFiniteValues() const;
 
   // The world's record of this collider (owned by the world).
   struct Body;
@@ -84,6 +86,8 @@ class MeshCollider : public ComponentOf<MeshCollider, Collider> {
   std::unique_ptr<btCollisionShape> makeShape(const Vector3& scale) const override;
   std::vector<float> shapeKey() const override;
   bool sharesShapes() const override { return false; }
+  // Every vertex too, and within the world's limit.
+  bool hasFiniteValues() const override;
 
  private:
   std::vector<Vector3> vertices_;

@@ -13,11 +13,15 @@ enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
 
 // Casts into the 3D collision world. Every cast considers the colliders on layers whose bit is
 // set in `layerMask`, and reports the nearest hit (the *All forms: one hit per collider, nearest
-// first). A zero direction, a negative or NaN distance hit nothing; distances are capped at
-// kMaxDistance.
+// first). A zero direction, a negative or NaN distance, or an origin or size that is not finite
+// hit nothing; distances are capped at kMaxDistance.
 class Physics {
  public:
   static constexpr float kMaxDistance = 1e6f;
+  // A collider whose bounds reach further than this from the origin on any axis, or whose
+  // position, rotation, scale, centre or size is not a finite number, is left out of the world
+  // (with one warning) until its values are back in range.
+  static constexpr float kWorldLimit = 1e7f;
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
   // Every layer but 2 ("Ignore Raycast").
   static constexpr int kDefaultRaycastLayers = ~(1 << 2);

@@ -50,6 +50,8 @@ struct RayHits : b2RayCastCallback {
 
 // The accepted colliders whose shape contains the point.
 std::vector<Collider2D*> containing(const Vector2& point, int mask) {
+  // Box tests with NaN pass for every box.
+  if (!std::isfinite(point.x) || !std::isfinite(point.y)) return {};
   struct Query : b2QueryCallback {
     b2Vec2 p;
     int mask;
@@ -73,7 +75,9 @@ std::vector<RaycastHit2D> cast(const Vector2& origin, const Vector2& direction, 
                                int mask, bool all) {
   std::vector<RaycastHit2D> out;
   const float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
-  if (!(len > 0) || !std::isfinite(len) || !(distance >= 0)) return out;
+  if (!(len > 0) || !std::isfinite(len) || !(distance >= 0) || !std::isfinite(origin.x) ||
+      !std::isfinite(origin.y))
+    return out;
   distance = std::min(distance, Physics2D::kMaxDistance);
   const Vector2 unit = direction / len;
   Physics2DWorld& w = Physics2DWorld::instance();

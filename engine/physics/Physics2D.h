@@ -28,6 +28,9 @@ struct RaycastHit2D {
 class Physics2D {
  public:
   static constexpr float kMaxDistance = 1e6f;
+  // A collider reaching further than this from the origin, or with a position, rotation, size
+  // or offset that is not finite, is left out of queries (with one warning) until it is back.
+  static constexpr float kWorldLimit = 1e7f;
   static constexpr int kDefaultRaycastLayers = ~(1 << 2);
 
   static bool queriesHitTriggers();

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/physics/Physics2D.h"
 
 namespace engine {
 
@@ -94,6 +95,26 @@ void Physics2DWorld::sync(Collider2D::Body& b) {
   const Vector3 right = t->rotation() * Vector3(1, 0, 0);
   const float angle = std::atan2(right.y, right.x);
   const Vector2 position(p3.x, p3.y);
+  // NaN, infinite or huge values would put NaN boxes into the broadphase, which every query
+  // then meets: such a body leaves the broadphase until its values are usable again.
+  constexpr float limit = Physics2D::kWorldLimit;
+  const float reach = std::abs(offset.x) + std::abs(offset.y) + half.x + half.y;
+  if (!(std::abs(position.x) + reach <= limit && std::abs(position.y) + reach <= limit) ||
+      !std::isfinite(angle)) {
+    if (b.body->IsEnabled()) b.body->SetEnabled(false);
+    b.fresh = true;
+    if (!b.warned) {
+      const GameObject* go = b.owner->gameObject();
+      Log::warning(std::string(b.owner->typeName()) + " on " +
+                   (go ? go->name() : std::string("?")) +
+                   " is left out of the 2D physics world: its position, rotation or size is not "
+                   "finite or reaches beyond " +
+                   std::to_string(static_cast<long long>(limit)));
+    }
+    b.warned = true;
+    return;
+  }
+  b.warned = false;
   if (b.fresh || half != b.half || offset != b.offset) {
     if (b.fixture) b.body->DestroyFixture(b.fixture);
     b.fixture = nullptr;
@@ -116,6 +137,8 @@ void Physics2DWorld::sync(Collider2D::Body& b) {
     b.position = position;
     b.angle = angle;
   }
+  // Back in the broadphase where it now is.
+  if (!b.body->IsEnabled()) b.body->SetEnabled(true);
 }
 
 void Physics2DWorld::syncAll() {
@@ -134,7 +157,9 @@ void Physics2DWorld::updateTriggers() {
   std::map<Key, Contact> now;
   for (const auto& body : bodies_) {
     Collider2D* self = body->owner;
-    if (!body->fixture || !self->isTrigger || !self->isActiveAndEnabled()) continue;
+    if (!body->fixture || !body->body->IsEnabled() || !self->isTrigger ||
+        !self->isActiveAndEnabled())
+      continue;
     struct Query : b2QueryCallback {
       b2Fixture* mine;
       std::vector<b2Fixture*> found;

@@ -21,6 +21,7 @@ struct Collider2D::Body {
   Vector2 position{0, 0};
   float angle = 0;
   bool fresh = true;
+  bool warned = false;  // its values are out of range and a warning said so
 };
 
 // The Box2D world of the 2D colliders (static bodies only: shapes, rays and overlap tests), and

@@ -1,12 +1,16 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/common.hpp>
 #include <new>
+#include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 
@@ -69,15 +73,44 @@ void PhysicsWorld::freeBody(Collider::Body* b) {
   freeSlots_.push_back(reinterpret_cast<Slot*>(b));
 }
 
+namespace {
+
+bool finite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool finite(const Quaternion& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) &&
+         q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w > 0;
+}
+// Not NaN and within the limit, so that the broadphase's box arithmetic stays finite.
+bool inRange(const btVector3& v) {
+  const btScalar limit = Physics::kWorldLimit;
+  return std::abs(v.x()) <= limit && std::abs(v.y()) <= limit && std::abs(v.z()) <= limit;
+}
+
+}  // namespace
+
+void PhysicsWorld::leaveOut(Collider::Body& b) {
+  if (b.inWorld) world_->removeCollisionObject(&b.object);
+  b.inWorld = false;
+  b.shape.reset();
+  b.fresh = true;  // made again from scratch once its values are usable
+  if (b.warned) return;
+  b.warned = true;
+  const GameObject* go = b.owner->gameObject();
+  Log::warning(std::string(b.owner->typeName()) + " on " + (go ? go->name() : std::string("?")) +
+               " is left out of the physics world: its position, rotation or size is not finite "
+               "or reaches beyond " +
+               std::to_string(static_cast<long long>(Physics::kWorldLimit)));
+}
+
 void PhysicsWorld::sync(Collider::Body& b) {
   const Transform* t = b.owner->transform();
   if (!t) return;
   const Vector3 position = t->position();
   const Quaternion rotation = t->rotation();
-  const Vector3 scale = glm::abs(t->lossyScale());
-  std::vector<float> key = b.owner->shapeKey();
-  const bool reshape = b.fresh || scale != b.scale || key != b.key;
-  const bool moved = reshape || position != b.position || rotation != b.rotation;
+  const Vector3 lossy = t->lossyScale();
+  const Vector3 scale = glm::abs(lossy);
   const int layer = b.owner->gameObject() ? b.owner->gameObject()->layer() : -1;
   const bool trigger = b.owner->isTrigger;
   if (layer != b.layer || trigger != b.trigger) {
@@ -88,7 +121,14 @@ void PhysicsWorld::sync(Collider::Body& b) {
       proxy->m_collisionFilterMask = trigger ? kTriggerBit : kSolidBit;
     }
   }
+  // NaN compares unequal to itself, so an unusable collider is looked at again every sync.
+  std::vector<float> key = b.owner->shapeKey();
+  const bool reshape = b.fresh || scale != b.scale || key != b.key;
+  const bool moved = reshape || position != b.position || rotation != b.rotation;
   if (!moved) return;
+  // Checked before anything is made of them: NaN keys would also break the shape map's order.
+  if (!finite(position) || !finite(rotation) || !finite(scale) || !b.owner->hasFiniteValues())
+    return leaveOut(b);
   if (reshape) {
     if (b.inWorld) world_->removeCollisionObject(&b.object);
     b.inWorld = false;
@@ -100,8 +140,13 @@ void PhysicsWorld::sync(Collider::Body& b) {
   b.position = position;
   b.rotation = rotation;
   if (!b.shape) return;
-  const Vector3 offset = rotation * (b.owner->center * t->lossyScale());
-  b.object.setWorldTransform(btTransform(toBt(rotation), toBt(position + offset)));
+  const Vector3 offset = rotation * (b.owner->center * lossy);
+  const btTransform xf(toBt(rotation), toBt(position + offset));
+  btVector3 lo, hi;
+  b.shape->getAabb(xf, lo, hi);
+  if (!inRange(lo) || !inRange(hi)) return leaveOut(b);
+  b.warned = false;
+  b.object.setWorldTransform(xf);
   if (b.inWorld) {
     world_->updateSingleAabb(&b.object);
   } else {

@@ -28,6 +28,7 @@ struct Collider::Body {
   bool trigger = false;
   bool inWorld = false;
   bool fresh = true;
+  bool warned = false;  // its values are out of range and a warning said so
 };
 
 // How colliders are told apart in the broadphase, so that casts filter them without touching
@@ -53,6 +54,8 @@ class PhysicsWorld {
  private:
   PhysicsWorld();
   void sync(Collider::Body& body);
+  // Takes a collider whose values are unusable out of the world until they are usable again.
+  void leaveOut(Collider::Body& body);
   void join();  // adds the bodies sync() readied
   // A shape equal to what `c` makes at `scale`: one already in use when there is one.
   std::shared_ptr<btCollisionShape> shapeFor(const Collider& c, const std::vector<float>& key,

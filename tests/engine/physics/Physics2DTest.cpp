@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,54 @@ TEST_F(Physics2DTest, RaysHitTheNearestBoxOnTheMask) {
   GameObject::find("A")->transform().setEulerAngles({0, 0, 45});
   Physics2D::syncTransforms();
   EXPECT_NEAR(Physics2D::raycast({0, 0}, {1, 0}).distance, 5 - std::sqrt(2.0f), 1e-3f);
+}
+
+TEST_F(Physics2DTest, CollidersWithUnusableValuesAreNeverMet) {
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  box("Target", {10, 0});
+  lhtest::LogCapture log;
+  // Each would lie across the ray toward the target, or around the origin, if it were usable.
+  auto atNaN = box("AtNaN", {nan, nan});
+  auto turned = box("TurnedByNaN", {5, 0});
+  turned->transform()->setEulerAngles({0, 0, nan});
+  auto far = box("Far", {1e38f, 0});
+  auto wide = box("Wide", {5, 0}, {inf, 2});
+  auto shifted = box("Shifted", {5, 0});
+  shifted->offset = {nan, 0};
+  auto trigger = box("Trigger", {nan, 0});
+  trigger->isTrigger = true;
+  const std::vector<std::shared_ptr<BoxCollider2D>> bad = {atNaN, turned,  far,
+                                                           wide,  shifted, trigger};
+  for (int f = 0; f < 3; ++f) {
+    frame();  // the trigger pass skips them too
+    const auto hit = Physics2D::raycast({0, 0}, {1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.gameObject()->name(), "Target");
+    EXPECT_EQ(Physics2D::raycastAll({-100, 0}, {1, 0}, 1000).size(), 1u);
+    EXPECT_EQ(Physics2D::overlapPoint({nan, nan}), nullptr);
+    EXPECT_EQ(Physics2D::overlapPoint({5, 0}), nullptr);
+    EXPECT_FALSE(Physics2D::raycast({nan, 0}, {1, 0}));
+    EXPECT_FALSE(Physics2D::raycast({0, 0}, {nan, 0}));
+  }
+  for (const auto& c : bad) {
+    const auto lines = log.texts(engine::LogLevel::Warning);
+    const std::string what = " on " + c->gameObject()->name() + " is left out";
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [&](const std::string& l) { return l.find(what) != std::string::npos; }),
+        1)
+        << what;
+  }
+  // Mended, they are met again where they now are.
+  atNaN->transform()->setPosition({3, 0, 0});
+  turned->transform()->setEulerAngles({0, 0, 0});
+  Physics2D::syncTransforms();
+  const auto all = Physics2D::raycastAll({0, 0}, {1, 0});
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].gameObject()->name(), "AtNaN");
+  EXPECT_NEAR(all[0].distance, 2.5f, 1e-4f);
+  EXPECT_EQ(all[1].gameObject()->name(), "TurnedByNaN");
+  EXPECT_EQ(Physics2D::overlapPoint({5, 0})->gameObject()->name(), "TurnedByNaN");
 }
 
 TEST_F(Physics2DTest, TriggerContactsEnterStayAndExit) {
