@@ -378,6 +378,14 @@ TEST_F(PhysicsTest, CollidersWithUnusableValuesStayOutOfTheWorld) {
        }},
   };
   lhtest::LogCapture log;
+  // Scene files and templates reach them too.
+  engine::registerPhysicsComponents();
+  const auto farInScene = engine::instantiate(std::string_view(R"({"name": "FarInScene",
+      "transform": {"position": [1e38, 0, 0]}, "components": [{"type": "BoxCollider"}]})"));
+  const auto hugeInScene = engine::instantiate(std::string_view(R"({"name": "HugeInScene",
+      "transform": {"position": [0, 0, 2]},
+      "components": [{"type": "SphereCollider", "fields": {"radius": 1e38}}]})"));
+  ASSERT_TRUE(farInScene && hugeInScene);
   std::vector<std::shared_ptr<engine::Collider>> bad;
   for (const Case& c : cases) {
     auto go = GameObject::create(c.name);
@@ -406,6 +414,8 @@ TEST_F(PhysicsTest, CollidersWithUnusableValuesStayOutOfTheWorld) {
     EXPECT_EQ(bad[0]->bounds().size(), Vector3(0, 0, 0)) << "no bounds outside the world";
   }
   for (const Case& c : cases) EXPECT_EQ(warnings(c.name), 1) << c.name;
+  EXPECT_EQ(warnings("FarInScene"), 1);
+  EXPECT_EQ(warnings("HugeInScene"), 1);
 
   // Casts that are unusable themselves hit nothing.
   RaycastHit hit;
