@@ -9,7 +9,7 @@ namespace engine {
 // run rather than to a script generator. The sequence starts from the setting
 // `engine.randomSeed` (default 1) at the first draw after the settings are (re)configured, so
 // every run with the same settings draws the same; outside --deterministic runs without that
-// setting it starts from the device's entropy instead.
+// setting it starts from the device's entropy instead. Main thread only.
 class RunRandom {
  public:
   // Uniform in 0..n-1; 0 when n is 0.
