@@ -49,6 +49,7 @@
   X(Widgets)               \
   X(Tweening)              \
   X(Gestures)              \
+  X(BehaviorTree)          \
   X(ArabicShaper)
 
 namespace bind {

@@ -31,6 +31,7 @@
 #include "effects/Vortex.h"
 #include "engine/Transform.h"
 #include "engine/camera/Camera.h"
+#include "engine/render/Sprite.h"
 #include "script/Class.h"
 
 namespace {
@@ -232,6 +233,7 @@ void publishSceneComponents(script::Runtime& rt) {
       .field("duration", &BlockAnimation::duration, "Seconds of the drop.")
       .field("offsetPosition", &BlockAnimation::offsetPosition, "Where it starts from.");
   ComponentClasses::publish<Orl::SpriteAnimation>(rt, "Orl.SpriteAnimation", "A flip-book.")
+      .field("sprites", &Orl::SpriteAnimation::sprites, "The sprites shown in turn.")
       .field("frameTime", &Orl::SpriteAnimation::frameTime, "Seconds per sprite.")
       .field("loop", &Orl::SpriteAnimation::loop, "Cycle rather than stop on the last.");
   ComponentClasses::publish<Orl::ParallaxOffset>(rt, "Orl.ParallaxOffset",

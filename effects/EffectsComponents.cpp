@@ -38,6 +38,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
@@ -196,6 +197,11 @@ void registerEffectsComponents() {
       .field("duration", &BlockAnimation::duration)
       .field("offsetPosition", &BlockAnimation::offsetPosition);
   reg.add<Orl::SpriteAnimation>()
+      .custom("sprites",
+              [](engine::Component& c, const nlohmann::json& j, const engine::ReferenceResolver&) {
+                return engine::Sprite::listFromJson(j,
+                                                    static_cast<Orl::SpriteAnimation&>(c).sprites);
+              })
       .field("frameTime", &Orl::SpriteAnimation::frameTime)
       .field("loop", &Orl::SpriteAnimation::loop)
       .field("spriteRender", &Orl::SpriteAnimation::spriteRender);

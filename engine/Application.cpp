@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/QualitySettings.h"
+#include "engine/RunRandom.h"
 #include "engine/Screen.h"
 
 namespace engine {
@@ -69,6 +70,7 @@ void Application::configure(const nlohmann::json& settingsJson, const AppPaths& 
   s.targetFrameRate = static_cast<int>(cfg.getInt("targetFrameRate", s.targetFrameRate));
   Screen::configure(cfg);
   QualitySettings::configure(cfg);
+  RunRandom::reseed();
 }
 
 const Settings& Application::settings() { return state().settings; }

@@ -1,5 +1,6 @@
 #include "map/MapBindings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <lua.hpp>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "bind/ComponentClasses.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Values.h"
 #include "map/AIInterface.h"
 #include "map/AIUtils.h"
@@ -25,6 +27,7 @@
 #include "map/minimap/MapMailData.h"
 #include "map/minimap/MinimapWaper.h"
 #include "script/Class.h"
+#include "script/TableRef.h"
 
 using Map2D::MapInfo2D;
 using PathFinder::PathFiner;
@@ -32,6 +35,35 @@ using PathFinder::PathManager;
 using PathFinder::SimplePathFinder;
 
 namespace {
+
+// The updates of a script list in index order, holes included: every positive integer key is
+// visited, so a nil in the middle (which may cut the list's length short) loses nothing.
+void freshFromTable(script::TableRef datas) {
+  using XMiniMap::MapMailData;
+  lua_State* L = datas.ref()->state();
+  if (!L || !lua_checkstack(L, 4)) return;
+  datas.push(L);
+  const int t = lua_gettop(L);
+  std::vector<std::pair<lua_Integer, MapMailData>> found;
+  bool skipped = false;
+  lua_pushnil(L);
+  while (lua_next(L, t) != 0) {
+    if (lua_isinteger(L, -2) && lua_tointeger(L, -2) >= 1 && script::Stack<MapMailData>::is(L, -1))
+      found.emplace_back(lua_tointeger(L, -2), script::Stack<MapMailData>::get(L, -1));
+    else
+      skipped = true;
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  if (skipped)
+    engine::Log::warning("MinimapWaper.Fresh: entries that are no marker update skipped");
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<MapMailData> mails;
+  mails.reserve(found.size());
+  for (auto& f : found) mails.push_back(std::move(f.second));
+  MinimapWaper::Fresh(mails);
+}
 
 using Rows = std::vector<std::vector<std::int32_t>>;
 
@@ -326,8 +358,12 @@ void publishMinimap(script::Runtime& rt) {
                 {"Centre, world-to-panel scale and rotation; only the scale changes once the "
                  "minimap has been used.",
                  {"MapCenter", "Scale_WorldToMap", "UIRotEuler"}})
+      .function("Fresh", &freshFromTable,
+                {"Applies marker updates (a list of XMiniMap.MapMailData); nil holes and other "
+                 "values are passed over.",
+                 {"datas"}})
       .function("Fresh", &MinimapWaper::Fresh,
-                {"Applies marker updates (an array of XMiniMap.MapMailData).", {"datas"}})
+                {"The same from a host array of XMiniMap.MapMailData.", {"datas"}})
       .function("FocusOn", &MinimapWaper::FocusOn,
                 {"Zooms the panel onto a world position over one second.", {"pos", "times"}})
       .function("CancleFocus", &MinimapWaper::CancleFocus, "Zooms the panel back over one second.")

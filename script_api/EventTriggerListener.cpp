@@ -54,6 +54,7 @@ void EventTriggerListener::onPointerDown(engine::PointerEventData& data) {
   _touch_time = 0;
   _touch_down = true;
   _pressed = false;
+  downFrame_ = engine::Time::frameCount();
   if (forward(data)) ExtrudeCallBack(down_feedback_map, data);
 }
 
@@ -107,6 +108,7 @@ void EventTriggerListener::onUpdateSelected(engine::BaseEventData& data) {
 void EventTriggerListener::update() {
   if (!pressed_feedback_map || pressed_feedback_map->empty() || !_touch_down) return;
   if (!_pressed) {
+    if (engine::Time::frameCount() == downFrame_) return;
     _touch_time += static_cast<float>(engine::Time::deltaTime());
     _pressed = ThresholdClickPress <= _touch_time;
     if (!_pressed) return;

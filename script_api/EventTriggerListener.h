@@ -114,6 +114,8 @@ class EventTriggerListener : public engine::ComponentOf<EventTriggerListener>,
   static void registerType();
 
  private:
+  // The frame whose pointer down started the hold: its time was spent before the press.
+  long long downFrame_ = -1;
   template <class F>
   static void append(List<F>& list, F cb) {
     if (!list) list.emplace();

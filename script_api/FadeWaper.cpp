@@ -54,6 +54,12 @@ engine::Routine FadeWaper::fade(std::function<bool()> alive, std::function<void(
   }
 }
 
+void FadeWaper::FadeCameraVortex(const std::shared_ptr<engine::Camera>& camera, float duration,
+                                 float source, float target) {
+  if (!camera || camera->isDestroyed() || !camera->gameObject()) return;
+  FadeCameraVortex(camera->gameObject()->shared(), duration, source, target);
+}
+
 void FadeWaper::FadeCameraVortex(const std::shared_ptr<engine::GameObject>& camera, float duration,
                                  float source, float target) {
   if (!camera) return;

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/Values.h"
+#include "engine/camera/Camera.h"
 #include "engine/ui/Image.h"
 #include "host/OrlSingleton.h"
 #include "script_api/FadeTargets.h"
@@ -30,6 +31,9 @@ class FadeWaper : public Orl::Singleton<FadeWaper> {
   // The camera's vortex effect is found among the camera object's components.
   void FadeCameraVortex(const std::shared_ptr<engine::GameObject>& camera, float duration,
                         float source, float target);
+  // The same on the camera's own object.
+  void FadeCameraVortex(const std::shared_ptr<engine::Camera>& camera, float duration, float source,
+                        float target);
   void FadeToFloat(const std::shared_ptr<FadeMaterial>& material, const std::string& floatName,
                    float duration, float source, float target);
   void FadeToColor(const std::shared_ptr<FadeMaterial>& material, const std::string& colorName,

@@ -263,9 +263,16 @@ void publishFades(script::Runtime& rt) {
       .staticProperty(
           "Instance", [] { return std::weak_ptr<FadeWaper>(FadeWaper::Instance()); },
           "The scene's fader, made when there is none.")
-      .method("FadeCameraVortex", &FadeWaper::FadeCameraVortex,
+      .method("FadeCameraVortex",
+              [](FadeWaper& f, std::shared_ptr<engine::Camera> camera, float duration, float source,
+                 float target) { f.FadeCameraVortex(camera, duration, source, target); },
               {"Fades the twist angle of the camera's vortex effect.",
                {"camera", "duration", "source", "target"}})
+      .method(
+          "FadeCameraVortex",
+          [](FadeWaper& f, std::shared_ptr<engine::GameObject> camera, float duration, float source,
+             float target) { f.FadeCameraVortex(camera, duration, source, target); },
+          {"The same, given the camera's object.", {"camera", "duration", "source", "target"}})
       .method(
           "FadeToFloat",
           [](FadeWaper& f, std::shared_ptr<FadeMaterial> m, std::string name, float duration,
@@ -369,21 +376,30 @@ using engine::Vector3;
 using ObjectRef = std::weak_ptr<engine::GameObject>;
 
 void publishRaycasts(script::Runtime& rt) {
+  // The slots reach this runtime's scripts as one array object, made on first use, so that
+  // every hit hands back the same object (r1 == r2, and usable as one table key).
+  auto slots = [&rt, cached = std::make_shared<script::Value>()]() {
+    if (cached->isNil()) {
+      lua_State* L = rt.state();
+      script::Stack<script::ArrayView<script::Value>>::push(
+          L, script::ArrayView<script::Value>(RaycastWaper::returnValues()));
+      *cached = script::Value::fromStack(L, -1);
+      lua_pop(L, 1);
+    }
+    return *cached;
+  };
   script::Class<RaycastWaper>(rt, "RaycastWaper", "Physics queries for scripts.")
-      .staticProperty(
-          "returnValues",
-          [] { return script::ArrayView<script::Value>(RaycastWaper::returnValues()); },
-          "The three slots every hit of Raycast fills: object, normal, point.")
-      .function("Raycast",
-                [](Vector3 position, Vector3 direction, float distance, std::int32_t layermask) {
-                  auto r = RaycastWaper::Raycast(position, direction, distance, layermask);
-                  return r ? std::optional<script::ArrayView<script::Value>>(
-                                 script::ArrayView<script::Value>(r))
-                           : std::nullopt;
-                },
-                {"A ray from the position toward minus the direction: returnValues filled with the "
-                 "hit object, normal and point, or nil.",
-                 {"position", "direction", "distance", "layermask"}})
+      .staticProperty("returnValues", slots,
+                      "The three slots every hit of Raycast fills: object, normal, point.")
+      .function(
+          "Raycast",
+          [slots](Vector3 position, Vector3 direction, float distance, std::int32_t layermask) {
+            auto r = RaycastWaper::Raycast(position, direction, distance, layermask);
+            return r ? slots() : script::Value();
+          },
+          {"A ray from the position toward minus the direction: returnValues filled with the "
+           "hit object, normal and point, or nil.",
+           {"position", "direction", "distance", "layermask"}})
       .function("CapsuleCast",
                 [](Vector3 p1, Vector3 p2, float radius, Vector3 direction, float maxDistance,
                    std::int32_t layerMask) {
@@ -439,6 +455,8 @@ void publishWrapers(script::Runtime& rt) {
   ComponentClasses::publish<AnimationInterface>(rt, "Wraper.AnimationInterface",
                                                 "Animation events to the scripts, and the look-at.")
       .field("animator", &AnimationInterface::animator, "The animator fed.")
+      .field("renders", &AnimationInterface::renders,
+             "Skinned renderers of the character, for the scripts; the component leaves them.")
       .field("useLookAt", &AnimationInterface::useLookAt, "Set the look-at in the IK pass.")
       .field("lookAtPosition", &AnimationInterface::lookAtPosition, "Where to look.")
       .field("lookAtWeight", &AnimationInterface::lookAtWeight,
@@ -480,8 +498,8 @@ void publishWrapers(script::Runtime& rt) {
               {"The frame rate, then quality level 3 for index 0 and 2 otherwise.", {"index"}})
       .method("SetDefaultResolution", &QualityManager::SetDefaultResolution,
               "Asks for the current screen size, keeping the full-screen mode.");
-  ComponentClasses::publish<SelectableInterface>(rt, "Wraper.SelectableInterface",
-                                                 "Callables run on selection.")
+  ComponentClasses::publish<SelectableInterface, engine::GestureSelectable>(
+      rt, "Wraper.SelectableInterface", "A selectable that runs callables on selection.")
       .method("SetSelectAction", &SelectableInterface::SetSelectAction,
               {"Runs on selection.", {"selectAction"}})
       .method("SetDeselectAction", &SelectableInterface::SetDeselectAction,

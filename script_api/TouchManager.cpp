@@ -14,9 +14,12 @@ void TouchManager::Init() {
 std::int32_t TouchManager::GetTouchCount() const { return engine::Input::touchCount(); }
 
 void TouchManager::Update() {
-  auto* es = engine::EventSystem::current();
-  if ((es && es->isPointerOverGameObject()) || engine::Input::touchCount() == 0) return;
+  if (engine::Input::touchCount() == 0) return;
   const engine::Touch t = engine::Input::getTouch(0);
+  // The event system's own pointer state is from its last pass, which may come before or
+  // after this call in the frame; what lies under the touch now is the same either way.
+  auto* es = engine::EventSystem::current();
+  if (es && !es->raycastAll(t.position).empty()) return;
   const engine::Vector3 pos{t.position.x, t.position.y, 0};
   switch (t.phase) {
     case engine::TouchPhase::Began:

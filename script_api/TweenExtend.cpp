@@ -54,7 +54,10 @@ void TweenExtend::onEnable() {
         rt->setAnchoredPosition(BeginAnchorPos);
         auto tw = engine::Tweens::anchorPos(*rt, EndAnchorPos, AnchorDuration, false);
         tw->setEase(AnchorEase);
-        if (AnchorLoop) tw->setLoops(-1, engine::LoopType::Yoyo);
+        if (AnchorLoop) {
+          tw->setLoops(-1, engine::LoopType::Yoyo);
+          loops_.push_back(tw);
+        }
       }
       break;
     case Color:
@@ -65,11 +68,23 @@ void TweenExtend::onEnable() {
         g->setColor(BeginCol);
         auto tw = engine::Tweens::color(*g, EndCol, ColDuration);
         tw->setEase(ColEase);
-        if (ColLoop) tw->setLoops(-1, engine::LoopType::Yoyo);
+        if (ColLoop) {
+          tw->setLoops(-1, engine::LoopType::Yoyo);
+          loops_.push_back(tw);
+        }
       }
       break;
   }
 }
+
+void TweenExtend::stopLoops() {
+  for (const auto& w : loops_)
+    if (auto tw = w.lock()) tw->kill();
+  loops_.clear();
+}
+
+void TweenExtend::onDisable() { stopLoops(); }
+void TweenExtend::onDestroy() { stopLoops(); }
 
 void TweenExtend::TransitionIn() {
   if (PressTransitionType != Scale || AutoScale) return;

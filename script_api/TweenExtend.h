@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -47,6 +48,9 @@ class TweenExtend : public engine::ComponentOf<TweenExtend>,
   virtual void TransitionOut();
 
   void onEnable() override;
+  // The looping entrance stops with the element; onEnable starts it again.
+  void onDisable() override;
+  void onDestroy() override;
   void onPointerDown(engine::PointerEventData& data) override;
   void onPointerUp(engine::PointerEventData& data) override;
   void onDeselect(engine::BaseEventData& data) override;
@@ -55,5 +59,7 @@ class TweenExtend : public engine::ComponentOf<TweenExtend>,
 
  private:
   engine::GameObject* target() const;
+  void stopLoops();
   bool graphicsCached_ = false;
+  std::vector<std::weak_ptr<engine::Tween>> loops_;
 };

@@ -187,12 +187,29 @@ void UtilsWaper::CopyToSysBuffer(const std::optional<std::string>& str) {
   if (str) engine::Clipboard::setText(*str);
 }
 
+namespace {
+
+// `go`, then its descendants depth first, skipping the subtree of any whose own flag is off;
+// stops when `fn` answers true.
+template <class Fn>
+bool walkActiveBelow(engine::GameObject& go, Fn&& fn) {
+  if (fn(go)) return true;
+  engine::Transform& t = go.transform();
+  for (std::size_t i = 0; i < t.childCount(); ++i) {
+    engine::GameObject* child = t.getChild(i)->gameObject();
+    if (child && child->activeSelf() && walkActiveBelow(*child, fn)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::shared_ptr<engine::GameObject> UtilsWaper::FindChildren(engine::GameObject& go,
                                                              const std::string& name) {
   std::shared_ptr<engine::GameObject> found;
-  go.visit(false, [&](const engine::GameObject& g) {
+  walkActiveBelow(go, [&](engine::GameObject& g) {
     if (g.name() != name) return false;
-    found = const_cast<engine::GameObject&>(g).shared();
+    found = g.shared();
     return true;
   });
   return found;
@@ -208,8 +225,8 @@ void UtilsWaper::SetUIEffectEnabled(const std::shared_ptr<engine::Component>& cp
 }
 
 void UtilsWaper::setLayer(engine::GameObject& go, std::int32_t layer) {
-  go.visit(false, [&](const engine::GameObject& g) {
-    const_cast<engine::GameObject&>(g).setLayer(layer);
+  walkActiveBelow(go, [&](engine::GameObject& g) {
+    g.setLayer(layer);
     return false;
   });
 }

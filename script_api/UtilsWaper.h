@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,12 +58,16 @@ class UtilsWaper {
   static std::optional<std::vector<std::uint8_t>> DecompressGZib(
       const std::optional<std::vector<std::uint8_t>>& inData);
   static void CopyToSysBuffer(const std::optional<std::string>& str);
-  static void pingServer(const std::string& ip, std::int32_t callback) {
+  // Takes a callable of (text, 32-bit integer) and never calls it.
+  static void pingServer(const std::string& ip,
+                         const std::function<void(std::string, std::int32_t)>& callback) {
     (void)ip;
     (void)callback;
   }
 
   // Scene objects, UI and colours.
+  // Both walk `go` itself, whether active or not, then depth first its descendants whose own
+  // active flag is set (a switched-off descendant hides its subtree).
   static std::shared_ptr<engine::GameObject> FindChildren(engine::GameObject& go,
                                                           const std::string& name);
   static void setLayer(engine::GameObject& go, std::int32_t layer);

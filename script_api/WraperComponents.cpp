@@ -28,6 +28,7 @@ void registerWraperComponents() {
       .field("animator", &EnableBrokenInterface::animator)
       .field("BirthTrigger", &EnableBrokenInterface::BirthTrigger)
       .field("DeadTrigger", &EnableBrokenInterface::DeadTrigger)
+      .field("Params", &EnableBrokenInterface::Params)
       .field("gridAnchors", &EnableBrokenInterface::gridAnchors);
   EffectInterface::registerType();
   LanguageInterface::registerType();
@@ -36,7 +37,8 @@ void registerWraperComponents() {
       .field("targetFrameRate", &QualityManager::targetFrameRate)
       .field("DesignWidth", &QualityManager::DesignWidth)
       .field("DesignHeight", &QualityManager::DesignHeight);
-  reg.add<SelectableInterface>();
+  reg.add<SelectableInterface>().setter<bool>(
+      "deselectOnUp", [](SelectableInterface& s, bool on) { s.deselectOnUp = on; });
   reg.add<ShadowInterface>()
       .field("renders", &ShadowInterface::renders)
       .field("light", &ShadowInterface::light)

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/SceneBuilder.h"
 #include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/NumberGlyphs.h"
 
 void ImageNum::awake() { keepTemplate(); }
@@ -49,6 +50,9 @@ void ImageNum::SetNum(const std::string& text) {
     auto copy = engine::instantiate(templ, parent);
     if (!copy) return;
     copy->transform().setLocalScale(templ.transform().localScale());
+    // A fresh copy's rectangle places itself from the template's anchored position when it is
+    // first measured; measure it now so that the local position set below is the one kept.
+    if (auto rt = copy->getComponent<engine::RectTransform>()) rt->rect();
     copy->transform().setLocalPosition({0, 0, 0});
     numImages.push_back(copy->getComponent<engine::Image>());
   }

@@ -57,17 +57,24 @@ void PolyganImage::DrawPolygon(std::int32_t newSides, const std::vector<float>& 
 
 void PolyganImage::start() { setVerticesDirty(); }
 
-void PolyganImage::update() {
+void PolyganImage::refreshSize() {
   if (engine::RectTransform* rt = rectTransform()) {
     const engine::Rect& r = rt->rect();
     size = std::min(r.width, r.height);
   }
   thickness = std::clamp(thickness, 0.0f, std::max(size / 2, 0.0f));
+}
+
+void PolyganImage::update() {
+  refreshSize();
   if (rotAdapt && rotation != 270) rotation = 270;
 }
 
 void PolyganImage::onPopulateMesh(engine::VertexHelper& vh) {
   vh.clear();
+  // A layout group or a late script may resize the rectangle after this frame's update; the
+  // mesh is built for the rectangle as it is now.
+  refreshSize();
   // Zero sides would divide the circle by zero; too many would not fit a mesh.
   if (sides <= 0 || sides > kMaxSides) return;
   if (VerticesDistances.size() != static_cast<std::size_t>(sides) + 1) resetDistances();

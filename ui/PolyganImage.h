@@ -40,4 +40,6 @@ class PolyganImage : public engine::ComponentOf<PolyganImage, UIPrimitiveBase> {
   // Sets the distances when they fit the sides; false (and the log line) when they do not.
   bool setDistances(const std::vector<float>& distances);
   void resetDistances();
+  // `size` from the rectangle as it is now, and `thickness` clamped to it.
+  void refreshSize();
 };

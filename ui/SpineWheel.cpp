@@ -1,26 +1,13 @@
 #include "ui/SpineWheel.h"
 
 #include <algorithm>
-#include <random>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/RunRandom.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "host/LuaEnvSingleton.h"
 #include "ui/WheelSound.h"
-
-namespace {
-
-std::mt19937& rng() {
-  static std::mt19937 g{std::random_device{}()};
-  return g;
-}
-
-std::size_t pick(std::size_t n) {
-  return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng());
-}
-
-}  // namespace
 
 void SpineWheel::reset(std::int32_t count) {
   if (auto* rt = LuaEnvSingleton::current())
@@ -49,8 +36,10 @@ engine::Routine SpineWheel::spin(float duration, float target) {
   engine::Transform& tr = *transform();
   const float start = tr.localEulerAngles().z;
   const float turn = target - start;
+  // A wheel authored without curves turns at a steady rate: linear progress over the duration.
   const engine::AnimationCurve* curve =
-      animationCurves.empty() ? nullptr : &animationCurves[pick(animationCurves.size())];
+      animationCurves.empty() ? nullptr
+                              : &animationCurves[engine::RunRandom::pick(animationCurves.size())];
   float accumulated = 0;
   float last = start;
   while (timer <= duration) {
@@ -58,7 +47,8 @@ engine::Routine SpineWheel::spin(float duration, float target) {
     tr.setLocalEulerAngles({0, 0, angle});
     accumulated += angle - last;
     if (accumulated >= 45) {
-      if (!sounds.empty()) WheelSound::play(sounds[pick(sounds.size())], {0, 0, 0}, 1);
+      if (!sounds.empty())
+        WheelSound::play(sounds[engine::RunRandom::pick(sounds.size())], {0, 0, 0}, 1);
       accumulated = 0;
     }
     last = angle;

@@ -1,18 +1,7 @@
 #include "ui/SpriteList.h"
 
 bool readSpriteList(const nlohmann::json& j, SpriteList& out) {
-  if (!j.is_array()) return false;
-  SpriteList list(j.size());
-  for (std::size_t i = 0; i < j.size(); ++i) {
-    const nlohmann::json& e = j[i];
-    if (e.is_null()) continue;
-    if (!e.is_object()) return false;
-    auto s = engine::Sprite::fromJson("", e);
-    if (!s) return false;
-    list[i] = std::move(s);
-  }
-  out = std::move(list);
-  return true;
+  return engine::Sprite::listFromJson(j, out);
 }
 
 std::shared_ptr<engine::Sprite> findSprite(const SpriteList& sprites, const std::string& name) {

@@ -7,6 +7,7 @@
 
 #include "bind/ComponentClasses.h"
 #include "engine/render/Shader.h"
+#include "engine/ui/EventData.h"
 #include "script/Class.h"
 #include "ui/CostumeMap.h"
 #include "ui/FlyItemInterface.h"
@@ -215,7 +216,57 @@ void publishScrolling(script::Runtime& rt) {
           "RemoveSnapListener", [](ScrollSnap& s) { s.RemoveSnapListener(); },
           "Removes every listener.")
       .method("GetCountChildActive", &ScrollSnap::GetCountChildActive,
-              "Active children of the content.");
+              "Active children of the content.")
+      .property(
+          "scrollRect", [](ScrollSnap& s) { return std::weak_ptr(s.scrollRect()); },
+          "The scroll area of this object (looked up on first use).")
+      .property(
+          "_snap_horizontal", [](ScrollSnap& s) { return s._snap_horizontal(); },
+          "The scroll area scrolls sideways only.")
+      .property(
+          "_snap_vertical", [](ScrollSnap& s) { return s._snap_vertical(); },
+          "The scroll area scrolls up and down only.")
+      .method("OnBeginDrag", [](ScrollSnap& s, engine::PointerEventData& d) { s.OnBeginDrag(d); },
+              {"Notes where a drag began.", {"eventData"}})
+      .method("OnEndDrag", [](ScrollSnap& s, engine::PointerEventData& d) { s.OnEndDrag(d); },
+              {"Picks the child by the drag and snaps to it (once initialised).", {"eventData"}})
+      .method(
+          "Initial", [](ScrollSnap& s) { s.Initial(); },
+          "Places the content at the current child at once and resets the children's scale.")
+      .method(
+          "InitialChild", [](ScrollSnap& s) { s.InitialChild(); },
+          "Stops the active children's tweens and gives them scale 1.")
+      .method("CaculateIndex", [](ScrollSnap& s, engine::Vector2 p) { s.CaculateIndex(p); },
+              {"Picks the index for a drag ending at `position`, by the snap type.", {"position"}})
+      .method("Snap_Index_ByDir", [](ScrollSnap& s, engine::Vector2 p) { s.Snap_Index_ByDir(p); },
+              {"One child back for a long drag forwards, else one on.", {"position"}})
+      .method(
+          "Snap_Index_ByDis", [](ScrollSnap& s) { s.Snap_Index_ByDis(); },
+          "Picks the active child nearest the centre.")
+      .method(
+          "GetDis_ChildToCenter",
+          [](ScrollSnap& s, engine::Transform& t) { return s.GetDis_ChildToCenter(t); },
+          {"Distance of `child` from the centre along the axis (the largest float without one).",
+           {"child"}})
+      .method("GetPos_ContentChild",
+              [](ScrollSnap& s, std::int32_t i) { return s.GetPos_ContentChild(i); },
+              {"World position of content child `i`, (0, 0, 0) when there is none.", {"i"}})
+      .method("MoveTo",
+              [](ScrollSnap& s, engine::Vector3 offset, float time) { s.MoveTo(offset, time); },
+              {"Moves the content back by `offset` along the axis over `time` s (-1: tween_time, "
+               "0: at once, no listeners).",
+               {"offset", "time"}})
+      .method(
+          "SetChildScale", [](ScrollSnap& s) { s.SetChildScale(); },
+          "Scales the active children by their distance from the centre.")
+      .method("SetScrollEnable", [](ScrollSnap& s, bool on) { s.SetScrollEnable(on); },
+              {"Switches the scroll area on or off.", {"on"}})
+      .method(
+          "GetChildDis", [](ScrollSnap& s) { return s.GetChildDis(); },
+          "Child 1's position minus child 0's, measured once (infinite until then).")
+      .method(
+          "ExtrudeSnapCB", [](ScrollSnap& s) { s.ExtrudeSnapCB(); },
+          "Calls every snap listener with the current index.");
   script::Class<InfinitScrollWaper>(rt, "InfinitScrollWaper", "The recycling scroll list.")
       .function("RefreshScroll", &InfinitScrollWaper::RefreshScroll,
                 {"Re-supplies the items shown.", {"object"}})

@@ -29,7 +29,21 @@ bool BehaviorTree::setDescription(const nlohmann::json& description, std::string
   root_ = std::move(built);
   awake_ = false;
   status_ = TaskStatus::Inactive;
+  completed_ = false;
+  if (startWhenEnabled && isActiveAndEnabled()) enableBehavior();
   return true;
+}
+
+void BehaviorTree::reset() {
+  if (ticking_) {
+    resetPending_ = true;
+    return;
+  }
+  resetPending_ = false;
+  if (root_) root_->abort();
+  status_ = TaskStatus::Inactive;
+  if (completed_) running_ = root_ != nullptr;
+  completed_ = false;
 }
 
 void BehaviorTree::onEnable() {
@@ -38,10 +52,14 @@ void BehaviorTree::onEnable() {
 
 void BehaviorTree::onDisable() { disableBehavior(); }
 
-void BehaviorTree::enableBehavior() { running_ = root_ != nullptr; }
+void BehaviorTree::enableBehavior() {
+  running_ = root_ != nullptr;
+  completed_ = false;
+}
 
 void BehaviorTree::disableBehavior() {
   running_ = false;
+  completed_ = false;
   if (root_) root_->abort();
 }
 
@@ -51,6 +69,11 @@ void BehaviorTree::update() {
 
 TaskStatus BehaviorTree::tick() {
   if (!root_) return status_;
+  if (ticking_) {
+    // A node asked for a tick of its own tree: that would run the nodes inside themselves.
+    Log::warning("BehaviorTree " + behaviorName + ": a tick from inside a tick is ignored");
+    return status_;
+  }
   const std::string where = "BehaviorTree " + behaviorName + " on " +
                             (gameObject() ? gameObject()->name() : std::string("?"));
   ticking_ = true;
@@ -70,10 +93,18 @@ TaskStatus BehaviorTree::tick() {
     root_ = std::move(next_);
     awake_ = false;
     status_ = TaskStatus::Inactive;
+    resetPending_ = false;
     return status_;
   }
   if (status_ == TaskStatus::Success || status_ == TaskStatus::Failure) {
-    if (!restartWhenComplete) running_ = false;
+    if (!restartWhenComplete && running_) {
+      running_ = false;
+      completed_ = true;
+    }
+  }
+  if (resetPending_) {
+    reset();
+    return status_;
   }
   return status_;
 }

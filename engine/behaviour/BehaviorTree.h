@@ -23,7 +23,8 @@ class BehaviorTree : public ComponentOf<BehaviorTree> {
   BehaviorTree(const BehaviorTree& other);
 
   // Builds the tree; false (and the old tree kept) when the description does not make one.
-  // Called from inside a tick (by a node), the new tree takes over after that tick.
+  // Called from inside a tick (by a node), the new tree takes over after that tick. A tree
+  // built while the component is enabled starts at once when startWhenEnabled is set.
   bool setDescription(const nlohmann::json& description, std::string* error);
   const nlohmann::json& description() const { return description_; }
   Task* root() const { return root_.get(); }
@@ -40,6 +41,9 @@ class BehaviorTree : public ComponentOf<BehaviorTree> {
   // The status of the root after the last tick; Inactive before the first.
   TaskStatus executionStatus() const { return status_; }
   long long ticks() const { return ticks_; }
+  // Back to before the first tick: running nodes are ended, the status is Inactive, and a tree
+  // that stopped because it completed runs again. From inside a tick, after that tick.
+  void reset();
 
  private:
   nlohmann::json description_;
@@ -48,6 +52,8 @@ class BehaviorTree : public ComponentOf<BehaviorTree> {
   bool ticking_ = false;
   bool awake_ = false;
   bool running_ = false;
+  bool completed_ = false;  // stopped because the root finished
+  bool resetPending_ = false;
   TaskStatus status_ = TaskStatus::Inactive;
   long long ticks_ = 0;
 };

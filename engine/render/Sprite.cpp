@@ -32,6 +32,21 @@ std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, const R
   return std::make_shared<Sprite>(std::move(texture), rect, pivot, pixelsPerUnit, std::move(name));
 }
 
+bool Sprite::listFromJson(const nlohmann::json& j, std::vector<std::shared_ptr<Sprite>>& out) {
+  if (!j.is_array()) return false;
+  std::vector<std::shared_ptr<Sprite>> list(j.size());
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const nlohmann::json& e = j[i];
+    if (e.is_null()) continue;
+    if (!e.is_object()) return false;
+    auto s = fromJson("", e);
+    if (!s) return false;
+    list[i] = std::move(s);
+  }
+  out = std::move(list);
+  return true;
+}
+
 std::shared_ptr<Sprite> Sprite::fromJson(const std::string& name, const nlohmann::json& props) {
   if (!props.is_object()) return nullptr;
   std::string spriteName = name;

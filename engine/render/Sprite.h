@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/Object.h"
 #include "engine/Values.h"
@@ -26,6 +27,9 @@ class Sprite : public Object {
   // keep the defaults, a wrongly typed or out-of-range one makes the record unusable (null).
   // "image" names an image asset (PNG or JPEG bytes) of the same bundle.
   static std::shared_ptr<Sprite> fromJson(const std::string& name, const nlohmann::json& props);
+  // A list of such records; null entries stay empty. False (and `out` unchanged) when `j` is
+  // not an array or an entry is unusable.
+  static bool listFromJson(const nlohmann::json& j, std::vector<std::shared_ptr<Sprite>>& out);
   // A bundle asset of kind sprite; null for other kinds or bad properties. A record naming an
   // image carries the image's bytes (see AssetBundle::loadAsset): the sprite's texture is that
   // image, and without a width and height the sprite is the whole image.

@@ -6,9 +6,11 @@
 
 #include "bind/EngineTypes.h"
 #include "effects/BackGroundRoll.h"
+#include "effects/EffectsBindings.h"
 #include "effects/EffectsComponents.h"
 #include "effects/OrlDebug.h"
 #include "effects/RayTest.h"
+#include "effects/SpriteAnimation.h"
 #include "engine/Application.h"
 #include "engine/DebugDraw.h"
 #include "engine/Engine.h"
@@ -20,6 +22,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "host/LuaEnvSingleton.h"
 #include "script/Runtime.h"
 #include "tests/support/LogCapture.h"
@@ -233,6 +237,44 @@ TEST_F(SceneExtrasTest, OrlDebugCastsAndDrawsItsArrows) {
   frame(0.5);  // after the first frame of 0.1 s
   Orl::OrlDebug::DebugLogTime("boss spawned");
   EXPECT_TRUE(log.has("0.6 boss spawned"));
+}
+
+// The flip-book's sprites come from the scene file or from the scripts.
+TEST_F(SceneExtrasTest, FlipBookSpritesAreAuthoredOrSetByScripts) {
+  publishEffects(LuaEnvSingleton::Instance());
+  const nlohmann::json sprite = {{"width", 16}, {"height", 16}};
+  nlohmann::json sprites = nlohmann::json::array();
+  for (const char* n : {"a", "b", "c"}) {
+    nlohmann::json s = sprite;
+    s["name"] = n;
+    sprites.push_back(s);
+  }
+  auto coin = engine::instantiate(nlohmann::json{
+      {"name", "Coin"},
+      {"components",
+       {{{"type", "SpriteRenderer"}},
+        {{"type", "SpriteAnimation"}, {"fields", {{"sprites", sprites}, {"frameTime", 0.25}}}}}}});
+  ASSERT_TRUE(coin);
+  auto renderer = coin->getComponent<engine::SpriteRenderer>();
+  ASSERT_EQ(coin->getComponent<Orl::SpriteAnimation>()->sprites.size(), 3u);
+  std::vector<std::string> shown;
+  frame(0.1);
+  for (int i = 0; i < 3; ++i) {
+    frame(0.25);
+    shown.push_back(renderer->sprite ? renderer->sprite->name() : "-");
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"b", "c", "a"}));
+
+  EXPECT_EQ(eval(R"(
+    local anim = Engine.GameObject.Find("Coin"):GetComponent(Orl.SpriteAnimation)
+    local before = #anim.sprites
+    local rect = Engine.Rect(0, 0, 8, 8)
+    anim.sprites = {Engine.Sprite.Create(nil, rect, nil, nil), Engine.Sprite.Create(nil, rect, nil, nil)}
+    return before .. " " .. #anim.sprites)"),
+            "3 2");
+  auto anim = coin->getComponent<Orl::SpriteAnimation>();
+  frame(0.25);
+  EXPECT_EQ(renderer->sprite, anim->sprites[anim->currentFrame()]);
 }
 
 }  // namespace

@@ -3,15 +3,18 @@
 #include <memory>
 #include <vector>
 
+#include "bind/EngineTypes.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
+#include "map/MapBindings.h"
 #include "map/minimap/Map.h"
 #include "map/minimap/Minimap.h"
 #include "map/minimap/MinimapUI.h"
 #include "map/minimap/MinimapWaper.h"
+#include "script/Runtime.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -170,6 +173,34 @@ TEST_F(MinimapTest, FocusZoomsThePanelOntoAWorldPositionOverOneSecond) {
   expectNear(tr.localPosition(), {-8, 12, 0});
   EXPECT_EQ(XMiniMap::MinimapUI::Instance()->tweenerScale, nullptr);  // cleared on completion
   EXPECT_EQ(XMiniMap::MinimapUI::Instance()->tweenerPos, nullptr);
+}
+
+// A script's list with holes: every update in it is applied, in index order.
+TEST_F(MinimapTest, ScriptListsWithHolesApplyEachUpdate) {
+  script::Runtime rt;
+  publishEngineTypes(rt);
+  publishMap(rt);
+  auto a = marker("A");
+  auto b = marker("B");
+  auto r = rt.doString(R"(
+    local V = Engine.Vector3
+    local C = XMiniMap.FreshState.Create
+    local a = Engine.GameObject.Find("Canvas/Panel/A")
+    local b = Engine.GameObject.Find("Canvas/Panel/B")
+    MinimapWaper.Fresh({XMiniMap.MapMailData(a, V(12, 0, 10), V(0, 0, 0), C), nil,
+                        XMiniMap.MapMailData(b, V(10, 0, 12), V(0, 0, 0), C)})
+    local sparse = {}
+    sparse[1] = XMiniMap.MapMailData(a, V(14, 0, 10), V(0, 0, 0), XMiniMap.FreshState.Update)
+    sparse[4] = XMiniMap.MapMailData(b, V(10, 0, 14), V(0, 0, 0), XMiniMap.FreshState.Update)
+    MinimapWaper.Fresh(sparse))",
+                       "=test");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(records(), 2u);
+  EXPECT_EQ(placed(*a), engine::Vector2(8, 0));
+  EXPECT_EQ(placed(*b), engine::Vector2(0, 8));
+  lhtest::LogCapture log;
+  ASSERT_TRUE(rt.doString("MinimapWaper.Fresh({nil, nil})", "=test").ok);
+  EXPECT_TRUE(log.has("需要更新的地图数据为空"));
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "bind/EngineTypes.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "host/LuaEnvSingleton.h"
 #include "script_api/EventListenerWaper.h"
 #include "script_api/EventTriggerListener.h"
 #include "script_api/InputWaper.h"
+#include "script_api/ScriptApiBindings.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace {
@@ -80,6 +83,30 @@ TEST_F(EventListenerTest, ShortTapClicksAndLongHoldPressesEveryFifthFrameWithout
   // A new press resets the long press: the next short tap clicks again.
   tap(2);
   EXPECT_EQ(take(), (Lines{"click"}));
+}
+
+// The frame of the down is not held time: the first long press comes once 0.3 s have passed
+// after it, at any frame rate.
+TEST_F(EventListenerTest, LongPressStartsAfterThreeTenthsOfHolding) {
+  struct Case {
+    double dt;
+    int frames;  // after the frame of the down
+  };
+  W::SetOnPressedListener(*button, [this] { lines.push_back("press"); });
+  for (const Case& c : {Case{0.1, 3}, Case{1.0 / 30, 9}, Case{0.25, 2}}) {
+    Input::inject(ev(K::TouchDown));
+    frame(c.dt);
+    int after = 0;
+    while (take().empty() && after < 20) {
+      frame(c.dt);
+      ++after;
+    }
+    EXPECT_EQ(after, c.frames) << c.dt;
+    Input::inject(ev(K::TouchUp));
+    frame(c.dt);
+    frame(c.dt);
+    take();
+  }
 }
 
 TEST_F(EventListenerTest, WithoutPressCallbacksAHoldStillClicks) {
@@ -165,6 +192,68 @@ TEST_F(EventListenerTest, InputQueriesByName) {
   Input::inject(axis);
   frame();
   EXPECT_EQ(InputWaper::GetAxis("Horizontal"), -0.5f);
+}
+
+// Calls the scripts' update_lua and lateupdate_lua as the host does, from an object made
+// before the scene's event system, so its update runs before the event system's.
+class ScriptFrameDriver : public engine::ComponentOf<ScriptFrameDriver> {
+ public:
+  void update() override { LuaEnvSingleton::Instance().callGlobal("update_lua"); }
+  void lateUpdate() override { LuaEnvSingleton::Instance().callGlobal("lateupdate_lua"); }
+};
+
+class TouchManagerTest : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    Input::reset();
+    LuaEnvSingleton::destroyEnv();
+    publishEngineTypes(LuaEnvSingleton::Instance());
+    publishScriptUtilities(LuaEnvSingleton::Instance());
+    engine::GameObject::create("Driver")->addComponent<ScriptFrameDriver>();
+    engine::GameObject::create("EventSystem")->addComponent<engine::EventSystem>();
+    auto root = canvas();
+    root->addComponent<engine::GraphicRaycaster>();
+    rect("Button", *root)->addComponent<engine::Image>();
+  }
+  void TearDown() override {
+    Input::reset();
+    LuaEnvSingleton::destroyEnv();
+    UiTest::TearDown();
+  }
+};
+
+// Over the UI or not is decided where the touch is now, whichever script hook calls Update.
+TEST_F(TouchManagerTest, TouchesOnTheUiNeverReachTheScriptsFromEitherHook) {
+  for (const char* mode : {"update", "late"}) {
+    auto r = LuaEnvSingleton::Instance().doString(std::string("mode = '") + mode + R"('
+      seen = {}
+      local function note(what, p) seen[#seen + 1] = ("%s@%g"):format(what, p.x) end
+      function onTouchBegin_lua(p) note("begin", p) end
+      function onTouchMove_lua(p) note("move", p) end
+      function onTouchEnd_lua(p) note("end", p) end
+      tm = TouchManager() tm:Init()
+      function update_lua() if mode == "update" then tm:Update() end end
+      function lateupdate_lua() if mode == "late" then tm:Update() end end)");
+    ASSERT_TRUE(r.ok) << r.error;
+    frame();
+    for (float x : {667.0f, 100.0f}) {  // on the button, then away from it
+      Input::inject(ev(K::TouchDown, x));
+      frame();
+      frame();
+      Input::inject(ev(K::TouchMove, x + 10));
+      frame();
+      Input::inject(ev(K::TouchUp, x + 10));
+      frame();
+      frame();
+    }
+    EXPECT_EQ(LuaEnvSingleton::Instance()
+                  .doString("return table.concat(seen, ' ')")
+                  .text()
+                  .value_or("<nil>"),
+              "begin@100 move@110 end@110")
+        << mode;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiComponents.h"
@@ -110,6 +111,56 @@ TEST_F(FadeTest, TweenExtendShrinksWhilePressedAndLoopsItsEntrance) {
   EXPECT_NEAR(img->color().r, 0.5, 1e-5);
   fx->onPointerDown(data);  // presses do nothing in colour mode
   EXPECT_EQ(panel->transform().localScale().x, 1);
+}
+
+// A looping entrance stands still while its element is off or the effect is gone, and starts
+// again from the beginning when the element comes back.
+TEST_F(FadeTest, TweenExtendLoopsStopWithTheirElement) {
+  struct Case {
+    TweenExtend::TransitionType type;
+    bool destroy;
+  };
+  for (const Case& k : {Case{TweenExtend::Color, false}, Case{TweenExtend::AnchorPos, false},
+                        Case{TweenExtend::Color, true}, Case{TweenExtend::AnchorPos, true}}) {
+    const std::string what = std::string(k.type == TweenExtend::Color ? "colour" : "anchor") +
+                             (k.destroy ? ", destroyed" : ", switched off");
+    engine::TweenManager::clear();
+    auto c = canvas();
+    auto panel = rect("Panel", *c);
+    auto img = panel->addComponent<engine::Image>();
+    panel->setActive(false);
+    auto fx = panel->addComponent<TweenExtend>();
+    fx->PressTransitionType = k.type;
+    fx->ColLoop = fx->AnchorLoop = true;
+    fx->BeginCol = {0, 0, 0, 1};
+    fx->EndCol = {1, 1, 1, 1};
+    fx->BeginAnchorPos = {0, 0};
+    fx->EndAnchorPos = {100, 0};
+    panel->setActive(true);
+    auto value = [&] {
+      return k.type == TweenExtend::Color ? img->color().r : rt(*panel).anchoredPosition().x / 100;
+    };
+    for (int i = 0; i < 3; ++i) frame(0.1);
+    EXPECT_NEAR(value(), 0.6, 1e-4) << what;
+    if (k.destroy) {
+      engine::destroy(*fx);  // gone at the end of the next frame
+    } else {
+      panel->setActive(false);
+    }
+    frame(0.1);
+    const float held = value();
+    for (int i = 0; i < 5; ++i) frame(0.1);
+    EXPECT_FLOAT_EQ(value(), held) << what;
+    EXPECT_EQ(engine::TweenManager::activeCount(), 0u) << what;
+    if (!k.destroy) {
+      panel->setActive(true);
+      EXPECT_FLOAT_EQ(value(), 0) << what;
+      frame(0.25);
+      EXPECT_NEAR(value(), 0.5, 1e-4) << what;
+    }
+    engine::destroy(*c);
+    frame();
+  }
 }
 
 }  // namespace

@@ -75,6 +75,13 @@ TEST_F(RaycastWaperTest, RaycastLooksAlongMinusDirectionAndReusesItsArray) {
        "return a[0].name .. ' ' .. b[0].name .. ' ' .. RaycastWaper.returnValues[0].name .. ' ' "
        ".. a.Length",
        "Front Front Front 3"},
+      // ... and is the very same array object, the one returnValues names.
+      {"local a = RaycastWaper.Raycast(V(0, 0, 0), V(0, 0, 1), 100, -1) "
+       "local b = RaycastWaper.Raycast(V(0, 0, 0), V(0, 0, -1), 100, -1) "
+       "local seen = {[a] = true} "
+       "return tostring(a == b) .. ' ' .. tostring(rawequal(a, RaycastWaper.returnValues)) .. "
+       "' ' .. tostring(seen[b])",
+       "true true true"},
       {"return RaycastWaper.CapsuleCast(V(0, 0.5, 0), V(0, -0.5, 0), 0.5, V(0, 0, 1), 100, "
        "-1).name",
        "Front"},

@@ -14,6 +14,7 @@
 #include "host/AppConst.h"
 #include "script_api/ScreenWaper.h"
 #include "script_api/UtilsWaper.h"
+#include "tests/script_api/ScriptWorldFixture.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -126,6 +127,35 @@ TEST_F(UtilsWaperTest, SceneTreeWalksActiveObjectsDepthFirst) {
   EXPECT_EQ(root->layer(), 5);
   EXPECT_EQ(deep->layer(), 5);
   EXPECT_EQ(hiddenTarget->layer(), 0);
+}
+
+// The object passed is always walked, switched off or not; only its descendants are filtered.
+class UtilsWaperScriptTest : public scriptapitest::ScriptWorldTest {};
+
+TEST_F(UtilsWaperScriptTest, AnInactiveObjectIsStillWalkedItself) {
+  EXPECT_EQ(eval(R"(
+    local root = Engine.GameObject("Panel")
+    local shown = Engine.GameObject("Shown")
+    shown.transform:SetParent(root.transform)
+    local off = Engine.GameObject("Off")
+    off.transform:SetParent(root.transform)
+    off:SetActive(false)
+    root:SetActive(false)
+    UtilsWaper.setLayer(root, 5)
+    local found = UtilsWaper.FindChildren(root, "Panel")
+    return table.concat({root.layer, shown.layer, off.layer, tostring(found == root),
+                         tostring(UtilsWaper.FindChildren(root, "Shown") == shown),
+                         tostring(UtilsWaper.FindChildren(root, "Off"))}, " "))"),
+            "5 5 0 true true nil");
+}
+
+TEST_F(UtilsWaperScriptTest, PingServerTakesACallbackItNeverCalls) {
+  eval(R"(
+    called = false
+    UtilsWaper.pingServer("10.0.0.1", function(text, n) called = true end)
+    UtilsWaper.pingServer("10.0.0.1", nil))");
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(eval("return tostring(called)"), "false");
 }
 
 TEST_F(UtilsWaperTest, DebugLinesAreRecordedForTheirDuration) {

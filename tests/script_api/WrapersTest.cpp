@@ -25,11 +25,13 @@
 #include "script_api/AnimationInterface.h"
 #include "script_api/AudioWaper.h"
 #include "script_api/EffectInterface.h"
+#include "script_api/EnableBrokenInterface.h"
 #include "script_api/QualityManager.h"
 #include "script_api/ScriptApiBindings.h"
 #include "script_api/SelectableInterface.h"
 #include "script_api/ShadowInterface.h"
 #include "script_api/StandardEffectsWraper.h"
+#include "script_api/WraperComponents.h"
 #include "tests/script_api/ScriptWorldFixture.h"
 
 namespace {
@@ -167,6 +169,48 @@ TEST_F(WrapersTest, AnimationEventsReachTheScriptsAndTheLookAtIsFed) {
   pick->OnSelect(0);
   pick->OnDeselect();  // none set: nothing
   EXPECT_EQ(eval("return picked"), "1");
+}
+
+TEST_F(WrapersTest, SelectableInterfaceIsTheGestureSelectableOfItsObject) {
+  EXPECT_EQ(eval(R"(
+    log = {}
+    local go = Engine.GameObject("Pick")
+    local s = go:AddComponent(Wraper.SelectableInterface)
+    s:SetSelectAction(function() log[#log + 1] = "select" end)
+    s:SetDeselectAction(function() log[#log + 1] = "deselect" end)
+    s:Select()
+    s:Select()                                          -- already selected: once
+    local g = go:GetComponent(Engine.Gestures.Selectable)
+    log[#log + 1] = tostring(g.isSelected)
+    g:Deselect()
+    s:Select()
+    Engine.GameObject("Other"):AddComponent(Engine.Gestures.Selectable):Select()  -- one at a time
+    return table.concat(log, " "))"),
+            "select true deselect select deselect");
+}
+
+TEST_F(WrapersTest, AuthoredFieldsReachScenesAndScripts) {
+  registerWraperComponents();
+  auto go = engine::instantiate(std::string_view(R"(
+    {"name": "Crate", "components": [
+      {"type": "EnableBrokenInterface", "fields": {"Params": [3, -1, 7], "DeadTrigger": "gone"}},
+      {"type": "AnimationInterface"}]}
+  )"));
+  ASSERT_TRUE(go);
+  go->addComponent<engine::SkinnedMeshRenderer>();
+  auto broken = go->getComponent<Wraper::EnableBrokenInterface>();
+  ASSERT_TRUE(broken);
+  EXPECT_EQ(broken->Params, (std::vector<std::int32_t>{3, -1, 7}));
+  EXPECT_EQ(eval(R"(
+    local go = Engine.GameObject.Find("Crate")
+    local b = go:GetComponent(Wraper.EnableBrokenInterface)
+    local a = go:GetComponent(Wraper.AnimationInterface)
+    local before = #a.renders
+    a.renders = {go:GetComponent(Engine.SkinnedMeshRenderer)}
+    return table.concat({b.Params[0], b.Params[2], b.DeadTrigger, before, #a.renders,
+                         tostring(a.renders[0] == go:GetComponent(Engine.SkinnedMeshRenderer))}, " "))"),
+            "3 7 gone 0 1 true");
+  EXPECT_EQ(go->getComponent<Wraper::AnimationInterface>()->renders.size(), 1u);
 }
 
 // Stand-ins for the image effects the switches name, by their type names (the vignette is the

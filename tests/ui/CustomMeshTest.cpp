@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/VertexHelper.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/support/LogCapture.h"
@@ -138,6 +139,51 @@ TEST_F(CustomMeshTest, DegenerateSideCountsBuildNoMesh) {
   EXPECT_FALSE(log.lines().empty());
 }
 
+// Resizes a rectangle in the late update, after the widgets' own update of the frame.
+class LateResizer : public engine::ComponentOf<LateResizer> {
+ public:
+  engine::Vector2 to{0, 0};
+  void lateUpdate() override {
+    if (auto rt = engine::RectTransform::of(*gameObject())) rt->setSizeDelta(to);
+  }
+};
+
+// The mesh is built for the rectangle as it is when the mesh is built, whoever resized it.
+TEST_F(CustomMeshTest, PolygonFollowsARectangleResizedAfterItsUpdate) {
+  struct Case {
+    const char* how;
+    bool byLayout;
+  };
+  for (const Case& c : {Case{"layout group", true}, Case{"late update", false}}) {
+    engine::Engine::reset();
+    engine::Engine::instance().setDeterministic(true);
+    engine::registerUiComponents();
+    registerWidgetComponents();
+    auto root = canvas();
+    std::shared_ptr<engine::GameObject> cell;
+    if (c.byLayout) {
+      auto row = rect("Row", *root, {.size = {200, 200}});
+      auto group = row->addComponent<engine::HorizontalLayoutGroup>();
+      group->childControlWidth = group->childControlHeight = false;
+      cell = rect("Cell", *row, {.size = {100, 100}});
+      frame();
+      // Grown after this frame's update; the group lays the cell out at the end of the frame.
+      group->childControlWidth = group->childControlHeight = true;
+      group->childForceExpandWidth = group->childForceExpandHeight = true;
+      group->setDirty();
+    } else {
+      cell = rect("Cell", *root, {.size = {100, 100}});
+    }
+    auto img = cell->addComponent<PolyganImage>();
+    frame();
+    if (!c.byLayout) cell->addComponent<LateResizer>()->to = {200, 200};
+    for (int i = 0; i < 30; ++i) frame();
+    ASSERT_EQ(rt(*cell).rect().width, 200) << c.how;
+    ASSERT_EQ(img->mesh().vertices.size(), 16u) << c.how;
+    expectNear(img->mesh().vertices[1].position, {-100, 0}, c.how);  // radius 100, not 50
+  }
+}
+
 class HoleMaskTest : public CustomMeshTest {
  protected:
   void SetUp() override {
@@ -194,6 +240,18 @@ TEST_F(HoleMaskTest, ClicksPassOnlyThroughTheHole) {
         << c.offset.x << "," << c.offset.y;
   mask->SetTarget(nullptr);
   for (const auto& c : cases) EXPECT_TRUE(mask->isRaycastLocationValid(centre + c.offset));
+}
+
+TEST_F(HoleMaskTest, OuterFrameFollowsTheRectangleResizedLate) {
+  mask->SetTarget(target());
+  frame();
+  maskGo->addComponent<LateResizer>()->to = {600, 300};
+  frame();
+  frame();
+  const auto& mesh = mask->mesh();
+  ASSERT_EQ(mesh.vertices.size(), 8u);
+  expectNear(mesh.vertices[0].position, {-150, 225}, "top left of 600 x 300");
+  expectNear(mesh.vertices[2].position, {450, -75}, "bottom right of 600 x 300");
 }
 
 TEST_F(HoleMaskTest, SameTargetDoesNotRebuildAndNoTargetIsAPlainRectangle) {

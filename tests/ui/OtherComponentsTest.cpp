@@ -134,6 +134,40 @@ TEST_F(OtherComponentsTest, SpineWheelSpinsToItsSlotAndTellsTheScripts) {
   EXPECT_EQ(wheel->anglePerItem, 0);
 }
 
+// Where a wheel with 16 curves of different paces stands one second into each of `spins`
+// spins of a fresh --deterministic run with `settings`.
+std::vector<float> wheelAnglesAfterOneSecond(const nlohmann::json& settings, int spins) {
+  engine::Engine::reset();
+  engine::Application::configure(settings);
+  engine::Engine::instance().setDeterministic(true);
+  registerWidgetComponents();
+  auto go = engine::GameObject::create("Wheel");
+  auto wheel = go->addComponent<SpineWheel>();
+  for (int i = 0; i < 16; ++i)
+    wheel->animationCurves.push_back(engine::AnimationCurve::linear(0, 0, 5.0f + i, 1));
+  uitest::UiTest::frame(0.1);
+  std::vector<float> angles;
+  for (int s = 0; s < spins; ++s) {
+    go->transform().setLocalEulerAngles({0, 0, 0});
+    wheel->Wheel(0);
+    for (int i = 0; i < 10; ++i) uitest::UiTest::frame(0.1);
+    angles.push_back(go->transform().localEulerAngles().z);
+    while (wheel->spinning) uitest::UiTest::frame(0.1);
+  }
+  return angles;
+}
+
+TEST_F(OtherComponentsTest, SpineWheelPicksItsCurvesTheSameEveryDeterministicRun) {
+  const auto first = wheelAnglesAfterOneSecond(nlohmann::json::object(), 4);
+  for (int run = 0; run < 2; ++run)
+    EXPECT_EQ(wheelAnglesAfterOneSecond(nlohmann::json::object(), 4), first) << run;
+  // The default seed is the setting's default; another seed draws another sequence.
+  EXPECT_EQ(wheelAnglesAfterOneSecond({{"engine", {{"randomSeed", 1}}}}, 4), first);
+  const auto other = wheelAnglesAfterOneSecond({{"engine", {{"randomSeed", 7}}}}, 4);
+  EXPECT_NE(other, first);
+  EXPECT_EQ(wheelAnglesAfterOneSecond({{"engine", {{"randomSeed", 7}}}}, 4), other);
+}
+
 TEST_F(OtherComponentsTest, ParabolaEndsBelowTheTargetByTheStepwiseGravity) {
   auto go = engine::GameObject::create("Arc");
   auto line = go->addComponent<RecordingLine>();

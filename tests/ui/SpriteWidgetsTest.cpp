@@ -144,6 +144,21 @@ TEST_F(ImageNumTest, ImagesPerCharacterAtTheTemplateHeight) {
   EXPECT_FALSE(num->numImages[0].lock()->gameObject()->activeSelf());
 }
 
+TEST_F(ImageNumTest, CopiesSitAtTheParentsOriginWithTheTemplatesScale) {
+  rt(*base->gameObject()).setAnchoredPosition({7, 9});
+  base->gameObject()->transform().setLocalScale({2, 3, 1});
+  num->SetNum("123");
+  frame();
+  ASSERT_EQ(num->numImages.size(), 3u);
+  for (std::size_t i = 1; i < 3; ++i) {
+    auto& t = num->numImages[i].lock()->gameObject()->transform();
+    EXPECT_EQ(t.parent(), &row->transform()) << i;
+    EXPECT_EQ(t.localPosition(), engine::Vector3(0, 0, 0)) << i;
+    EXPECT_EQ(t.localScale(), engine::Vector3(2, 3, 1)) << i;
+  }
+  EXPECT_EQ(rt(*base->gameObject()).anchoredPosition(), engine::Vector2(7, 9));  // left alone
+}
+
 TEST_F(ImageNumTest, ATextWithoutSpritesChangesNothing) {
   num->SetNum("7");
   lhtest::LogCapture log;

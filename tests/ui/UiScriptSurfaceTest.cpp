@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/EventData.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
@@ -19,6 +20,7 @@
 #include "ui/GrayScreen.h"
 #include "ui/HoleMask.h"
 #include "ui/PolyganImage.h"
+#include "ui/ScrollSnap.h"
 #include "ui/UiBindings.h"
 #include "ui/WidgetComponents.h"
 
@@ -187,3 +189,60 @@ TEST_F(UiScriptSurfaceTest, MaterialsTweenAndFadeFromScripts) {
 }
 
 }  // namespace
+
+// The snap scroller's properties and operations, each used as a script would: a horizontal
+// 300-wide view in the middle of the screen over five 100-wide pages.
+TEST_F(UiScriptSurfaceTest, ScrollSnapShowsItsWholeSurface) {
+  using uitest::Place;
+  auto root = canvas();
+  auto view = rect("View", *root, Place{.size = {300, 100}});
+  auto scroll = view->addComponent<engine::ScrollRect>();
+  scroll->vertical = false;
+  scroll->movementType = engine::ScrollRect::MovementType::Unrestricted;
+  auto content =
+      rect("Content", *view, {.pivot = {0, 0.5f}, .position = {-330, 0}, .size = {500, 100}});
+  scroll->content = engine::RectTransform::of(*content);
+  std::vector<std::shared_ptr<engine::GameObject>> pages;
+  for (int i = 0; i < 5; ++i)
+    pages.push_back(rect("Page" + std::to_string(i), *content,
+                         {.anchorMin = {0, 0.5f},
+                          .anchorMax = {0, 0.5f},
+                          .position = {50.0f + 100.0f * static_cast<float>(i), 0},
+                          .size = {100, 100}}));
+  view->addComponent<ScrollSnap>();
+  frame();
+  frame();  // its own first placement has run
+  engine::PointerEventData drag;
+  drag.position = {600, 375};
+  LuaEnvSingleton::Instance().setGlobal("drag", &drag);
+  EXPECT_EQ(eval(R"(
+    local view = Engine.GameObject.Find("Canvas/View")
+    local s = view:GetComponent(ScrollSnap)
+    local page = function(i) return Engine.GameObject.Find("Canvas/View/Content/Page" .. i).transform end
+    local out = {}
+    local function add(v) out[#out + 1] = type(v) == "number" and ("%g"):format(v) or tostring(v) end
+    got = {}
+    s:AddSnapListener(function(i) got[#got + 1] = i end)
+    add(s.scrollRect == view:GetComponent(Engine.UI.ScrollRect))
+    add(s._snap_horizontal) add(s._snap_vertical)
+    s:Initial()                                   -- page 0 to the centre (x 667)
+    add(s.index) add(s:GetPos_ContentChild(0).x) add(s:GetChildDis().x)
+    s:MoveTo(Engine.Vector3(250, 0, 0), 0)        -- pages 2 and 3 now 50 either side
+    add(s:GetPos_ContentChild(0).x) add(s:GetDis_ChildToCenter(page(3)))
+    s:Snap_Index_ByDis() add(s.index)             -- the first of a tie
+    s:SetChildScale() add(page(2).localScale.x)
+    s:InitialChild() add(page(2).localScale.x)
+    s:OnBeginDrag(drag)                           -- starts at x 600
+    s:CaculateIndex(Engine.Vector2(660, 375)) add(s.index)   -- 60 forwards: one back
+    s:Snap_Index_ByDir(Engine.Vector2(605, 375)) add(s.index) -- 5: one on
+    s:ExtrudeSnapCB()
+    s:SetScrollEnable(false) add(view:GetComponent(Engine.UI.ScrollRect).enabled)
+    s:SetScrollEnable(true)
+    s:OnEndDrag(drag)                             -- no movement: one on, then the snap
+    add(s.index)
+    return table.concat(out, " "))"),
+            "true true false 0 667 100 417 50 2 0.9 1 1 2 false 3");
+  for (int i = 0; i < 15; ++i) frame();
+  EXPECT_EQ(eval("return table.concat(got, ',')"), "2,3");
+  EXPECT_NEAR(pages[3]->transform().position().x, 667, 1e-3);
+}
