@@ -152,11 +152,17 @@ void warn(const std::string& line) { std::cerr << "luahost run: warning: " << li
 
 // Each setting of `settings` that nothing reads, as one warning line naming `source`.
 void warnUnknown(const std::string& source, const nlohmann::json& settings) {
-  for (const auto& u : SettingKeys::unknown(settings)) {
-    std::string line = source + ": unknown setting \"" + u.key + "\"";
-    if (u.nearest) line += " (nearest known key: \"" + *u.nearest + "\")";
+  // A file of thousands of stray keys gets a screenful, not thousands of lines.
+  constexpr std::size_t kMostNamed = 20;
+  const auto unknown = SettingKeys::unknown(settings);
+  for (std::size_t i = 0; i < unknown.size() && i < kMostNamed; ++i) {
+    std::string line = source + ": unknown setting \"" + unknown[i].key + "\"";
+    if (unknown[i].nearest) line += " (nearest known key: \"" + *unknown[i].nearest + "\")";
     warn(line + "; ignored");
   }
+  if (unknown.size() > kMostNamed)
+    warn(source + ": " + std::to_string(unknown.size() - kMostNamed) +
+         " more unknown settings; ignored");
 }
 
 std::string joined(const std::vector<long long>& frames) {

@@ -1,6 +1,7 @@
 #include "host/SettingKeys.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -190,6 +191,9 @@ std::string readable(std::string_view pattern) {
 
 std::optional<std::string> nearest(std::string_view shownParent, std::string_view name,
                                    const std::vector<std::string>& siblings) {
+  // No known name is this long: a suggestion would only cost time.
+  constexpr std::size_t kLongestCompared = 64;
+  if (name.size() > kLongestCompared) return std::nullopt;
   const std::size_t bound = std::max<std::size_t>(2, name.size() / 3);
   std::optional<std::string> best;
   std::size_t bestDistance = bound + 1;
@@ -227,8 +231,7 @@ class Walk {
       return;
     }
     if (!value.is_object()) return;
-    const auto members = membersOf(pattern);
-    if (members.empty()) return;  // a leaf: its reader looks inside
+    if (members(pattern).empty()) return;  // a leaf: its reader looks inside
     for (const auto& [name, child] : value.items()) member(name, child, pattern, shown, depth);
   }
 
@@ -236,18 +239,26 @@ class Walk {
   // Settings nest no deeper than their parser allows; this only keeps the walk bounded.
   static constexpr int kMaxDepth = 512;
 
+  // membersOf(), once per pattern: an object may have any number of members.
+  const std::vector<std::string>& members(const std::string& pattern) {
+    auto it = members_.find(pattern);
+    if (it == members_.end()) it = members_.emplace(pattern, membersOf(pattern)).first;
+    return it->second;
+  }
+  std::map<std::string, std::vector<std::string>, std::less<>> members_;
+
   void member(std::string_view name, const nlohmann::json& child, std::string pattern,
               std::string shown, int depth) {
     // A dotted member name is a path of its own.
     for (;;) {
       const auto dot = name.find('.');
       const std::string_view segment = name.substr(0, dot);
-      const auto members = membersOf(pattern);
-      if (members.empty()) return;  // inside a leaf
-      const bool named = std::find(members.begin(), members.end(), segment) != members.end();
-      const bool any = std::find(members.begin(), members.end(), "*") != members.end();
+      const auto& known = members(pattern);
+      if (known.empty()) return;  // inside a leaf
+      const bool named = std::find(known.begin(), known.end(), segment) != known.end();
+      const bool any = std::find(known.begin(), known.end(), "*") != known.end();
       if (!named && !any) {
-        found.push_back({below(shown, name), nearest(shown, segment, members)});
+        found.push_back({below(shown, name), nearest(shown, segment, known)});
         return;
       }
       pattern = below(pattern, named ? segment : std::string_view("*"));

@@ -228,6 +228,17 @@ class RunOutcome(unittest.TestCase):
         self.assertEqual(sorted(p.name for p in (self.dir / "shots").iterdir()),
                          ["frame-000003.png"])
 
+        # Thousands of stray keys: a screenful of lines, then how many more.
+        app = self.make_app(settings={"stray%05d" % i: i for i in range(5000)}, name="stray")
+        r = self.launch(app, "--no-update", "--deterministic", "--frames", "1")
+        self.assertEqual(r.returncode, 0, r.stderr[-3000:])
+        warnings = [l for l in r.stderr.splitlines() if l.startswith("luahost run: warning: ")]
+        self.assertEqual(len(warnings), 21)
+        self.assertEqual(warnings[0],
+                         'luahost run: warning: luahost.json: unknown setting "stray00000"; ignored')
+        self.assertEqual(warnings[-1], "luahost run: warning: luahost.json: 4980 more unknown "
+                         "settings; ignored")
+
     def test_platform_trace_never_follows_a_link(self):
         app = self.make_app("at(2, function() UtilsWaper.getCountryCode() end)",
                             settings={"platformTrace": "trace.jsonl"})
