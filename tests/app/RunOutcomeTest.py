@@ -126,6 +126,10 @@ class RunOutcome(unittest.TestCase):
         self.assertEnded(r, 4, "--timeout: the wall-clock limit of 1.5 s ran out after")
         self.assertTrue(counts(r.stdout), r.stdout[-2000:])  # frames ran until then
         self.assertIn("--timeout SECONDS", run("run", "--help").stderr)
+        # A frame that never ends cannot stop in order; the limit still ends the run.
+        stuck = self.make_app("at(3, function() while true do end end)", name="stuck")
+        r = self.launch(stuck, "--no-update", "--timeout", "1")
+        self.assertEnded(r, 4, "the frame did not end; stopped at once")
         for bad in ("0", "-1", "soon", "nan"):
             self.assertEnded(self.launch(app, "--no-update", "--timeout", bad), 1,
                              "--timeout takes a positive number of seconds")
