@@ -203,9 +203,12 @@ std::optional<std::string> updateStuck(long long frames, bool untilGame) {
            " (the last request failed with status " + std::to_string(*contact.failure) + ")";
   if (!contact.answered)
     return "the update could not reach its server" + ran + ": waited for " + what + " (no answer)";
-  if (untilGame)
-    return "the game was not entered" + ran + ": the update was still waiting for " + what;
-  return std::nullopt;
+  if (!untilGame) return std::nullopt;
+  // Reached, but not done: still downloading, or stopped at a dialog (a newer app needed,
+  // maintenance) that only a player can answer.
+  if (!mgr->running())
+    return "the game was not entered" + ran + ": the update stopped at its dialog";
+  return "the game was not entered" + ran + ": the update was still waiting for " + what;
 }
 
 // Everything from the options on; `out` gathers the exit status and its reason.

@@ -162,24 +162,27 @@ class RunOutcome(unittest.TestCase):
                 break
             time.sleep(0.05)
         port = int(port_file.read_text())
-        for what, code, options, status, needle in [
-            ("entry module fails at once", "error('broken after the update')", [], 1,
+        for i, (what, code, minimum, options, status, needle) in enumerate([
+            ("entry module fails at once", "error('broken after the update')", "1.0.0.0", [], 1,
              "the entry module failed"),
-            ("update-only step", "", ["--until-game"], 0, None),
-        ]:
+            ("update-only step", "", "1.0.0.0", ["--until-game"], 0, None),
+            ("update-only step, server in maintenance", "", "100",
+             ["--until-game", "--frames", "60"], 5,
+             "the game was not entered in 60 frames: the update stopped at its dialog"),
+        ]):
             with self.subTest(what):
-                name = "app-%d" % status
+                name = "app-%d" % i
                 app = self.make_app(code, server="127.0.0.1:%d" % port, name=name)
                 shutil.rmtree(www / "game", ignore_errors=True)
                 r = run("publish", "--content", str(self.dir / (name + "-content")), "--out",
                         str(www / "game" / "android_res"), "--version", "1", "--min-version",
-                        "1.0.0.0", "--app", str(app))
+                        minimum, "--app", str(app))
                 self.assertEqual(r.returncode, 0, r.stderr)
-                # No --frames: the run must end by itself.
+                # Without --frames the run must end by itself.
                 r = run("run", str(app), "--data", str(self.dir / ("data-" + name)), *options,
                         timeout=90)
                 self.assertEnded(r, status, needle)
-                self.assertIn("走lu。。。。。", r.stdout)
+                self.assertEqual("走lu。。。。。" in r.stdout, status != 5, r.stdout[-2000:])
 
     def test_stats_report(self):
         app = self.make_app("at(3, function() error('first') end)\n"
