@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the settings reader: as a settings file, or as "--set" overrides
 // (one a line) applied to an empty file. Nothing may escape; settings it accepts are an
-// object that checks, names an app id or says why not, and converts for the engine.
+// object that checks, names an app id or says why not, converts for the engine, and whose
+// unknown keys are each named.
 //
 // Input: byte 0 picks the reader (even: settings text, odd: overrides), the rest is the data.
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "host/AppSettings.h"
+#include "host/SettingKeys.h"
 
 namespace {
 
@@ -52,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     check(!error.empty());
   }
+  for (const auto& unknown : SettingKeys::unknown(settings))
+    check(!unknown.key.empty() || settings.contains(""));
   const auto engineSettings = AppSettings::toEngine(settings);
   check(engineSettings.is_object());
   (void)engineSettings.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
