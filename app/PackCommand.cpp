@@ -14,6 +14,7 @@
 #include "engine/AssetBundle.h"
 #include "engine/AssetBundleWriter.h"
 #include "engine/render/ImageHeader.h"
+#include "snapshot/ImageDecoder.h"
 
 namespace fs = std::filesystem;
 
@@ -189,8 +190,11 @@ bool loadSource(const fs::path& folder, Source* src, std::string* error) {
     entry.kind = kind;
     if (engine::AssetBundleIndex::hasEntry(kind)) {
       if (kind == engine::AssetBundleIndex::Kind::Image) {
-        if (!engine::ImageHeader::read(bytes)) {
-          *error = (folder / rel).string() + ": not a PNG or JPEG image";
+        // Decoded whole, as a load would: a header that claims more than the data holds, or
+        // more pixels than a load takes, is refused here rather than in the game.
+        std::string why;
+        if (!snapshot::ImageDecoder::decode(bytes, &why)) {
+          *error = (folder / rel).string() + ": " + why;
           return false;
         }
       } else if (kind != engine::AssetBundleIndex::Kind::Text &&

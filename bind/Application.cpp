@@ -1,5 +1,9 @@
 #include "engine/Application.h"
 
+#include <optional>
+#include <stdexcept>
+#include <string>
+
 #include "script/Class.h"
 
 namespace bind {
@@ -31,8 +35,17 @@ void publishApplication(script::Runtime& rt) {
       .staticProperty(
           "targetFrameRate", [] { return Application::targetFrameRate(); },
           [](int fps) { Application::setTargetFrameRate(fps); }, "Frames per second aimed at.")
-      .function(
-          "Quit", [] { Application::quit(); }, "Stops the main loop after this frame.");
+      .function("Quit",
+                [](std::optional<int> code) {
+                  if (!code) return Application::quit();
+                  if (*code < 0 || *code > 255)
+                    throw std::invalid_argument("Quit: an exit code is 0 to 255, not " +
+                                                std::to_string(*code));
+                  Application::quit(*code, "a script quit with exit code " + std::to_string(*code));
+                },
+                {"Stops the main loop after this frame; with a code (0 to 255), the process exits "
+                 "with it.",
+                 {"code"}});
 }
 
 }  // namespace bind

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "script/ScriptErrors.h"
 #include "script/Stack.h"
 
 namespace bind {
@@ -49,7 +50,7 @@ bool ScriptEnumerator::MoveNext() {
   if (status != LUA_OK) {
     const char* msg = lua_tostring(co, -1);
     luaL_traceback(L, co, msg ? msg : "(error object is not a string)", 0);
-    engine::Log::error(lua_tostring(L, -1));
+    script::ScriptErrors::report(lua_tostring(L, -1));
   }
   lua_settop(L, top);
   thread_.reset();

@@ -24,6 +24,8 @@ struct State {
   int targetFrameRate = -1;
   bool focused = true;
   bool paused = false;
+  std::optional<int> exitCode;
+  std::string exitReason;
 };
 
 State& state() {
@@ -94,6 +96,18 @@ bool Application::isPaused() { return state().paused; }
 void Application::setFocused(bool focused) { state().focused = focused; }
 void Application::setPaused(bool paused) { state().paused = paused; }
 void Application::quit() { Engine::instance().requestQuit(); }
+
+void Application::quit(int exitCode, std::string reason) {
+  State& s = state();
+  if (!s.exitCode) {
+    s.exitCode = exitCode;
+    s.exitReason = std::move(reason);
+  }
+  Engine::instance().requestQuit();
+}
+
+std::optional<int> Application::exitCode() { return state().exitCode; }
+const std::string& Application::exitReason() { return state().exitReason; }
 
 void Application::reset() { configure(nlohmann::json::object()); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/Settings.h"
@@ -54,6 +55,12 @@ class Application {
   static bool isPaused();
   // Asks the main loop to stop after the current frame.
   static void quit();
+  // The same, with the status the process should end with (0 to 255; the first status asked
+  // for wins) and, for a non-zero one, a line saying why.
+  static void quit(int exitCode, std::string reason = {});
+  // The status asked for since the last configure(), if any, and its line.
+  static std::optional<int> exitCode();
+  static const std::string& exitReason();
 
   // Back to the defaults (no settings, empty paths).
   static void reset();

@@ -306,6 +306,7 @@ std::string UpdateMgr::getUrlTimeVersion() {
 }
 
 void UpdateMgr::resetRunCounters() {
+  contact_ = {};
   chainOf_.clear();
   requested_ = 0;
   awaiting_.clear();
@@ -403,14 +404,21 @@ void UpdateMgr::http_get(std::uint64_t run, const std::string& base, const std::
   auto failed = [self, run, name, onError](std::int32_t status, bool tooLarge) {
     auto me = self.lock();
     if (!me || !me->current(run)) return;
+    if (tooLarge)
+      me->contact_.answered = true;
+    else
+      me->contact_.failure = status;
     XDebug::Log("下载失败" + name + "   错误状态：" + std::to_string(status) + " ");
     if (onError) onError(status, tooLarge);
   };
+  contact_.lastAsked = info.url;
   auto rs = XHttp::HttpRequestManager::Instance()->Get(
       info.url + getUrlTimeVersion(),
       [self, run, onText](XHttp::RequestState& req) {
         auto me = self.lock();
         if (!me || !me->current(run)) return;
+        me->contact_.answered = true;
+        me->contact_.failure.reset();
         const std::string text = utf8Text(req.bytes);
         req.bytes = {};
         if (onText) onText(text);
@@ -647,11 +655,14 @@ bool UpdateMgr::http_down(std::uint64_t run, std::size_t index) {
       me->releaseProgress(run);
     };
   };
+  contact_.lastAsked = info.url;
   auto rs = XHttp::HttpRequestManager::Instance()->Get(
       info.uri + urlPath(item.n + item.m) + getUrlTimeVersion(),
       [self, run, index, stream, onOutcome](XHttp::RequestState&) {
         auto me = self.lock();
         if (!me || !me->current(run)) return;
+        me->contact_.answered = true;
+        me->contact_.failure.reset();
         me->awaiting_.push_back(index);
         me->writer().finish(stream, onOutcome(Transfer::Whole));
         me->fetchAhead(run);
@@ -659,6 +670,10 @@ bool UpdateMgr::http_down(std::uint64_t run, std::size_t index) {
       [self, run, index, stream, onOutcome](XHttp::RequestState& req) {
         auto me = self.lock();
         if (!me || !me->current(run)) return;
+        if (req.bodyTooLarge)
+          me->contact_.answered = true;
+        else
+          me->contact_.failure = req.status;
         me->awaiting_.push_back(index);
         // Longer than listed is a corrupt file, not a network failure.
         me->writer().abandon(stream,

@@ -108,6 +108,15 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   // True while a run has started and not ended.
   bool running() const { return running_; }
 
+  // How the current run fares with its servers, for a caller that must say what an unfinished
+  // update waited for.
+  struct ServerContact {
+    std::string lastAsked;                // the address of the latest request
+    std::optional<std::int32_t> failure;  // the status of the latest request, if it failed
+    bool answered = false;                // some request of the run came back whole
+  };
+  const ServerContact& serverContact() const { return contact_; }
+
   std::int32_t DOWN_CHANEL_MAX = 2;
   std::int32_t curent_down_chanel = 0;
   std::int32_t total_file_num = 0;
@@ -179,6 +188,7 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   std::unique_ptr<DownloadWriter> writer_;
   std::uint64_t run_ = 0;
   bool running_ = false;
+  ServerContact contact_;
 };
 
 }  // namespace HotUpdate

@@ -1,6 +1,10 @@
 #include "platform/PlatformTrace.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -51,8 +55,29 @@ void PlatformTrace::record(std::string_view sdk, std::string_view call, nlohmann
     for (auto& [key, value] : fields.items()) line[key] = value;
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   std::lock_guard lock(mutex());
-  std::ofstream out(file, std::ios::binary | std::ios::app);
-  if (!out || !(out << text)) engine::Log::warning("platform trace: cannot append to " + file);
+  // Never through a symbolic link: the name is the app's, but the link could lead anywhere.
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int why = errno;
+    static std::once_flag warned;
+    std::call_once(warned, [&] {
+      engine::Log::warning(
+          why == ELOOP ? "platform trace: " + file + " is a symbolic link; nothing is traced"
+                       : "platform trace: cannot append to " + file + ": " + std::strerror(why));
+    });
+    return;
+  }
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      engine::Log::warning("platform trace: cannot append to " + file);
+      break;
+    }
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  ::close(fd);
 }
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Log.h"
+#include "script/ScriptErrors.h"
 
 namespace script {
 
@@ -30,7 +30,7 @@ void fail(CallResult& out, std::string message) {
   out.ok = false;
   out.error = message;
   out.traceback = std::move(message);
-  engine::Log::error(out.traceback);
+  ScriptErrors::report(out.traceback);
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void finishCallError(lua_State* L, CallResult& out) {
   auto mark = full.find(kTracebackMark);
   out.error = mark == std::string::npos ? full : full.substr(0, mark);
   out.traceback = std::move(full);
-  engine::Log::error(out.traceback);
+  ScriptErrors::report(out.traceback);
 }
 
 }  // namespace

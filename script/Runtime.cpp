@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "script/Registry.h"
+#include "script/ScriptErrors.h"
 
 namespace script {
 
@@ -242,7 +243,7 @@ CallResult Runtime::doString(std::string_view code, std::string_view chunkName) 
   if (luaL_loadbufferx(L_, code.data(), code.size(), name.c_str(), "bt") != LUA_OK) {
     out.error = lua_tostring(L_, -1);
     out.traceback = out.error;
-    engine::Log::error(out.error);
+    ScriptErrors::report(out.error);
     lua_settop(L_, base - 1);
     return out;
   }

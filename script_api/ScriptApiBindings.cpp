@@ -47,7 +47,9 @@ namespace {
 void publishUtils(script::Runtime& rt) {
   script::Class<UtilsWaper>(rt, "UtilsWaper", "Application control, device facts, files and more.")
       .function("QuitApplication", &UtilsWaper::QuitApplication,
-                "Stops the scripts, resets the managers and quits.")
+                {"Stops the scripts, resets the managers and quits; with a code (0 to 255), "
+                 "the process exits with it.",
+                 {"code"}})
       .function("restartApp", &UtilsWaper::restartApp,
                 {"Stops the scripts, resets the managers, destroys the objects named in the "
                  "'|'-separated list and boots again in the update scene.",

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <span>
+#include <stdexcept>
 
 #include "boot/CsMain.h"
 #include "engine/Application.h"
@@ -57,12 +58,20 @@ void callBack(const std::string& callbackStr, script::Value result) {
 
 }  // namespace
 
-void UtilsWaper::QuitApplication() {
+void UtilsWaper::QuitApplication(std::optional<std::int32_t> code) {
+  if (code && (*code < 0 || *code > 255))
+    throw std::invalid_argument("QuitApplication: an exit code is 0 to 255, not " +
+                                std::to_string(*code));
   XDebug::Log("UtilsWaper.QuitApplication Application.Quit()");
   if (auto main = CsMain::existing()) main->stopGame();
   Subsystems::linked().clearForQuit();
   LeanTapWaper::Remove_Tap_listeners();
-  releaseRuntimeThen([] { engine::Application::quit(); });
+  releaseRuntimeThen([code] {
+    if (code)
+      engine::Application::quit(*code, "a script quit with exit code " + std::to_string(*code));
+    else
+      engine::Application::quit();
+  });
 }
 
 void UtilsWaper::restartApp(const std::string& destroyGOStr) {

@@ -20,8 +20,9 @@ class UtilsWaper {
   static constexpr std::int64_t kTicksTo1970 = 621355968000000000;  // 0001-01-01 to 1970-01-01
 
   // Application control. Both stop the scripts at once and release the runtime at the start of
-  // the next frame, once the script that asked has returned.
-  static void QuitApplication();
+  // the next frame, once the script that asked has returned. A quit with a code (0 to 255)
+  // makes it the process's exit status.
+  static void QuitApplication(std::optional<std::int32_t> code = std::nullopt);
   static void restartApp(const std::string& destroyGOStr);
   static void LoadSceneInBuild(std::int32_t index);
   static void SetTargetFrameRate(std::int32_t tF);

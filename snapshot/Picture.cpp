@@ -1,8 +1,11 @@
 #include "snapshot/Picture.h"
 
 #include <cairo.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -78,15 +81,39 @@ bool Picture::writePng(const std::string& path, std::string* error) const {
     return false;
   }
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    if (error) *error = path + ": cannot open for writing";
+  // Written beside its final name, then renamed: a full disk or a killed run leaves no cut-off
+  // picture under the name.
+  const auto slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string scratch = dir + "." + base + "." + std::to_string(::getpid()) + ".part";
+  const int fd =
+      ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (error) *error = path + ": cannot open for writing: " + std::strerror(errno);
     return false;
   }
-  bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok && error) *error = path + ": error while writing to output stream";
-  return ok;
+  const unsigned char* at = png.data();
+  std::size_t left = png.size();
+  int why = 0;
+  while (left > 0) {
+    const ssize_t n = ::write(fd, at, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      why = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    at += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && why == 0) why = errno;
+  if (why == 0 && ::rename(scratch.c_str(), path.c_str()) != 0) why = errno;
+  if (why != 0) {
+    ::unlink(scratch.c_str());
+    if (error) *error = path + ": error while writing to output stream: " + std::strerror(why);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace snapshot

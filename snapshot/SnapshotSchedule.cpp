@@ -40,4 +40,8 @@ std::optional<long long> SnapshotSchedule::lastFrame() const {
   return *frames_.rbegin();
 }
 
+std::vector<long long> SnapshotSchedule::listedAfter(long long frame) const {
+  return {frames_.upper_bound(frame), frames_.end()};
+}
+
 }  // namespace snapshot

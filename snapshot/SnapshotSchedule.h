@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace snapshot {
 
@@ -18,6 +19,8 @@ class SnapshotSchedule {
   bool due(long long frame) const;
   // The last listed frame; nullopt for an every-N schedule.
   std::optional<long long> lastFrame() const;
+  // The listed frames after `frame`, in order; none for an every-N schedule.
+  std::vector<long long> listedAfter(long long frame) const;
 
  private:
   long long every_ = 0;

@@ -1,5 +1,6 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -226,6 +227,44 @@ std::string pngBytes() {
       &out);
   cairo_surface_destroy(s);
   return out;
+}
+
+// `png` with its header claiming another size (and its header's check sum made to match).
+std::string claiming(std::string png, std::uint32_t width, std::uint32_t height) {
+  auto put = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>(v >> (24 - 8 * i));
+  };
+  put(16, width);
+  put(20, height);
+  put(29, static_cast<std::uint32_t>(
+              crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));  // "IHDR" + body
+  return png;
+}
+
+// The host decodes an image when it draws it; what it would refuse then is refused when
+// packing, not found in the game.
+TEST_F(BundlePackTest, ImagesAreDecodedWhenPacked) {
+  const std::string png = pngBytes();
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"a header of 60000 x 60000 over a few pixels", claiming(png, 60000, 60000),
+       "art/huge.png: image of 60000x60000 pixels is larger than"},
+      {"cut short after its header", png.substr(0, 40), "art/huge.png: "},
+      {"a header claiming more rows than it holds", claiming(png, 3, 200), "art/huge.png: "},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    lhtest::writeFile(src / "common" / "art" / "huge.png", c.bytes);
+    EXPECT_EQ(pack(dir.path() / "out"), 1) << c.what;
+    EXPECT_NE(stderrText.find(c.message), std::string::npos) << c.what << ": " << stderrText;
+    EXPECT_FALSE(fs::exists(dir.path() / "out" / "shared" / "common.ab")) << c.what;
+    fs::remove(src / "common" / "art" / "huge.png");
+  }
+  lhtest::writeFile(src / "common" / "art" / "huge.png", png);
+  EXPECT_EQ(pack(dir.path() / "out"), 0) << stderrText;
 }
 
 TEST_F(BundlePackTest, SpritesAreCutFromImagesOfTheirBundle) {

@@ -2,6 +2,8 @@
 pictures show its update screen changing, and `luahost snapshot-update` writes every language."""
 
 import os
+import resource
+import signal
 import struct
 import subprocess
 import sys
@@ -121,6 +123,22 @@ class SnapshotRun(unittest.TestCase):
         self.assertEqual(opaque_pixels(after), 200 * 50)
         _, _, later = read_png(shots / "frame-000030.png")
         self.assertEqual(differing_pixels(after, later), 0)
+
+    def test_a_full_disk_leaves_no_cut_off_picture(self):
+        # A file-size limit stands in for a full disk: every write past 100 bytes fails.
+        def small_files():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (100, 100))
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        shots = self.dir / "full"
+        r = subprocess.run([LUAHOST, "run", str(self.app), "--no-update", "--data",
+                            str(self.dir / "data"), "--frames", "6", "--deterministic",
+                            "--set", "platformTrace=", "--snapshot", str(shots),
+                            "--snapshot-at", "5"],
+                           capture_output=True, text=True, timeout=120, preexec_fn=small_files)
+        self.assertEqual(r.returncode, 1, r.stderr[-2000:])
+        self.assertIn("--snapshot: ", r.stderr)
+        self.assertIn("frame-000005.png", r.stderr)
+        self.assertEqual(list(shots.iterdir()), [])
 
     def test_bad_snapshot_options_are_refused(self):
         for extra, message in [
