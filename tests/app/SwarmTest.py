@@ -41,6 +41,7 @@ class BotServer:
     def stop(self):
         self.proc.kill()
         self.proc.wait()
+        self.proc.stdout.close()
 
     def seen(self):
         return self.ids.read_text().split() if self.ids.exists() else []
