@@ -7,7 +7,7 @@
 set -euo pipefail
 luahost=$(realpath "${1:-build/bench/app/luahost}")
 seconds=${LUAHOST_BOTS_SECONDS:-60}
-max_bots=${LUAHOST_BOTS_MAX:-2048}
+max_bots=${LUAHOST_BOTS_MAX:-1024}
 cores=$(nproc)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=../../examples/demo/setup.sh
