@@ -90,9 +90,9 @@ int runSwarm(const std::vector<std::string>& allArgs) {
   SwarmPlan plan;
   if (dashes != allArgs.end()) plan.runOptions.assign(dashes + 1, allArgs.end());
 
-  CommandLine cl({"bots", "parallel", "data-root", "shard", "each-set", "each-input", "report",
-                  "junit"},
-                 {"help"});
+  CommandLine cl(
+      {"bots", "parallel", "data-root", "shard", "each-set", "each-input", "report", "junit"},
+      {"help"});
   std::string error;
   if (!cl.parse(args, &error)) return usage(error);
   if (cl.has("help")) {
@@ -102,7 +102,8 @@ int runSwarm(const std::vector<std::string>& allArgs) {
   if (cl.positionals().size() != 1) return usage("one APP_DIR, please");
   std::error_code ec;
   plan.app = fs::absolute(cl.positionals()[0], ec).lexically_normal().string();
-  if (ec || !fs::is_directory(plan.app, ec)) return usage(cl.positionals()[0] + " is not a directory");
+  if (ec || !fs::is_directory(plan.app, ec))
+    return usage(cl.positionals()[0] + " is not a directory");
 
   const auto bots = Core::Util::IntegerText::read<std::int32_t>(cl.value("bots").value_or(""));
   if (!bots || *bots < 1) return usage("--bots takes a positive whole number");
@@ -200,9 +201,9 @@ int runSwarm(const std::vector<std::string>& allArgs) {
       const Running* slowest = nullptr;
       for (const auto& [pid, bot] : running)
         if (!slowest || bot.start < slowest->start) slowest = &bot;
-      progress.tick(running.size(), plan.botName(slowest->index),
-                    std::chrono::duration<double>(SwarmProgress::Clock::now() - slowest->start)
-                        .count());
+      progress.tick(
+          running.size(), plan.botName(slowest->index),
+          std::chrono::duration<double>(SwarmProgress::Clock::now() - slowest->start).count());
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (gStopSignal && running.empty()) break;
@@ -219,7 +220,8 @@ int runSwarm(const std::vector<std::string>& allArgs) {
   progress.summary(report);
 
   int status = report.failed() ? 1 : 0;
-  if (auto path = cl.value("report"); path && !writeFile(*path, report.toJson().dump(2) + "\n", &error)) {
+  if (auto path = cl.value("report");
+      path && !writeFile(*path, report.toJson().dump(2) + "\n", &error)) {
     std::cerr << "luahost swarm: " << error << "\n";
     status = 1;
   }
@@ -227,7 +229,6 @@ int runSwarm(const std::vector<std::string>& allArgs) {
     std::cerr << "luahost swarm: " << error << "\n";
     status = 1;
   }
-  if (gStopSignal)
-    std::cerr << "luahost swarm: stopped by signal " << gStopSignal.load() << "\n";
+  if (gStopSignal) std::cerr << "luahost swarm: stopped by signal " << gStopSignal.load() << "\n";
   return status;
 }

@@ -54,8 +54,9 @@ std::string SwarmPlan::statsPath(int i) const {
 }
 
 std::vector<std::string> SwarmPlan::runArguments(int i) const {
-  std::vector<std::string> a = {"run", app, "--data", dataDir(i), "--set",
-                                "deviceId=\"" + botName(i) + "\"", "--stats", statsPath(i)};
+  std::vector<std::string> a = {"run",      app,         "--data",
+                                dataDir(i), "--set",     "deviceId=\"" + botName(i) + "\"",
+                                "--stats",  statsPath(i)};
   for (const auto& s : eachSet) {
     a.push_back("--set");
     a.push_back(expand(s, i));

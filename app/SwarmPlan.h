@@ -9,12 +9,12 @@
 struct SwarmPlan {
   std::string app;
   int bots = 0;
-  int shard = 0;   // this run takes the bots whose number is `shard` modulo `shards`
+  int shard = 0;  // this run takes the bots whose number is `shard` modulo `shards`
   int shards = 1;
   std::string dataRoot;
-  std::vector<std::string> eachSet;    // KEY=VALUE templates
-  std::string eachInput;               // input file template, or empty
-  std::vector<std::string> runOptions; // after "--", templated
+  std::vector<std::string> eachSet;     // KEY=VALUE templates
+  std::string eachInput;                // input file template, or empty
+  std::vector<std::string> runOptions;  // after "--", templated
 
   // The bots of this shard, lowest first.
   std::vector<int> members() const;

@@ -29,8 +29,8 @@ void SwarmProgress::finished(const BotResult& r) {
   }
   char wall[32];
   std::snprintf(wall, sizeof wall, "%.2f", r.wallSeconds);
-  out_ << r.bot << " exit " << (r.exitCode ? std::to_string(*r.exitCode) : "none") << " in "
-       << wall << " s";
+  out_ << r.bot << " exit " << (r.exitCode ? std::to_string(*r.exitCode) : "none") << " in " << wall
+       << " s";
   if (r.frames) out_ << ", " << *r.frames << " frames";
   if (!r.passed() && !r.reason.empty()) out_ << ": " << r.reason;
   out_ << std::endl;

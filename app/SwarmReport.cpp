@@ -53,14 +53,24 @@ std::string xmlEscape(const std::string& s) {
   std::string out;
   for (unsigned char c : s) {
     switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
       default:
         // XML 1.0 allows no other control characters.
-        if (c < 0x20 && c != '\t' && c != '\n') out += ' ';
-        else out += char(c);
+        if (c < 0x20 && c != '\t' && c != '\n')
+          out += ' ';
+        else
+          out += char(c);
     }
   }
   return out;
@@ -77,7 +87,8 @@ void SwarmReport::readStats(const std::string& path, BotResult* r) {
   r->longestFrameMs = readOptional<double>(j, "longestFrameMs");
   r->scriptErrors = readOptional<long long>(j, "scriptErrors");
   if (auto rss = readOptional<long>(j, "peakRssKiB")) r->peakRssKiB = std::max(r->peakRssKiB, *rss);
-  if (auto it = j.find("reason"); it != j.end() && it->is_string() && !it->get<std::string>().empty())
+  if (auto it = j.find("reason");
+      it != j.end() && it->is_string() && !it->get<std::string>().empty())
     r->reason = it->get<std::string>();
 }
 
@@ -184,8 +195,7 @@ std::string SwarmReport::toJUnit() const {
   const auto gone = missing();
   x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     << "<testsuites>\n<testsuite name=\"luahost swarm\" tests=\"" << results.size() + gone.size()
-    << "\" failures=\"" << failed() + gone.size() << "\" errors=\"0\" time=\"" << total
-    << "\">\n";
+    << "\" failures=\"" << failed() + gone.size() << "\" errors=\"0\" time=\"" << total << "\">\n";
   for (const auto& r : results) {
     x << "  <testcase classname=\"swarm\" name=\"" << xmlEscape(r.bot) << "\" time=\""
       << r.wallSeconds << "\"";

@@ -25,7 +25,7 @@ struct BotResult {
 
 class SwarmReport {
  public:
-  int bots = 0;  // how many bots the whole swarm has, over every shard
+  int bots = 0;                     // how many bots the whole swarm has, over every shard
   std::vector<std::string> shards;  // "K/M" of each shard this report covers
   std::vector<BotResult> results;
 

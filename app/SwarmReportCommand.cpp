@@ -53,9 +53,8 @@ int runSwarmReport(const std::vector<std::string>& args) {
       return 2;
     }
   }
-  for (const auto& [path, text] :
-       {std::pair{cl.value("out"), merged.toJson().dump(2) + "\n"},
-        std::pair{cl.value("junit"), merged.toJUnit()}}) {
+  for (const auto& [path, text] : {std::pair{cl.value("out"), merged.toJson().dump(2) + "\n"},
+                                   std::pair{cl.value("junit"), merged.toJUnit()}}) {
     if (!path) continue;
     std::ofstream out(*path, std::ios::binary | std::ios::trunc);
     out << text;
