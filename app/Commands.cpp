@@ -8,6 +8,8 @@
 #include "app/ServeCommand.h"
 #include "app/SignCommand.h"
 #include "app/SnapshotUpdateCommand.h"
+#include "app/SwarmCommand.h"
+#include "app/SwarmReportCommand.h"
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> list = {
@@ -20,6 +22,8 @@ const std::vector<Command>& commands() {
       {"pack", "build asset bundles and their manifest from a source tree", runPack},
       {"snapshot-update", "draw the update screen in every language to PNG files",
        runSnapshotUpdate},
+      {"swarm", "run many headless players of an app at once (bots, load tests)", runSwarm},
+      {"swarm-report", "merge the reports of a swarm's shards", runSwarmReport},
   };
   return list;
 }

@@ -34,6 +34,7 @@ PACKAGES=(
   fontconfig                 # finds the fonts below for Pango
   fonts-noto-core            # Latin, Cyrillic, Arabic, Thai faces of the update screen
   fonts-noto-cjk             # Chinese, Japanese, Korean faces
+  slurmctld slurmd slurm-client munge  # the swarm's cluster test: a one-node Slurm
   ccache                     # optional: speeds up rebuilds when CMAKE_FLAGS names it
 )
 
