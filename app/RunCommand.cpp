@@ -122,7 +122,8 @@ int runRun(const std::vector<std::string>& args) {
   std::string error;
   if (!cl.parse(args, &error) || cl.has("help") || cl.positionals().size() != 1) {
     if (!error.empty()) std::cerr << "luahost run: " << error << "\n";
-    std::cerr << kRunHelp;
+    // Asked-for help is the output; help after a mistake goes with the error.
+    (cl.has("help") && error.empty() ? std::cout : std::cerr) << kRunHelp;
     return cl.has("help") ? 0 : 2;
   }
   long long frames = -1;

@@ -8,6 +8,8 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.error
+import urllib.request
 from pathlib import Path
 
 LUAHOST = os.environ.get("LUAHOST")
@@ -255,10 +257,44 @@ end
             with self.subTest(args=args):
                 self.assertNotEqual(run(*args).returncode, 0)
         self.assertEqual(run("--help").returncode, 0)
-        for cmd in ("run", "keygen", "sign", "api"):
-            r = run(cmd, "--help")
-            self.assertEqual(r.returncode, 0)
-            self.assertIn("usage: luahost " + cmd, r.stderr)
+        for cmd in ("run", "keygen", "sign", "publish", "pack", "serve", "api",
+                    "snapshot-update"):
+            with self.subTest(cmd=cmd):
+                r = run(cmd, "--help")
+                self.assertEqual(r.returncode, 0)
+                self.assertIn("usage: luahost " + cmd, r.stdout)
+                self.assertEqual(r.stderr, "")
+        # Help after a mistake goes with the mistake.
+        r = run("keygen", "--bogus")
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("usage: luahost keygen", r.stderr)
+        self.assertEqual(r.stdout, "")
+
+    def test_serve_logs_requests_and_refuses_a_busy_port(self):
+        www = self.dir / "www"
+        www.mkdir()
+        (www / "hello.txt").write_text("hello")
+        port_file = self.dir / "port"
+        server = subprocess.Popen([LUAHOST, "serve", str(www), "--port", "0", "--port-file",
+                                   str(port_file), "--log"], stdout=subprocess.PIPE, text=True)
+        try:
+            self.assertIn("serving", server.stdout.readline())
+            port = int(port_file.read_text())
+            for path, status in (("/hello.txt", 200), ("/missing", 404)):
+                try:
+                    urllib.request.urlopen("http://127.0.0.1:%d%s" % (port, path), timeout=10)
+                except urllib.error.HTTPError:
+                    pass
+                self.assertEqual(server.stdout.readline().split()[:3],
+                                 ["GET", path, str(status)])
+            second = run("serve", str(www), "--port", str(port), timeout=10)
+            self.assertEqual(second.returncode, 1)
+            self.assertIn("cannot listen on 127.0.0.1:%d" % port, second.stderr)
+            self.assertEqual(second.stdout, "")
+        finally:
+            server.send_signal(signal.SIGTERM)
+            server.wait(timeout=10)
+            server.stdout.close()
 
     def test_api_reference_lists_published_types(self):
         md = run("api").stdout
