@@ -58,6 +58,8 @@ const char* const kRunHelp =
     "                    Drawing changes nothing the game does.\n"
     "  --snapshot-every N  a picture every N frames (default 30)\n"
     "  --snapshot-at F1,F2,...  pictures of those frames only\n"
+    "  --snapshot-background '#RRGGBB'  what pictures show where nothing covers the screen\n"
+    "                    (default #000000; '#RRGGBBAA' with alpha, '#00000000' transparent)\n"
     "  The update screen is drawn live when standard output is a terminal (Enter presses\n"
     "  its dialog's button), and written as plain lines otherwise.\n";
 
@@ -117,7 +119,7 @@ int fail(const std::string& reason) {
 
 int runRun(const std::vector<std::string>& args) {
   CommandLine cl({"data", "frames", "fps", "set", "audio-out", "input", "snapshot",
-                  "snapshot-every", "snapshot-at"},
+                  "snapshot-every", "snapshot-at", "snapshot-background"},
                  {"deterministic", "help", "no-update"});
   std::string error;
   if (!cl.parse(args, &error) || cl.has("help") || cl.positionals().size() != 1) {
@@ -148,6 +150,12 @@ int runRun(const std::vector<std::string>& args) {
     if (!schedule) return fail("--snapshot-at: " + error);
   } else if (cl.value("snapshot")) {
     schedule = snapshot::SnapshotSchedule::every(snapshot::SnapshotSchedule::kDefaultEvery);
+  }
+  std::optional<engine::Color> background;
+  if (auto bg = cl.value("snapshot-background")) {
+    if (!cl.value("snapshot")) return fail("--snapshot-background needs --snapshot DIR");
+    background = snapshot::SnapshotRecorder::parseColor(*bg);
+    if (!background) return fail("--snapshot-background takes '#RRGGBB', not '" + *bg + "'");
   }
 
   // Every file-system call here takes an error code: a link loop or a forbidden directory
@@ -209,6 +217,7 @@ int runRun(const std::vector<std::string>& args) {
   std::optional<snapshot::SnapshotRecorder> recorder;
   if (schedule) {
     recorder.emplace(*cl.value("snapshot"), *schedule);
+    if (background) recorder->setBackground(*background);
     if (!recorder->start(&error)) return fail("--snapshot: " + error);
   }
 
