@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/CommandLine.h"
+#include "app/LogOutput.h"
 #include "app/UpdatePresenter.h"
 #include "boot/CsMain.h"
 #include "boot/CsStart.h"
@@ -58,6 +59,11 @@ const char* const kRunHelp =
     "                    Drawing changes nothing the game does.\n"
     "  --snapshot-every N  a picture every N frames (default 30)\n"
     "  --snapshot-at F1,F2,...  pictures of those frames only\n"
+    "  --log-level L     quiet: the game's prints, warnings and errors; info (default): also\n"
+    "                    the host's own lines; debug: also the host's debug log when the\n"
+    "                    game has switched it off\n"
+    "  --log-format F    plain (default) or json: one object a line with the frame, level,\n"
+    "                    source (game or host) and text\n"
     "  --snapshot-background '#RRGGBB'  what pictures show where nothing covers the screen\n"
     "                    (default #000000; '#RRGGBBAA' with alpha, '#00000000' transparent)\n"
     "  The update screen is drawn live when standard output is a terminal (Enter presses\n"
@@ -119,7 +125,8 @@ int fail(const std::string& reason) {
 
 int runRun(const std::vector<std::string>& args) {
   CommandLine cl({"data", "frames", "fps", "set", "audio-out", "input", "snapshot",
-                  "snapshot-every", "snapshot-at", "snapshot-background"},
+                  "snapshot-every", "snapshot-at", "snapshot-background", "log-level",
+                  "log-format"},
                  {"deterministic", "help", "no-update"});
   std::string error;
   if (!cl.parse(args, &error) || cl.has("help") || cl.positionals().size() != 1) {
@@ -128,6 +135,9 @@ int runRun(const std::vector<std::string>& args) {
     (cl.has("help") && error.empty() ? std::cout : std::cerr) << kRunHelp;
     return cl.has("help") ? 0 : 2;
   }
+  LogOutput logOutput;
+  if (!logOutput.configure(cl.value("log-level"), cl.value("log-format"), &error))
+    return fail(error);
   long long frames = -1;
   long long fps = 0;
   if (auto f = cl.value("frames"); f && !parseCount(*f, 0, &frames))

@@ -87,6 +87,31 @@ class Cli(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertIn("device from-cli", r.stdout)
 
+    def test_log_level_and_format_tell_the_game_from_the_host(self):
+        app = self.make_app(self.game())
+        base = ["run", str(app), "--no-update", "--data", str(self.dir / "d"), "--frames", "30",
+                "--deterministic"]
+        info = run(*base)
+        self.assertEqual(info.returncode, 0, info.stderr)
+        prints = [line for line in info.stdout.splitlines() if line.startswith("frame ")]
+        self.assertGreaterEqual(len(prints), 2)
+        self.assertIn("走_h_", info.stdout)  # the host's own line
+        quiet = run(*base, "--log-level", "quiet")
+        self.assertEqual(quiet.stdout.splitlines(), prints)
+        js = run(*base, "--log-format", "json")
+        lines = [json.loads(line) for line in js.stdout.splitlines()]
+        self.assertEqual([line["text"] for line in lines], info.stdout.splitlines())
+        self.assertEqual([line["text"] for line in lines if line["source"] == "game"], prints)
+        self.assertTrue(all(line["source"] == "host" and line["level"] == "info"
+                            for line in lines if line["text"] not in prints))
+        frames = [line["frame"] for line in lines]
+        self.assertEqual(frames, sorted(frames))
+        self.assertLess(frames[0], frames[-1])
+        for option, value in (("--log-level", "loud"), ("--log-format", "xml")):
+            r = run(*base, option, value)
+            self.assertEqual(r.returncode, 1)
+            self.assertIn(option, r.stderr)
+
     def test_deterministic_runs_finish_local_work_in_the_same_frames(self):
         # Bundle loads, a scene from a bundle and file-scheme requests, each asked for from the
         # completion of an earlier one. The big bundle and file are large enough that frames
