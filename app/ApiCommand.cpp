@@ -22,7 +22,8 @@ int runApi(const std::vector<std::string>& args) {
   if (!error.empty() || cl.has("help") || !cl.positionals().empty() ||
       (format != "markdown" && format != "lua")) {
     if (!error.empty()) std::cerr << "luahost api: " << error << "\n";
-    std::cerr << kApiHelp;
+    // Asked-for help is the output; help after a mistake goes with the error.
+    (cl.has("help") && error.empty() ? std::cout : std::cerr) << kApiHelp;
     return cl.has("help") ? 0 : 2;
   }
   auto& subsystems = Subsystems::linked();

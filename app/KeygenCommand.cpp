@@ -20,7 +20,8 @@ int runKeygen(const std::vector<std::string>& args) {
   std::string error;
   if (!cl.parse(args, &error) || cl.has("help") || !cl.value("out") || !cl.positionals().empty()) {
     if (!error.empty()) std::cerr << "luahost keygen: " << error << "\n";
-    std::cerr << kKeygenHelp;
+    // Asked-for help is the output; help after a mistake goes with the error.
+    (cl.has("help") && error.empty() ? std::cout : std::cerr) << kKeygenHelp;
     return cl.has("help") ? 0 : 2;
   }
   std::string out = *cl.value("out");

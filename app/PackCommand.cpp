@@ -369,7 +369,8 @@ int runPack(const std::vector<std::string>& args) {
   if (!cl.parse(args, &error) || cl.has("help") ||
       (!cl.value("list") && (!cl.value("src") || !cl.value("out"))) || !cl.positionals().empty()) {
     if (!error.empty()) std::cerr << "luahost pack: " << error << "\n";
-    std::cerr << kPackHelp;
+    // Asked-for help is the output; help after a mistake goes with the error.
+    (cl.has("help") && error.empty() ? std::cout : std::cerr) << kPackHelp;
     return cl.has("help") ? 0 : 2;
   }
   // Whatever the file system throws (a folder that cannot be read, a name it refuses) ends

@@ -57,7 +57,8 @@ int runPublish(const std::vector<std::string>& args) {
       !cl.value("content") || !cl.value("out") || !cl.value("version") ||
       !cl.value("min-version")) {
     if (!error.empty()) std::cerr << "luahost publish: " << error << "\n";
-    std::cerr << kPublishHelp;
+    // Asked-for help is the output; help after a mistake goes with the error.
+    (cl.has("help") && error.empty() ? std::cout : std::cerr) << kPublishHelp;
     return cl.has("help") ? 0 : 2;
   }
   HotUpdate::PublishOptions options;

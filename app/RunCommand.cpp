@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/LogOutput.h"
 #include "app/RunStats.h"
 #include "app/UpdatePresenter.h"
 #include "app/WallClockLimit.h"
@@ -75,6 +76,13 @@ const char* const kRunHelp =
     "                    Drawing changes nothing the game does.\n"
     "  --snapshot-every N  a picture every N frames (default 30)\n"
     "  --snapshot-at F1,F2,...  pictures of those frames only\n"
+    "  --snapshot-background '#RRGGBB'  what pictures show where nothing covers the screen\n"
+    "                    (default #000000; '#RRGGBBAA' with alpha, '#00000000' transparent)\n"
+    "  --log-level L     quiet: the game's prints, warnings and errors; info (default): also\n"
+    "                    the host's own lines; debug: also the host's debug log when the\n"
+    "                    game has switched it off\n"
+    "  --log-format F    plain (default) or json: one object a line with the frame, level,\n"
+    "                    source (game or host) and text\n"
     "  Unknown settings (of luahost.json or --set) and --snapshot-at frames past --frames\n"
     "  are each named in a warning line at start-up.\n"
     "  The update screen is drawn live when standard output is a terminal (Enter presses\n"
@@ -242,6 +250,13 @@ void runApp(const CommandLine& cl, Outcome& out) {
   } else if (cl.value("snapshot")) {
     schedule = snapshot::SnapshotSchedule::every(snapshot::SnapshotSchedule::kDefaultEvery);
   }
+  std::optional<engine::Color> background;
+  if (auto bg = cl.value("snapshot-background")) {
+    if (!cl.value("snapshot")) return void(out.fail("--snapshot-background needs --snapshot DIR"));
+    background = snapshot::SnapshotRecorder::parseColor(*bg);
+    if (!background)
+      return void(out.fail("--snapshot-background takes '#RRGGBB', not '" + *bg + "'"));
+  }
 
   // Every file-system call here takes an error code: a link loop or a forbidden directory
   // is a reason to stop, not an exception.
@@ -322,6 +337,7 @@ void runApp(const CommandLine& cl, Outcome& out) {
   std::optional<snapshot::SnapshotRecorder> recorder;
   if (schedule) {
     recorder.emplace(*cl.value("snapshot"), *schedule);
+    if (background) recorder->setBackground(*background);
     if (!recorder->start(&error)) return void(out.fail("--snapshot: " + error));
   }
 
@@ -403,20 +419,26 @@ void runApp(const CommandLine& cl, Outcome& out) {
 }  // namespace
 
 int runRun(const std::vector<std::string>& args) {
-  CommandLine cl({"data", "frames", "fps", "set", "audio-out", "input", "snapshot",
-                  "snapshot-every", "snapshot-at", "timeout", "stats"},
-                 {"deterministic", "help", "no-update", "until-game", "fail-on-script-error"});
+  CommandLine cl(
+      {"data", "frames", "fps", "set", "audio-out", "input", "snapshot", "snapshot-every",
+       "snapshot-at", "timeout", "stats", "snapshot-background", "log-level", "log-format"},
+      {"deterministic", "help", "no-update", "until-game", "fail-on-script-error"});
   std::string error;
   if (!cl.parse(args, &error) || cl.has("help") || cl.positionals().size() != 1) {
     if (!error.empty()) std::cerr << "luahost run: " << error << "\n";
-    std::cerr << kRunHelp;
+    // Asked-for help is the output; help after a mistake goes with the error.
+    (cl.has("help") && error.empty() ? std::cout : std::cerr) << kRunHelp;
     return cl.has("help") ? 0 : 2;
   }
   std::optional<RunStats> stats;
   const auto statsFile = cl.value("stats");
   if (statsFile) stats.emplace(cl.has("deterministic"));
   Outcome out;
-  runApp(cl, out);
+  LogOutput logOutput;
+  if (!logOutput.configure(cl.value("log-level"), cl.value("log-format"), &error))
+    out.fail(error);
+  else
+    runApp(cl, out);
   if (stats && !stats->write(*statsFile, out.code, out.reason, &error))
     out.fail("--stats: " + error);
   return out.code;

@@ -52,7 +52,8 @@ int runSign(const std::vector<std::string>& args) {
   if (!cl.parse(args, &error) || cl.has("help") || !cl.value("key") ||
       cl.positionals().size() != 2) {
     if (!error.empty()) std::cerr << "luahost sign: " << error << "\n";
-    std::cerr << kSignHelp;
+    // Asked-for help is the output; help after a mistake goes with the error.
+    (cl.has("help") && error.empty() ? std::cout : std::cerr) << kSignHelp;
     return cl.has("help") ? 0 : 2;
   }
   auto signer = ScriptSigner::fromPemFile(*cl.value("key"), &error);

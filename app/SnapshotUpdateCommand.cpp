@@ -26,7 +26,8 @@ int runSnapshotUpdate(const std::vector<std::string>& args) {
   if (!cl.parse(args, &error) || cl.has("help") || cl.positionals().size() != 1 ||
       !cl.value("out")) {
     if (!error.empty()) std::cerr << "luahost snapshot-update: " << error << "\n";
-    std::cerr << kSnapshotUpdateHelp;
+    // Asked-for help is the output; help after a mistake goes with the error.
+    (cl.has("help") && error.empty() ? std::cout : std::cerr) << kSnapshotUpdateHelp;
     return cl.has("help") ? 0 : 2;
   }
   const fs::path appDir = cl.positionals()[0];

@@ -4,7 +4,8 @@
 #include "host/AppConst.h"
 
 void XDebug::Log(std::string_view text) {
-  if (AppConst::isCanLog) engine::Log::info(text);
+  if (AppConst::isCanLog || engine::Log::verbosity() == engine::LogVerbosity::Debug)
+    engine::Log::info(text);
 }
 
 void XDebug::LogWarning(std::string_view text) { engine::Log::warning(text); }

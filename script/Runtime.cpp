@@ -223,7 +223,7 @@ int Runtime::printThunk(lua_State* L) {
     if (self->print_)
       self->print_(std::string_view(s, len));
     else
-      engine::Log::info(std::string_view(s, len));
+      engine::Log::game(std::string_view(s, len));
   } catch (const std::exception& e) {
     message = e.what();
     failed = true;

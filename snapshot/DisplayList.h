@@ -37,6 +37,8 @@ struct DisplayList {
 
   int width = 1;
   int height = 1;
+  // What shows where nothing covers the screen; none leaves those pixels transparent.
+  std::optional<engine::Color> background;
   std::vector<Item> items;
 
   // Memory the list holds, near enough to bound a queue of them (texture bytes are shared

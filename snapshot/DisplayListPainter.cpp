@@ -7,6 +7,11 @@ namespace snapshot {
 void DisplayListPainter::paint(const DisplayList& list, Picture& picture) {
   picture.clear();
   cairo_t* cr = cairo_create(picture.surface());
+  if (list.background) {
+    const engine::Color& c = *list.background;
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_paint(cr);
+  }
   for (const DisplayList::Item& item : list.items) {
     cairo_save(cr);
     if (item.clip) {

@@ -1,6 +1,7 @@
 #include "snapshot/SnapshotRecorder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -69,10 +70,29 @@ std::string SnapshotRecorder::fileName(long long frame) {
   return name;
 }
 
+std::optional<engine::Color> SnapshotRecorder::parseColor(const std::string& text) {
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
+  float channels[4] = {0, 0, 0, 1};
+  for (std::size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
+    int v = 0;
+    for (char h : text.substr(i, 2)) {
+      const int d = std::isdigit(static_cast<unsigned char>(h)) ? h - '0'
+                    : (h >= 'a' && h <= 'f')                    ? h - 'a' + 10
+                    : (h >= 'A' && h <= 'F')                    ? h - 'A' + 10
+                                                                : -1;
+      if (d < 0) return std::nullopt;
+      v = v * 16 + d;
+    }
+    channels[c] = float(v) / 255.0f;
+  }
+  return engine::Color{channels[0], channels[1], channels[2], channels[3]};
+}
+
 void SnapshotRecorder::capture(long long frame) {
   reportFailure();
   if (failure()) return;
   DisplayList list = SceneCapture::capture(engine::Screen::width(), engine::Screen::height());
+  list.background = background_;
   if (workers_.empty()) return;
   const std::size_t bytes = list.bytes();
   std::unique_lock lock(mutex_);

@@ -41,6 +41,12 @@ class SnapshotRecorder {
   // Unhooks, then waits until every queued picture is written.
   void stop();
 
+  // What pictures show where nothing covers the screen (default opaque black, as a screen
+  // would); set before start().
+  void setBackground(const engine::Color& c) { background_ = c; }
+  // "#RRGGBB" or "#RRGGBBAA"; nothing on anything else.
+  static std::optional<engine::Color> parseColor(const std::string& text);
+
   // Queues the picture of the screen now as frame `frame`'s (main thread).
   void capture(long long frame);
   static std::string fileName(long long frame);
@@ -59,6 +65,7 @@ class SnapshotRecorder {
 
   std::string directory_;
   SnapshotSchedule schedule_;
+  engine::Color background_{0, 0, 0, 1};
   std::uint64_t hook_ = 0;
   bool reported_ = false;  // main thread: the failure was logged
 

@@ -20,7 +20,8 @@ shots="${LUAHOST_DEMO_SNAPSHOTS:-$PWD/build/demo-snapshots}"
 mkdir -p "$shots"
 rm -f "$shots"/frame-*.png
 echo "== luahost run: first launch downloads version 2 (writable directory: $data)"
-"$luahost" run "$app" --data "$data" --frames 120 --snapshot "$shots" --snapshot-at "$SNAPSHOT_FRAMES"
+"$luahost" run "$app" --data "$data" --frames 120 --snapshot "$shots" --snapshot-at "$SNAPSHOT_FRAMES" \
+  --snapshot-background "${LUAHOST_DEMO_SNAPSHOT_BACKGROUND:-#000000}"
 echo "== pictures of the first launch: $shots ($(ls "$shots" | grep -c '^frame-') files)"
 echo "== luahost run: second launch, nothing to download"
 "$luahost" run "$app" --data "$data" --frames 30

@@ -8,6 +8,8 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.error
+import urllib.request
 from pathlib import Path
 
 LUAHOST = os.environ.get("LUAHOST")
@@ -84,6 +86,31 @@ class Cli(unittest.TestCase):
                 "--deterministic", "--set", "deviceId=from-cli")
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertIn("device from-cli", r.stdout)
+
+    def test_log_level_and_format_tell_the_game_from_the_host(self):
+        app = self.make_app(self.game())
+        base = ["run", str(app), "--no-update", "--data", str(self.dir / "d"), "--frames", "30",
+                "--deterministic"]
+        info = run(*base)
+        self.assertEqual(info.returncode, 0, info.stderr)
+        prints = [line for line in info.stdout.splitlines() if line.startswith("frame ")]
+        self.assertGreaterEqual(len(prints), 2)
+        self.assertIn("走_h_", info.stdout)  # the host's own line
+        quiet = run(*base, "--log-level", "quiet")
+        self.assertEqual(quiet.stdout.splitlines(), prints)
+        js = run(*base, "--log-format", "json")
+        lines = [json.loads(line) for line in js.stdout.splitlines()]
+        self.assertEqual([line["text"] for line in lines], info.stdout.splitlines())
+        self.assertEqual([line["text"] for line in lines if line["source"] == "game"], prints)
+        self.assertTrue(all(line["source"] == "host" and line["level"] == "info"
+                            for line in lines if line["text"] not in prints))
+        frames = [line["frame"] for line in lines]
+        self.assertEqual(frames, sorted(frames))
+        self.assertLess(frames[0], frames[-1])
+        for option, value in (("--log-level", "loud"), ("--log-format", "xml")):
+            r = run(*base, option, value)
+            self.assertEqual(r.returncode, 1)
+            self.assertIn(option, r.stderr)
 
     def test_deterministic_runs_finish_local_work_in_the_same_frames(self):
         # Bundle loads, a scene from a bundle and file-scheme requests, each asked for from the
@@ -255,10 +282,44 @@ end
             with self.subTest(args=args):
                 self.assertNotEqual(run(*args).returncode, 0)
         self.assertEqual(run("--help").returncode, 0)
-        for cmd in ("run", "keygen", "sign", "api"):
-            r = run(cmd, "--help")
-            self.assertEqual(r.returncode, 0)
-            self.assertIn("usage: luahost " + cmd, r.stderr)
+        for cmd in ("run", "keygen", "sign", "publish", "pack", "serve", "api",
+                    "snapshot-update"):
+            with self.subTest(cmd=cmd):
+                r = run(cmd, "--help")
+                self.assertEqual(r.returncode, 0)
+                self.assertIn("usage: luahost " + cmd, r.stdout)
+                self.assertEqual(r.stderr, "")
+        # Help after a mistake goes with the mistake.
+        r = run("keygen", "--bogus")
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("usage: luahost keygen", r.stderr)
+        self.assertEqual(r.stdout, "")
+
+    def test_serve_logs_requests_and_refuses_a_busy_port(self):
+        www = self.dir / "www"
+        www.mkdir()
+        (www / "hello.txt").write_text("hello")
+        port_file = self.dir / "port"
+        server = subprocess.Popen([LUAHOST, "serve", str(www), "--port", "0", "--port-file",
+                                   str(port_file), "--log"], stdout=subprocess.PIPE, text=True)
+        try:
+            self.assertIn("serving", server.stdout.readline())
+            port = int(port_file.read_text())
+            for path, status in (("/hello.txt", 200), ("/missing", 404)):
+                try:
+                    urllib.request.urlopen("http://127.0.0.1:%d%s" % (port, path), timeout=10)
+                except urllib.error.HTTPError:
+                    pass
+                self.assertEqual(server.stdout.readline().split()[:3],
+                                 ["GET", path, str(status)])
+            second = run("serve", str(www), "--port", str(port), timeout=10)
+            self.assertEqual(second.returncode, 1)
+            self.assertIn("cannot listen on 127.0.0.1:%d" % port, second.stderr)
+            self.assertEqual(second.stdout, "")
+        finally:
+            server.send_signal(signal.SIGTERM)
+            server.wait(timeout=10)
+            server.stdout.close()
 
     def test_api_reference_lists_published_types(self):
         md = run("api").stdout

@@ -66,8 +66,12 @@ def read_png(path):
     return width, height, rows
 
 
-def opaque_pixels(rows):
-    return sum(1 for row in rows for i in range(3, len(row), 4) if row[i] > 0)
+BLACK = b"\x00\x00\x00\xff"
+
+
+def drawn_pixels(rows, background=BLACK):
+    """Pixels that show something other than the pictures' background."""
+    return sum(1 for row in rows for i in range(0, len(row), 4) if row[i:i + 4] != background)
 
 
 def differing_pixels(a, b):
@@ -118,9 +122,9 @@ class SnapshotRun(unittest.TestCase):
         # The picture's size is the screen's; the box doubles its width at frame 20.
         w, h, before = read_png(shots / "frame-000015.png")
         self.assertEqual((w, h), (320, 200))
-        self.assertEqual(opaque_pixels(before), 100 * 50)
+        self.assertEqual(drawn_pixels(before), 100 * 50)
         _, _, after = read_png(shots / "frame-000025.png")
-        self.assertEqual(opaque_pixels(after), 200 * 50)
+        self.assertEqual(drawn_pixels(after), 200 * 50)
         _, _, later = read_png(shots / "frame-000030.png")
         self.assertEqual(differing_pixels(after, later), 0)
 
@@ -140,6 +144,20 @@ class SnapshotRun(unittest.TestCase):
         self.assertIn("frame-000005.png", r.stderr)
         self.assertEqual(list(shots.iterdir()), [])
 
+    def test_the_background_is_opaque_black_unless_chosen(self):
+        for option, pixel in [((), BLACK), (("--snapshot-background", "#336699"), b"\x33\x66\x99\xff"),
+                              (("--snapshot-background", "#00000000"), b"\x00\x00\x00\x00")]:
+            with self.subTest(option=option):
+                shots = self.dir / ("shots" + "".join(option).replace("#", "-"))
+                r = self.launch("--snapshot", str(shots), "--snapshot-at", "10", *option)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                _, _, rows = read_png(shots / "frame-000010.png")
+                self.assertEqual(rows[0][0:4], pixel)  # a corner nothing covers
+                self.assertEqual(drawn_pixels(rows, pixel), 100 * 50)
+        r = self.launch("--snapshot", str(self.dir / "x"), "--snapshot-background", "blue")
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("--snapshot-background", r.stderr)
+
     def test_bad_snapshot_options_are_refused(self):
         for extra, message in [
             (["--snapshot-at", "3"], "need --snapshot DIR"),
@@ -153,7 +171,7 @@ class SnapshotRun(unittest.TestCase):
         r = run("run", "--help")
         self.assertEqual(r.returncode, 0)
         for option in ("--snapshot DIR", "--snapshot-every N", "--snapshot-at F1,F2"):
-            self.assertIn(option, r.stderr)
+            self.assertIn(option, r.stdout)
 
     def test_snapshot_update_draws_every_language(self):
         out = self.dir / "gallery"
@@ -175,8 +193,11 @@ class DemoPictures(unittest.TestCase):
     def test_demo_pictures_show_the_update_screen_changing_then_the_arena(self):
         with tempfile.TemporaryDirectory() as tmp:
             shots = Path(tmp) / "shots"
+            # A background no part of the demo uses tells what nothing covers.
+            magenta = b"\xff\x00\xff\xff"
             env = dict(os.environ, LUAHOST_DEMO_SNAPSHOTS=str(shots),
-                       LUAHOST_DEMO_DATA=str(Path(tmp) / "data"))
+                       LUAHOST_DEMO_DATA=str(Path(tmp) / "data"),
+                       LUAHOST_DEMO_SNAPSHOT_BACKGROUND="#FF00FF")
             r = subprocess.run(["bash", str(REPO / "examples/demo/run.sh"), LUAHOST],
                                capture_output=True, text=True, timeout=280, env=env)
             self.assertEqual(r.returncode, 0, r.stderr)
@@ -188,8 +209,8 @@ class DemoPictures(unittest.TestCase):
             # (a few frames on loopback), and changes as it goes (version, checking,
             # downloading). Then the arena's HUD covers the screen (the run is paced in real
             # time, so which frame shows it first is not fixed).
-            self.assertGreater(opaque_pixels(decoded["frame-000002.png"]), 1000)
-            shown = [rows for rows in decoded.values() if opaque_pixels(rows) > 1000]
+            self.assertGreater(drawn_pixels(decoded["frame-000002.png"], magenta), 1000)
+            shown = [rows for rows in decoded.values() if drawn_pixels(rows, magenta) > 1000]
             distinct = []
             for rows in shown:
                 if all(differing_pixels(rows, d) > 100 for d in distinct):
@@ -197,7 +218,7 @@ class DemoPictures(unittest.TestCase):
             self.assertGreaterEqual(len(distinct), 2, "the update screen never changed")
             w, h = read_png(pictures[0])[:2]
             arena = [name for name in ("frame-000030.png", "frame-000060.png", "frame-000090.png")
-                     if opaque_pixels(decoded[name]) == w * h]
+                     if drawn_pixels(decoded[name], magenta) == w * h]
             self.assertTrue(arena, "the arena's HUD was never drawn")
 
 if __name__ == "__main__":
