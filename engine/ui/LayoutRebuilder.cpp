@@ -56,7 +56,8 @@ RectTransform* layoutRoot(RectTransform& rect) {
 class RootFinder {
  public:
   RectTransform* rootOf(RectTransform& rect) {
-    std::vector<RectTransform*> path{&rect};
+    std::vector<RectTransform*>& path = rectPath_;
+    path.assign(1, &rect);
     RectTransform* root = &rect;
     for (RectTransform* p = rect.parentRect(); p && p->gameObject(); p = p->parentRect()) {
       ++work_;
@@ -77,7 +78,8 @@ class RootFinder {
 
   // Whether one of the added roots is an ancestor of `t` (not `t` itself).
   bool underARoot(const Transform& t) {
-    std::vector<const Transform*> path;
+    std::vector<const Transform*>& path = transformPath_;
+    path.clear();
     bool answer = false;
     for (const Transform* p = t.parent(); p; p = p->parent()) {
       ++work_;
@@ -92,8 +94,14 @@ class RootFinder {
   }
 
   std::size_t work() const { return work_; }
+  void reserve(std::size_t n) {
+    rootOf_.reserve(n);
+    covered_.reserve(2 * n);
+  }
 
  private:
+  std::vector<RectTransform*> rectPath_;
+  std::vector<const Transform*> transformPath_;
   std::unordered_map<const RectTransform*, RectTransform*> rootOf_;
   std::unordered_map<const Transform*, bool> covered_;
   std::size_t work_ = 0;
@@ -106,11 +114,30 @@ void forEachComponent(GameObject& go, Fn&& fn) {
     if (c->isActiveAndEnabled()) fn(*c);
 }
 
+using Frames = std::vector<std::pair<std::shared_ptr<GameObject>, std::size_t>>;
+
+// The frames of a walk (an object and its next child) on one stack per thread, so that a rebuild
+// forced inside a layout stacks on top; given back however the walk ends.
+struct WalkFrames {
+  WalkFrames() : frames(stack()), base(frames.size()) {}
+  ~WalkFrames() { frames.resize(base); }
+  WalkFrames(const WalkFrames&) = delete;
+  WalkFrames& operator=(const WalkFrames&) = delete;
+  static Frames& stack() {
+    thread_local Frames s;
+    return s;
+  }
+  Frames& frames;
+  const std::size_t base;
+};
+
 // Sizes are asked children first: each object after everything below it, without recursion.
 void calculateInputs(GameObject& top) {
-  std::vector<std::pair<std::shared_ptr<GameObject>, std::size_t>> frames;
+  WalkFrames walk;
+  Frames& frames = walk.frames;
+  const std::size_t base = walk.base;
   frames.emplace_back(top.shared(), 0);
-  while (!frames.empty()) {
+  while (frames.size() > base) {
     Transform& t = frames.back().first->transform();
     const std::size_t i = frames.back().second++;
     if (i < t.childCount()) {
@@ -140,9 +167,11 @@ void placeOne(GameObject& go, int axis) {
 // Parents before children, without recursion.
 void placeAlong(GameObject& top, int axis) {
   placeOne(top, axis);
-  std::vector<std::pair<std::shared_ptr<GameObject>, std::size_t>> frames;
+  WalkFrames walk;
+  Frames& frames = walk.frames;
+  const std::size_t base = walk.base;
   frames.emplace_back(top.shared(), 0);
-  while (!frames.empty()) {
+  while (frames.size() > base) {
     Transform& t = frames.back().first->transform();
     const std::size_t i = frames.back().second++;
     if (i >= t.childCount()) {
@@ -228,8 +257,10 @@ void LayoutRebuilder::rebuildPending() {
   s.marked.clear();
   // One rebuild per root, in the order they were marked.
   RootFinder finder;
+  finder.reserve(pending.size());
   std::vector<std::shared_ptr<RectTransform>> roots;
   std::unordered_set<const RectTransform*> seen;
+  seen.reserve(pending.size());
   for (const auto& w : pending) {
     auto rt = w.lock();
     if (!rt || !rt->gameObject() || rt->isDestroyed()) continue;
