@@ -83,7 +83,7 @@ void Tween::call(const Callback& fn) {
   }
 }
 
-double Tween::fullDuration() const { return delay_ + duration() * (loops_ < 0 ? 1 : loops_); }
+double Tween::fullDuration() const { return delay_ + endPosition(); }
 
 double Tween::endPosition() const { return runLength() * (loops_ < 0 ? 1 : loops_); }
 
