@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/HierarchyVersion.h"
@@ -37,11 +38,11 @@ Transform* Transform::root() {
 }
 
 bool Transform::isAncestorOf(const Transform& candidate) const {
-  // Up from the candidate and down through this subtree, a step of each in turn: whichever
-  // walk ends first gives the answer.
-  thread_local std::vector<const Transform*> below;
+  // Up from the candidate and down through this subtree (one object at a time, depth first),
+  // a step of each in turn: whichever walk ends first gives the answer.
+  thread_local std::vector<std::pair<const Transform*, std::size_t>> below;
   const std::size_t base = below.size();
-  below.push_back(this);
+  below.emplace_back(this, 0);
   const Transform* up = &candidate;
   bool found = false;
   for (;;) {
@@ -49,16 +50,23 @@ bool Transform::isAncestorOf(const Transform& candidate) const {
       found = true;
       break;
     }
-    if (!up || below.size() == base) break;
+    if (!up) break;
     up = up->parent_;
     ++steps_;
-    const Transform* t = below.back();
-    below.pop_back();
-    if (t == &candidate) {
+    const Transform* next = nullptr;
+    while (below.size() > base && !next) {
+      auto& [t, i] = below.back();
+      if (i < t->children_.size())
+        next = t->children_[i++]->transform_.get();
+      else
+        below.pop_back();
+    }
+    if (!next) break;  // the whole subtree, and the candidate is not in it
+    if (next == &candidate) {
       found = true;
       break;
     }
-    for (const auto& child : t->children_) below.push_back(child->transform_.get());
+    below.emplace_back(next, 0);
   }
   below.resize(base);
   return found;
