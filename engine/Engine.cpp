@@ -511,14 +511,30 @@ void Engine::destroyNow(GameObject& go) {
 
 namespace {
 
-void callOnDestroy(GameObject& go) {
+void callOnDestroyOf(GameObject& go) {
   const auto components = go.components();
   for (const auto& c : components) {
     if (c->isDestroyed()) continue;
     if (c->gameObject() == &go && c->awoken()) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
   }
-  for (std::size_t i = 0; i < go.transform().childCount(); ++i)
-    callOnDestroy(*go.transform().getChild(i)->gameObject());
+}
+
+// The object, then its children depth first, without recursion (trees may be very deep).
+void callOnDestroy(GameObject& go) {
+  callOnDestroyOf(go);
+  std::vector<std::pair<std::shared_ptr<GameObject>, std::size_t>> frames;
+  frames.emplace_back(go.shared(), 0);
+  while (!frames.empty()) {
+    Transform& t = frames.back().first->transform();
+    const std::size_t i = frames.back().second++;
+    if (i >= t.childCount()) {
+      frames.pop_back();
+      continue;
+    }
+    GameObject& child = *t.getChild(i)->gameObject();
+    callOnDestroyOf(child);
+    frames.emplace_back(child.shared(), 0);
+  }
 }
 
 }  // namespace
@@ -555,7 +571,10 @@ void Engine::destroyTree(GameObject& go, bool detach) {
     g->components_.assign(1, g->transform_);
     auto children = std::move(g->transform_->children_);
     g->transform_->children_.clear();
-    for (auto& child : children) child->transform_->parent_ = nullptr;
+    for (auto& child : children) {
+      child->transform_->parent_ = nullptr;
+      child->transform_->moved();
+    }
   }
 }
 

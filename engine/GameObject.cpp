@@ -78,16 +78,20 @@ void GameObject::setActive(bool active) {
   refreshActive(parentActive());
 }
 
-void GameObject::refreshActive(bool parentIsActive) {
+GameObject::WalkFrames& GameObject::walkFrames() {
+  thread_local WalkFrames frames;
+  return frames;
+}
+
+bool GameObject::refreshActiveSelf(bool parentIsActive) {
   const bool now = parentIsActive && activeSelf_ && !destroyed_;
-  if (now == activeInHierarchy_) return;
+  if (now == activeInHierarchy_) return false;
   activeInHierarchy_ = now;
   Engine& engine = Engine::instance();
   // Hooks may add or remove components and children, so work on copies; the copies live in
   // one scratch stack per thread (nested calls stack up) so that switching a tree on and off,
   // which pools do all the time, allocates nothing.
   thread_local std::vector<std::shared_ptr<Component>> componentScratch;
-  thread_local std::vector<std::shared_ptr<GameObject>> childScratch;
   const std::size_t firstComponent = componentScratch.size();
   componentScratch.insert(componentScratch.end(), components_.begin(), components_.end());
   const std::size_t lastComponent = componentScratch.size();
@@ -101,15 +105,41 @@ void GameObject::refreshActive(bool parentIsActive) {
     if (!now) c->stopRoutines();
   }
   componentScratch.resize(firstComponent);
-  const std::size_t firstChild = childScratch.size();
-  childScratch.insert(childScratch.end(), transform_->children_.begin(),
-                      transform_->children_.end());
-  const std::size_t lastChild = childScratch.size();
-  for (std::size_t i = firstChild; i < lastChild; ++i) {
-    GameObject* child = childScratch[i].get();
-    if (child->transform_->parent_ == transform_.get()) child->refreshActive(activeInHierarchy_);
+  return true;
+}
+
+void GameObject::refreshActive(bool parentIsActive) {
+  if (!refreshActiveSelf(parentIsActive)) return;
+  // Then the children as they were before the hooks ran, depth first, without recursion. Each
+  // frame is an object and the range of its children's copies in the scratch stack.
+  struct Frame {
+    GameObject* object;
+    std::size_t begin, next, end;
+  };
+  thread_local std::vector<std::shared_ptr<GameObject>> childScratch;
+  thread_local std::vector<Frame> frames;
+  const std::size_t childBase = childScratch.size();
+  const std::size_t frameBase = frames.size();
+  auto push = [&](GameObject* go) {
+    const std::size_t first = childScratch.size();
+    childScratch.insert(childScratch.end(), go->transform_->children_.begin(),
+                        go->transform_->children_.end());
+    frames.push_back({go, first, first, childScratch.size()});
+  };
+  push(this);
+  while (frames.size() > frameBase) {
+    Frame& f = frames.back();
+    if (f.next == f.end) {
+      childScratch.resize(f.begin);
+      frames.pop_back();
+      continue;
+    }
+    GameObject* parent = f.object;
+    GameObject* child = childScratch[f.next++].get();
+    if (child->transform_->parent_ != parent->transform_.get()) continue;
+    if (child->refreshActiveSelf(parent->activeInHierarchy_)) push(child);
   }
-  childScratch.resize(firstChild);
+  childScratch.resize(childBase);
 }
 
 std::shared_ptr<Component> GameObject::addComponent(std::string_view typeName) {

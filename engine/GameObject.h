@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -118,8 +119,22 @@ class GameObject final : public Object {
   friend class SceneManager;
   friend class Scene;
 
+  using WalkFrames = std::vector<std::pair<const Transform*, std::size_t>>;
+  // Restores the shared walk stack to where a walk found it, however the walk ends.
+  struct WalkScope {
+    explicit WalkScope(WalkFrames& f) : frames(f), base(f.size()) {}
+    ~WalkScope() { frames.resize(base); }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+    WalkFrames& frames;
+    std::size_t base;
+  };
+  static WalkFrames& walkFrames();
+
   // Brings activeInHierarchy up to date below a parent of the given state; runs the hooks.
   void refreshActive(bool parentActive);
+  // The same for this object alone; false when its state did not change.
+  bool refreshActiveSelf(bool parentActive);
   bool parentActive() const;
 
   std::string tag_ = "Untagged";
@@ -144,8 +159,22 @@ template <class Fn>
 bool GameObject::visit(bool includeInactive, Fn&& fn) const {
   if (!includeInactive && !activeInHierarchy_) return false;
   if (fn(*this)) return true;
-  for (std::size_t i = 0; i < transform_->childCount(); ++i) {
-    if (transform_->getChild(i)->gameObject()->visit(includeInactive, fn)) return true;
+  // Depth first without recursion, so a deep tree costs memory, not stack. The frames (a parent
+  // and its next child) share one stack per thread; a walk started inside `fn` stacks on top.
+  WalkFrames& frames = walkFrames();
+  const WalkScope scope(frames);
+  frames.emplace_back(transform_.get(), 0);
+  while (frames.size() > scope.base) {
+    const Transform* t = frames.back().first;
+    const std::size_t i = frames.back().second++;
+    if (i >= t->childCount()) {
+      frames.pop_back();
+      continue;
+    }
+    const GameObject* child = t->getChild(i)->gameObject();
+    if (!includeInactive && !child->activeInHierarchy_) continue;
+    if (fn(*child)) return true;
+    frames.emplace_back(child->transform_.get(), 0);
   }
   return false;
 }

@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/GameObject.h"
 
@@ -12,11 +13,12 @@ void Scene::addRoot(std::shared_ptr<GameObject> go) {
 }
 
 std::shared_ptr<GameObject> Scene::removeRoot(const GameObject& go) {
-  auto it = std::find_if(roots_.begin(), roots_.end(),
+  // From the back: the root made last is the one most often moved under a parent.
+  auto it = std::find_if(roots_.rbegin(), roots_.rend(),
                          [&](const std::shared_ptr<GameObject>& r) { return r.get() == &go; });
-  if (it == roots_.end()) return nullptr;
+  if (it == roots_.rend()) return nullptr;
   std::shared_ptr<GameObject> out = std::move(*it);
-  roots_.erase(it);
+  roots_.erase(std::next(it).base());
   out->scene_ = nullptr;
   return out;
 }

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/BoundedJson.h"
 #include "engine/ComponentRegistry.h"
@@ -191,7 +193,7 @@ namespace {
 
 using CloneMap = std::map<const GameObject*, std::shared_ptr<GameObject>>;
 
-std::shared_ptr<GameObject> cloneTree(const GameObject& src, CloneMap& map) {
+std::shared_ptr<GameObject> cloneOne(const GameObject& src, CloneMap& map) {
   auto go = GameObject::createDetached(src.name());
   map[&src] = go;
   go->setActiveFlag(src.activeSelf());
@@ -211,11 +213,27 @@ std::shared_ptr<GameObject> cloneTree(const GameObject& src, CloneMap& map) {
     }
     go->attach(copy);
   }
-  for (std::size_t i = 0; i < src.transform().childCount(); ++i) {
-    auto child = cloneTree(*src.transform().getChild(i)->gameObject(), map);
-    child->transform().setParent(&t, false);
-  }
   return go;
+}
+
+// Copies a tree depth first, without recursion: the original may be very deep.
+std::shared_ptr<GameObject> cloneTree(const GameObject& src, CloneMap& map) {
+  auto top = cloneOne(src, map);
+  std::vector<std::pair<const GameObject*, Transform*>> stack;  // an original, its copy's parent
+  auto pushChildren = [&stack](const GameObject& original, Transform& copy) {
+    const Transform& t = original.transform();
+    for (std::size_t i = t.childCount(); i-- > 0;)
+      stack.emplace_back(t.getChild(i)->gameObject(), &copy);
+  };
+  pushChildren(src, top->transform());
+  while (!stack.empty()) {
+    auto [original, parent] = stack.back();
+    stack.pop_back();
+    auto copy = cloneOne(*original, map);
+    copy->transform().setParent(parent, false);
+    pushChildren(*original, copy->transform());
+  }
+  return top;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/HierarchyVersion.h"
@@ -9,12 +10,104 @@
 
 namespace engine {
 
-Transform::~Transform() = default;
+std::uint64_t Transform::steps_ = 0;
+
+Transform::~Transform() {
+  // A deep tree is released without recursing: each object's children are taken from it
+  // before it goes, so no destructor reaches the next level.
+  std::vector<std::shared_ptr<GameObject>> pending = std::move(children_);
+  children_.clear();
+  while (!pending.empty()) {
+    std::shared_ptr<GameObject> go = std::move(pending.back());
+    pending.pop_back();
+    Transform& t = *go->transform_;
+    t.parent_ = nullptr;
+    if (go.use_count() > 1) {  // held elsewhere: a root now, with its children
+      t.moved();
+      continue;
+    }
+    for (auto& child : t.children_) pending.push_back(std::move(child));
+    t.children_.clear();
+  }
+}
 
 Transform* Transform::root() {
   Transform* t = this;
   while (t->parent_) t = t->parent_;
   return t;
+}
+
+bool Transform::isAncestorOf(const Transform& candidate) const {
+  // Up from the candidate and down through this subtree (one object at a time, depth first),
+  // a step of each in turn: whichever walk ends first gives the answer.
+  thread_local std::vector<std::pair<const Transform*, std::size_t>> below;
+  const std::size_t base = below.size();
+  below.emplace_back(this, 0);
+  const Transform* up = &candidate;
+  bool found = false;
+  for (;;) {
+    if (up == this) {
+      found = true;
+      break;
+    }
+    if (!up) break;
+    up = up->parent_;
+    ++steps_;
+    const Transform* next = nullptr;
+    while (below.size() > base && !next) {
+      auto& [t, i] = below.back();
+      if (i < t->children_.size())
+        next = t->children_[i++]->transform_.get();
+      else
+        below.pop_back();
+    }
+    if (!next) break;  // the whole subtree, and the candidate is not in it
+    if (next == &candidate) {
+      found = true;
+      break;
+    }
+    below.emplace_back(next, 0);
+  }
+  below.resize(base);
+  return found;
+}
+
+void Transform::markWorldStale() {
+  worldStale_ = true;
+  thread_local std::vector<Transform*> stack;
+  const std::size_t base = stack.size();
+  for (const auto& child : children_) stack.push_back(child->transform_.get());
+  while (stack.size() > base) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    ++steps_;
+    if (t->worldStale_) continue;
+    t->worldStale_ = true;
+    for (const auto& child : t->children_) stack.push_back(child->transform_.get());
+  }
+}
+
+void Transform::composeWorld() const {
+  if (!worldStale_) return;
+  // The stale ones from here up to the first fresh ancestor, composed from the top down.
+  thread_local std::vector<const Transform*> chain;
+  const std::size_t base = chain.size();
+  for (const Transform* t = this; t && t->worldStale_; t = t->parent_) chain.push_back(t);
+  for (std::size_t i = chain.size(); i-- > base;) {
+    const Transform* t = chain[i];
+    ++steps_;
+    if (const Transform* p = t->parent_) {
+      t->worldMatrix_ = p->worldMatrix_ * t->localMatrix();
+      t->worldRotation_ = glm::normalize(p->worldRotation_ * t->localRotation_);
+      t->worldScale_ = p->worldScale_ * t->localScale_;
+    } else {
+      t->worldMatrix_ = t->localMatrix();
+      t->worldRotation_ = t->localRotation_;
+      t->worldScale_ = t->localScale_;
+    }
+    t->worldStale_ = false;
+  }
+  chain.resize(base);
 }
 
 bool Transform::isChildOf(const Transform& ancestor) const {
@@ -87,10 +180,16 @@ void Transform::detachFromParent() {
   if (!go) return;
   HierarchyVersion::bump();
   if (parent_) {
+    // From the back: the child added last is the one most often moved on.
     auto& list = parent_->children_;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == go; }),
-               list.end());
+    for (std::size_t i = list.size(); i-- > 0;) {
+      if (list[i].get() == go) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+    }
     parent_ = nullptr;
+    moved();
   } else if (go->scene_) {
     go->scene_->removeRoot(*go);
   }
@@ -99,11 +198,11 @@ void Transform::detachFromParent() {
 bool Transform::setParent(Transform* newParent, bool worldPositionStays) {
   GameObject* go = gameObject();
   if (!go || newParent == parent_) return newParent == parent_;
-  if (newParent && newParent->isChildOf(*this)) return false;
+  if (newParent && isAncestorOf(*newParent)) return false;
   const Vector3 worldPos = position();
   const Quaternion worldRot = rotation();
   const Vector3 worldScale = lossyScale();
-  Scene* oldScene = go->scene();
+  Scene* oldScene = newParent ? nullptr : go->scene();
 
   std::shared_ptr<GameObject> self = go->shared();  // keeps it alive between the two lists
   detachFromParent();
@@ -111,6 +210,7 @@ bool Transform::setParent(Transform* newParent, bool worldPositionStays) {
   if (newParent) {
     parent_ = newParent;
     newParent->children_.push_back(self);
+    moved();
   } else if (oldScene) {
     oldScene->addRoot(self);
   }
@@ -122,6 +222,7 @@ bool Transform::setParent(Transform* newParent, bool worldPositionStays) {
     auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
     localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                    safeDiv(worldScale.z, parentScale.z)};
+    moved();
   }
   go->refreshActive(go->parentActive());
   return true;
@@ -134,7 +235,8 @@ Matrix4x4 Transform::localMatrix() const {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-  return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+  composeWorld();
+  return worldMatrix_;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -153,18 +255,22 @@ Vector3 Transform::position() const {
 
 void Transform::setPosition(const Vector3& world) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+  moved();
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  composeWorld();
+  return worldRotation_;
 }
 
 void Transform::setRotation(const Quaternion& world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  moved();
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  composeWorld();
+  return worldScale_;
 }
 
 void Transform::translate(const Vector3& delta, bool inWorld) {
@@ -179,7 +285,7 @@ void Transform::rotate(const Vector3& degrees, bool inWorld) {
   if (inWorld)
     setRotation(q * rotation());
   else
-    localRotation_ = glm::normalize(localRotation_ * q);
+    setLocalRotation(localRotation_ * q);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -39,13 +40,26 @@ class Transform final : public ComponentOf<Transform> {
   void setAsLastSibling() { setSiblingIndex(-1); }
 
   const Vector3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void setLocalPosition(const Vector3& p) {
+    if (p == localPosition_) return;  // layout places rectangles again and again
+    localPosition_ = p;
+    moved();
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void setLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    moved();
+  }
   const Vector3& localScale() const { return localScale_; }
-  void setLocalScale(const Vector3& s) { localScale_ = s; }
+  void setLocalScale(const Vector3& s) {
+    localScale_ = s;
+    moved();
+  }
   Vector3 localEulerAngles() const { return rotation::eulerAngles(localRotation_); }
-  void setLocalEulerAngles(const Vector3& degrees) { localRotation_ = rotation::euler(degrees); }
+  void setLocalEulerAngles(const Vector3& degrees) {
+    localRotation_ = rotation::euler(degrees);
+    moved();
+  }
 
   Vector3 position() const;
   void setPosition(const Vector3& world);
@@ -70,6 +84,11 @@ class Transform final : public ComponentOf<Transform> {
   Vector3 right() const { return transformDirection({1, 0, 0}); }
   Vector3 up() const { return transformDirection({0, 1, 0}); }
 
+  // Objects looked at so far by the hierarchy's own bookkeeping (composing world values,
+  // marking them stale, checking a new parent): a count that shows what moving and reading
+  // objects cost, independent of the clock.
+  static std::uint64_t bookkeepingSteps() { return steps_; }
+
   void translate(const Vector3& delta, bool inWorld = false);
   // Rotates by Euler angles, about the local axes or the world axes.
   void rotate(const Vector3& degrees, bool inWorld = false);
@@ -80,12 +99,28 @@ class Transform final : public ComponentOf<Transform> {
   friend class SceneManager;
 
   void detachFromParent();
+  // Whether `candidate` is this object or below it; costs the lesser of the candidate's depth
+  // and the size of this subtree, so that adding a fresh child under a deep one stays cheap.
+  bool isAncestorOf(const Transform& candidate) const;
+  // The world values are kept once composed; a change of the local values or of the parent
+  // marks this object and everything below it stale. A stale object's descendants are all stale,
+  // so marking stops at the first one that already is.
+  void moved() {
+    if (!worldStale_) markWorldStale();
+  }
+  void markWorldStale();
+  void composeWorld() const;
 
   Transform* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;  // the children are owned here
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
+  mutable Matrix4x4 worldMatrix_{1.0f};
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable bool worldStale_ = true;
+  static std::uint64_t steps_;
 };
 
 }  // namespace engine

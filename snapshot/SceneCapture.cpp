@@ -190,7 +190,7 @@ void SceneCapture::addText(DisplayList& list, engine::Text& text, const Placemen
   DisplayList::Item item;
   item.kind = DisplayList::Item::Kind::Text;
   item.clip = placement.clip;
-  item.text = text.text;
+  item.text = std::string(text.shownText());
   item.box = {left, top, right - left, bottom - top};
   item.style.size =
       float(text.fontSize() * std::fabs(go->transform().lossyScale().y) * placement.pixelsPerUnit);

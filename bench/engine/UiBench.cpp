@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -142,6 +143,70 @@ void BM_LayoutRebuild1000(benchmark::State& state) {
   engine::Engine::reset();
 }
 BENCHMARK(BM_LayoutRebuild1000)->Unit(benchmark::kMicrosecond);
+
+// The least a pass over the marked rectangles can do: each one's weak handle opened, its parent
+// looked at and its rectangle read, the rectangle remembered in a set.
+double floorPassSeconds(const std::vector<std::weak_ptr<engine::RectTransform>>& rects) {
+  std::unordered_set<const engine::RectTransform*> seen;
+  seen.reserve(rects.size());
+  float sum = 0;
+  const auto t0 = Clock::now();
+  for (const auto& w : rects) {
+    auto rt = w.lock();
+    if (!rt || !rt->gameObject()) continue;
+    if (engine::RectTransform* p = rt->parentRect()) sum += p->lastRect().width;
+    sum += rt->lastRect().width;
+    seen.insert(rt.get());
+  }
+  benchmark::DoNotOptimize(sum);
+  benchmark::DoNotOptimize(seen.size());
+  return since(t0);
+}
+
+// 100,000 new images marked in one frame (100 plain panels of 1,000, so each image is its own
+// layout root), then the end-of-frame pass. Counters: ms_per_pass (the target is under 100),
+// floor_ms_per_pass (a hand-written loop over the same rectangles, floorPassSeconds) and ratio.
+void BM_LayoutPass100kMarked(benchmark::State& state) {
+  engine::Engine::reset();
+  engine::Engine::instance().setDeterministic(true);
+  engine::registerUiComponents();
+  auto canvas = engine::GameObject::create("Canvas");
+  canvas->addComponent<engine::Canvas>();
+  std::vector<std::shared_ptr<engine::GameObject>> images;
+  std::vector<std::weak_ptr<engine::RectTransform>> rects;
+  for (int p = 0; p < 100; ++p) {
+    auto panel = engine::GameObject::create("Panel");
+    panel->transform().setParent(&canvas->transform(), false);
+    engine::RectTransform::of(*panel)->setSizeDelta({400, 400});
+    for (int i = 0; i < 1000; ++i) {
+      auto image = engine::GameObject::create("Image");
+      image->transform().setParent(&panel->transform(), false);
+      image->addComponent<engine::Image>();
+      rects.push_back(engine::RectTransform::of(*image));
+      images.push_back(image);
+    }
+  }
+  engine::Engine::instance().step(1.0 / 30);
+  double seconds = 0, floor = 0;
+  long n = 0;
+  for (auto _ : state) {
+    for (auto& w : rects) engine::LayoutRebuilder::markLayoutForRebuild(*w.lock());
+    const auto t0 = Clock::now();
+    engine::LayoutRebuilder::rebuildPending();
+    seconds += since(t0);
+    floor += floorPassSeconds(rects);
+    ++n;
+  }
+  state.counters["marked"] = double(rects.size());
+  state.counters["ms_per_pass"] = seconds / double(n) * 1e3;
+  state.counters["budget_ms"] = 100;
+  state.counters["floor_ms_per_pass"] = floor / double(n) * 1e3;
+  state.counters["ratio"] = seconds / floor;
+  state.counters["work_per_rect"] =
+      double(engine::LayoutRebuilder::lastPassWork()) / double(rects.size());
+  engine::Engine::reset();
+}
+BENCHMARK(BM_LayoutPass100kMarked)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A frame of the 1,000-rectangle canvas with nothing dirty against a frame of an empty engine.
 void BM_CleanFrame(benchmark::State& state) {

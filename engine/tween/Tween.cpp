@@ -1,5 +1,7 @@
 #include "engine/tween/Tween.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -81,20 +83,31 @@ void Tween::call(const Callback& fn) {
   }
 }
 
-double Tween::fullDuration() const { return delay_ + duration() * (loops_ < 0 ? 1 : loops_); }
+double Tween::fullDuration() const { return delay_ + endPosition(); }
 
-double Tween::endPosition() const { return duration() * (loops_ < 0 ? 1 : loops_); }
+double Tween::endPosition() const { return runLength() * (loops_ < 0 ? 1 : loops_); }
+
+double Tween::runLength() const {
+  const double d = duration();
+  return std::isfinite(d) && d >= kShortestRun ? d : 0;
+}
+
+int Tween::completedLoops() const {
+  return static_cast<int>(std::min<long long>(completedLoops_, INT_MAX));
+}
 
 bool Tween::renderPosition(double p, bool forward) {
-  const double d = duration();
+  const double d = runLength();
   double t = 0;
-  int run = 0;
+  long long run = 0;
   if (d <= 0) {
-    run = completedLoops_;
-    t = 0;
+    // A run of no length shows its end: the one that ended last.
+    run = completedLoops_ > 0 ? completedLoops_ - 1 : 0;
+    const double full = duration();
+    t = std::isfinite(full) && full > 0 ? full : 0;
   } else {
     const double runs = std::floor(p / d);
-    run = static_cast<int>(runs);
+    run = static_cast<long long>(runs);
     t = p - runs * d;
     // The very end of a run shows as its end, not as the start of the next.
     if (t == 0 && p > 0) {
@@ -103,7 +116,7 @@ bool Tween::renderPosition(double p, bool forward) {
     }
   }
   bool back = loopType_ == LoopType::Yoyo && (run % 2) == 1;
-  if (back) t = d - t;
+  if (back) t = (d > 0 ? d : t) - t;
   return render(t, back ? !forward : forward);
 }
 
@@ -125,17 +138,24 @@ bool Tween::advance(double dt) {
     call(onStart_);
     if (!active_) return false;
   }
-  const double d = duration();
+  const double d = runLength();
+  if (d <= 0) return advanceZeroLength();
   const double end = endPosition();
   double p = position_ + dt;
-  const bool done = loops_ >= 0 && (p >= end || d <= 0);
+  // However short the runs or long the frame, a frame ends a bounded number of them.
+  const double furthest = (static_cast<double>(completedLoops_) + kMaxRunsPerFrame) * d;
+  const bool capped = p >= furthest;
+  if (capped) p = furthest;
+  const bool done = loops_ >= 0 && p >= end;
   if (done) p = end;
   // Each run that ended on the way shows its end first, so that its last value is seen.
-  const int runsDone = d > 0 ? static_cast<int>(std::floor(p / d)) : (done ? loops_ : 0);
+  const long long runsDone = done     ? loops_
+                             : capped ? completedLoops_ + kMaxRunsPerFrame
+                                      : static_cast<long long>(std::floor(p / d));
   double shownAt = -1;
   while (completedLoops_ < runsDone && active_) {
-    shownAt = (completedLoops_ + 1) * d;
-    if (d > 0 && !renderPosition(shownAt, true)) {
+    shownAt = static_cast<double>(completedLoops_ + 1) * d;
+    if (!renderPosition(shownAt, true)) {
       die();
       return false;
     }
@@ -153,6 +173,23 @@ bool Tween::advance(double dt) {
   }
   call(onUpdate_);
   if (done && active_) finish();
+  return active_;
+}
+
+bool Tween::advanceZeroLength() {
+  if (loops_ < 0 || completedLoops_ < loops_) {
+    ++completedLoops_;
+    if (!renderPosition(0, true)) {
+      die();
+      return false;
+    }
+    if (loopType_ == LoopType::Incremental && (loops_ < 0 || completedLoops_ < loops_))
+      onLoopIncrement();
+    call(onStepComplete_);
+    if (!active_) return false;
+  }
+  call(onUpdate_);
+  if (loops_ >= 0 && completedLoops_ >= loops_ && active_) finish();
   return active_;
 }
 
@@ -177,8 +214,8 @@ bool Tween::gotoLocal(double local, bool forward) {
   }
   const double end = endPosition();
   const double p = own > end ? end : own;
-  const double d = duration();
-  completedLoops_ = d > 0 ? static_cast<int>(std::floor(p / d)) : 1;
+  const double d = runLength();
+  completedLoops_ = d > 0 ? static_cast<long long>(std::floor(p / d)) : 1;
   position_ = p;
   if (!renderPosition(p, forward)) {
     die();

@@ -38,6 +38,13 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Tween& onComplete(Callback fn);
   Tween& onKill(Callback fn);
 
+  // A run shorter than this (or of no, a negative or a non-finite length) is a run of no
+  // length: one such run ends per frame, so a tween of them with many loops spreads them over
+  // that many frames instead of running them all at once.
+  static constexpr double kShortestRun = 1e-6;
+  // At most this many runs of a tween end in one frame; time beyond them is dropped.
+  static constexpr int kMaxRunsPerFrame = 1000;
+
   // Stops the tween for good; with `complete`, first jumps to its end value and runs its
   // completion callback (not for infinite loops, which have no end).
   void kill(bool complete = false);
@@ -61,7 +68,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   double fullDuration() const;
   // Seconds played since the delay ended, over every run.
   double elapsed() const { return position_; }
-  int completedLoops() const { return completedLoops_; }
+  int completedLoops() const;
   bool inSequence() const { return inSequence_; }
 
  protected:
@@ -86,6 +93,10 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // Renders position `p` (over every run); false when the target went.
   bool renderPosition(double p, bool forward);
   double endPosition() const;
+  // duration(), or 0 for a run of no length.
+  double runLength() const;
+  // Ends one run of no length (the one run such a tween may end in a frame).
+  bool advanceZeroLength();
   void finish();
   void die();
 
@@ -106,7 +117,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool inSequence_ = false;
   long long createdInFrame_ = 0;
   double position_ = 0;
-  int completedLoops_ = 0;
+  long long completedLoops_ = 0;  // wider than loops: endless tweens keep counting
 
  protected:
   bool relative_ = false;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -24,6 +27,7 @@ struct State {
   std::set<std::weak_ptr<RectTransform>, std::owner_less<>> marked;
   std::weak_ptr<int> scheduled;  // expires when the end-of-frame work went (run or reset)
   bool rebuilding = false;
+  std::size_t lastPassWork = 0;
 };
 
 State& state() {
@@ -46,6 +50,63 @@ RectTransform* layoutRoot(RectTransform& rect) {
   return root;
 }
 
+// The layout roots of one pass, each found once, and whether a root lies inside another's tree.
+// Every answer is remembered for the ancestors it passed, so the pass costs each rectangle and
+// each ancestor once, however many rectangles were marked and however deep they sit.
+class RootFinder {
+ public:
+  RectTransform* rootOf(RectTransform& rect) {
+    std::vector<RectTransform*>& path = rectPath_;
+    path.assign(1, &rect);
+    RectTransform* root = &rect;
+    for (RectTransform* p = rect.parentRect(); p && p->gameObject(); p = p->parentRect()) {
+      ++work_;
+      if (auto it = rootOf_.find(p); it != rootOf_.end()) {
+        root = it->second;
+        break;
+      }
+      if (!hasEnabledGroup(*p->gameObject())) break;
+      root = p;
+      path.push_back(p);
+    }
+    // The chain above the rectangle: every rectangle on it has the same root.
+    for (std::size_t k = 1; k < path.size(); ++k) rootOf_.emplace(path[k], root);
+    return root;
+  }
+
+  void addRoot(const Transform* t) { covered_[t] = true; }
+
+  // Whether one of the added roots is an ancestor of `t` (not `t` itself).
+  bool underARoot(const Transform& t) {
+    std::vector<const Transform*>& path = transformPath_;
+    path.clear();
+    bool answer = false;
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+      ++work_;
+      if (auto it = covered_.find(p); it != covered_.end()) {
+        answer = it->second;
+        break;
+      }
+      path.push_back(p);
+    }
+    for (const Transform* p : path) covered_.emplace(p, answer);
+    return answer;
+  }
+
+  std::size_t work() const { return work_; }
+  void reserve(std::size_t n) {
+    rootOf_.reserve(n);
+    covered_.reserve(2 * n);
+  }
+
+ private:
+  std::vector<RectTransform*> rectPath_;
+  std::vector<const Transform*> transformPath_;
+  std::unordered_map<const RectTransform*, RectTransform*> rootOf_;
+  std::unordered_map<const Transform*, bool> covered_;
+  std::size_t work_ = 0;
+};
+
 template <class Fn>
 void forEachComponent(GameObject& go, Fn&& fn) {
   const auto components = go.components();  // a controller may add components
@@ -53,18 +114,46 @@ void forEachComponent(GameObject& go, Fn&& fn) {
     if (c->isActiveAndEnabled()) fn(*c);
 }
 
-void calculateInputs(GameObject& go) {
-  Transform& t = go.transform();
-  for (std::size_t i = 0; i < t.childCount(); ++i) {
-    GameObject* child = t.getChild(i)->gameObject();
-    if (child && child->activeInHierarchy()) calculateInputs(*child);
+using Frames = std::vector<std::pair<std::shared_ptr<GameObject>, std::size_t>>;
+
+// The frames of a walk (an object and its next child) on one stack per thread, so that a rebuild
+// forced inside a layout stacks on top; given back however the walk ends.
+struct WalkFrames {
+  WalkFrames() : frames(stack()), base(frames.size()) {}
+  ~WalkFrames() { frames.resize(base); }
+  WalkFrames(const WalkFrames&) = delete;
+  WalkFrames& operator=(const WalkFrames&) = delete;
+  static Frames& stack() {
+    thread_local Frames s;
+    return s;
   }
-  forEachComponent(go, [](Component& c) {
-    if (auto* s = UiRoles::of(c).layoutSource(&c)) s->calculateLayoutInput();
-  });
+  Frames& frames;
+  const std::size_t base;
+};
+
+// Sizes are asked children first: each object after everything below it, without recursion.
+void calculateInputs(GameObject& top) {
+  WalkFrames walk;
+  Frames& frames = walk.frames;
+  const std::size_t base = walk.base;
+  frames.emplace_back(top.shared(), 0);
+  while (frames.size() > base) {
+    Transform& t = frames.back().first->transform();
+    const std::size_t i = frames.back().second++;
+    if (i < t.childCount()) {
+      GameObject* child = t.getChild(i)->gameObject();
+      if (child && child->activeInHierarchy()) frames.emplace_back(child->shared(), 0);
+      continue;
+    }
+    const std::shared_ptr<GameObject> go = std::move(frames.back().first);
+    frames.pop_back();
+    forEachComponent(*go, [](Component& c) {
+      if (auto* s = UiRoles::of(c).layoutSource(&c)) s->calculateLayoutInput();
+    });
+  }
 }
 
-void placeAlong(GameObject& go, int axis) {
+void placeOne(GameObject& go, int axis) {
   forEachComponent(go, [axis](Component& c) {
     if (auto* lc = UiRoles::of(c).layoutController(&c)) {
       if (axis == 0)
@@ -73,10 +162,26 @@ void placeAlong(GameObject& go, int axis) {
         lc->setLayoutVertical();
     }
   });
-  Transform& t = go.transform();
-  for (std::size_t i = 0; i < t.childCount(); ++i) {
+}
+
+// Parents before children, without recursion.
+void placeAlong(GameObject& top, int axis) {
+  placeOne(top, axis);
+  WalkFrames walk;
+  Frames& frames = walk.frames;
+  const std::size_t base = walk.base;
+  frames.emplace_back(top.shared(), 0);
+  while (frames.size() > base) {
+    Transform& t = frames.back().first->transform();
+    const std::size_t i = frames.back().second++;
+    if (i >= t.childCount()) {
+      frames.pop_back();
+      continue;
+    }
     GameObject* child = t.getChild(i)->gameObject();
-    if (child && child->activeInHierarchy()) placeAlong(*child, axis);
+    if (!child || !child->activeInHierarchy()) continue;
+    placeOne(*child, axis);
+    frames.emplace_back(child->shared(), 0);
   }
 }
 
@@ -150,23 +255,30 @@ void LayoutRebuilder::rebuildPending() {
   auto pending = std::move(s.pending);
   s.pending.clear();
   s.marked.clear();
-  // One rebuild per root, outermost first.
+  // One rebuild per root, in the order they were marked.
+  RootFinder finder;
+  finder.reserve(pending.size());
   std::vector<std::shared_ptr<RectTransform>> roots;
+  std::unordered_set<const RectTransform*> seen;
+  seen.reserve(pending.size());
   for (const auto& w : pending) {
     auto rt = w.lock();
     if (!rt || !rt->gameObject() || rt->isDestroyed()) continue;
-    RectTransform* root = layoutRoot(*rt);
-    auto held = std::static_pointer_cast<RectTransform>(root->shared_from_this());
-    if (std::find(roots.begin(), roots.end(), held) == roots.end()) roots.push_back(held);
+    RectTransform* root = finder.rootOf(*rt);
+    if (seen.insert(root).second)
+      roots.push_back(std::static_pointer_cast<RectTransform>(root->shared_from_this()));
   }
-  for (const auto& root : roots) {
-    // A root inside another root's tree is rebuilt with it.
-    bool inside = false;
-    for (const auto& other : roots)
-      if (other != root && root->transform()->isChildOf(*other->transform())) inside = true;
-    if (!inside) rebuild(*root);
-  }
+  for (const auto& root : roots) finder.addRoot(root->transform());
+  // A root inside another root's tree is rebuilt with it.
+  std::vector<bool> inside(roots.size());
+  for (std::size_t i = 0; i < roots.size(); ++i)
+    inside[i] = roots[i]->transform() && finder.underARoot(*roots[i]->transform());
+  s.lastPassWork = finder.work() + pending.size();
+  for (std::size_t i = 0; i < roots.size(); ++i)
+    if (!inside[i]) rebuild(*roots[i]);
 }
+
+std::size_t LayoutRebuilder::lastPassWork() { return state().lastPassWork; }
 
 std::size_t LayoutRebuilder::pendingCount() { return state().pending.size(); }
 

@@ -20,6 +20,9 @@ class LayoutRebuilder {
   // Runs the waiting rebuilds now (the end of the frame calls it).
   static void rebuildPending();
   static std::size_t pendingCount();
+  // Steps the last pass of waiting rebuilds took to find its roots (rectangles and ancestors
+  // looked at), outside the rebuilds themselves: a measure that stays linear in what was marked.
+  static std::size_t lastPassWork();
 
   // The sizes the layout groups above see for an object: the highest-priority source's opinion
   // per value, the largest among sources of equal priority; 0 (flexible 0) without one.

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
@@ -101,15 +102,27 @@ const Rect& RectTransform::rect() {
   return rect_;
 }
 
-void RectTransform::refreshIfStale() {
+bool RectTransform::stale() const {
   Transform* t = transform();
-  if (!t) return;
-  if (!placed_ || placedUnder_ != t->parent()) refresh();
+  return t && (!placed_ || placedUnder_ != t->parent());
 }
 
-void RectTransform::refresh() {
+void RectTransform::refreshIfStale() {
+  if (stale()) refresh();
+}
+
+void RectTransform::placeStaleAncestors() {
+  // Outermost first, so that none of them has to climb to its own parent again.
+  std::vector<std::shared_ptr<RectTransform>> chain;
+  for (RectTransform* p = parentRect(); p && p->stale(); p = p->parentRect())
+    chain.push_back(std::static_pointer_cast<RectTransform>(p->shared_from_this()));
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if ((*it)->stale()) (*it)->refresh();
+}
+
+RectTransform::Placed RectTransform::placeSelf() {
   Transform* t = transform();
-  if (!t) return;
+  if (!t) return {};
   const Vector2 ap = anchoredPosition();
   RectTransform* parent = parentRect();
   const Rect pr = parent ? parent->rect() : Rect{};
@@ -123,16 +136,44 @@ void RectTransform::refresh() {
   anchoredPosition_ = ap;
   placed_ = true;
   placedUnder_ = t->parent();
-  const bool sizeChanged = r.width != rect_.width || r.height != rect_.height;
-  const bool changed = sizeChanged || r.x != rect_.x || r.y != rect_.y;
+  Placed out;
+  out.sizeChanged = r.width != rect_.width || r.height != rect_.height;
+  out.changed = out.sizeChanged || r.x != rect_.x || r.y != rect_.y;
   rect_ = r;
-  if (changed) {
-    for (std::size_t i = 0; i < t->childCount(); ++i) {
-      GameObject* child = t->getChild(i)->gameObject();
-      if (auto crt = child ? child->getComponent<RectTransform>() : nullptr) crt->refresh();
+  return out;
+}
+
+void RectTransform::refresh() {
+  if (!transform()) return;
+  placeStaleAncestors();
+  // This rectangle, then, where one changed, the rectangles below it, depth first and without
+  // recursion; an object's size listeners run after its children were placed.
+  struct Frame {
+    std::shared_ptr<RectTransform> rect;
+    std::size_t next;
+    Placed placed;
+  };
+  // One stack per thread; a refresh run by a size listener stacks on top.
+  thread_local std::vector<Frame> frames;
+  const std::size_t base = frames.size();
+  auto enter = [](RectTransform& r) {
+    const Placed placed = r.placeSelf();
+    frames.push_back({std::static_pointer_cast<RectTransform>(r.shared_from_this()), 0, placed});
+  };
+  enter(*this);
+  while (frames.size() > base) {
+    Frame& f = frames.back();
+    Transform* ft = f.rect->transform();
+    if (f.placed.changed && ft && f.next < ft->childCount()) {
+      GameObject* child = ft->getChild(f.next++)->gameObject();
+      if (auto crt = child ? child->getComponent<RectTransform>() : nullptr) enter(*crt);
+      continue;
     }
+    const std::shared_ptr<RectTransform> done = std::move(f.rect);
+    const bool sizeChanged = f.placed.sizeChanged;
+    frames.pop_back();
+    if (sizeChanged) done->notifySize();
   }
-  if (sizeChanged) notifySize();
 }
 
 void RectTransform::notifySize() {

@@ -69,7 +69,14 @@ class RectTransform : public ComponentOf<RectTransform> {
   static void registerType();
 
  private:
+  struct Placed {
+    bool changed = false, sizeChanged = false;
+  };
+  bool stale() const;
   void refreshIfStale();
+  void placeStaleAncestors();
+  // Places this rectangle alone in its parent's.
+  Placed placeSelf();
   void notifySize();
 
   Vector2 anchorMin_{0.5f, 0.5f};

@@ -1,8 +1,11 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -12,7 +15,24 @@ bool isContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 }  // namespace
 
+std::string_view Text::shownText() const { return std::string_view(text).substr(0, kMaxBytes); }
+
+void Text::cut(std::string& value) {
+  if (value.size() <= kMaxBytes) return;
+  if (!warnedLong_) {
+    warnedLong_ = true;
+    Log::warning("Text: a text of " + std::to_string(value.size()) + " bytes is cut to " +
+                 std::to_string(kMaxBytes) + " bytes");
+  }
+  std::size_t end = kMaxBytes;
+  // The first byte dropped must start a character, or that character is dropped whole.
+  while (end > 0 && isContinuationByte(static_cast<unsigned char>(value[end]))) --end;
+  value.resize(end);
+  value.shrink_to_fit();
+}
+
 void Text::setText(std::string value) {
+  cut(value);
   if (value == text) return;
   text = std::move(value);
   setAllDirty();
@@ -38,7 +58,7 @@ void Text::setLineSpacing(float spacing) {
 
 std::vector<std::size_t> Text::lineLengths() const {
   std::vector<std::size_t> lines{0};
-  for (char ch : text) {
+  for (char ch : shownText()) {
     const auto c = static_cast<unsigned char>(ch);
     if (c == '\n')
       lines.push_back(0);
@@ -60,6 +80,7 @@ float Text::preferredSize(int axis) const {
 
 void Text::onPopulateMesh(VertexHelper& vh) {
   vh.clear();
+  cut(text);  // a direct write
   RectTransform* rt = rectTransform();
   if (!rt) return;
   const Rect& r = rt->rect();
@@ -72,6 +93,7 @@ void Text::onPopulateMesh(VertexHelper& vh) {
   const float row = (a / 3) * 0.5f;     // 0 upper, 0.5 middle, 1 lower
   const float top = r.y + r.height - (r.height - blockHeight) * row;
   const Color32 c = Color32::from(color_);
+  const float right = r.x + r.width;
   std::size_t line = 0, indexInLine = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto ch = static_cast<unsigned char>(text[i]);
@@ -88,6 +110,8 @@ void Text::onPopulateMesh(VertexHelper& vh) {
     const float y0 = y1 - static_cast<float>(fontSize_);
     ++indexInLine;
     if (ch == ' ' || ch == '\t') continue;
+    // Only what reaches into the rectangle: a long text in a small label stays a small mesh.
+    if (!(x0 < right && x0 + advance > r.x && y0 < r.y + r.height && y1 > r.y)) continue;
     const int start = vh.currentVertCount();
     vh.addVert({x0, y0, 0}, c, {0, 0});
     vh.addVert({x0, y1, 0}, c, {0, 1});
@@ -100,7 +124,7 @@ void Text::onPopulateMesh(VertexHelper& vh) {
 
 void Text::registerType() {
   auto b = ComponentRegistry::instance().add<Text>();
-  b.field("text", &Text::text);
+  b.setter<std::string>("text", [](Text& t, std::string v) { t.setText(std::move(v)); });
   addGraphicFields(b);
   b.setter<int>("fontSize", [](Text& t, int v) { t.setFontSize(v); });
   b.setter<int>("alignment", [](Text& t, int v) {

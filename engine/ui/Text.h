@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/Graphic.h"
@@ -11,11 +12,18 @@ namespace engine {
 
 // A text label. There are no fonts here: glyphs are drawn as one quad per character of a
 // monospaced face, half the font size wide and the font size high, lines apart by
-// fontSize × lineSpacing, the block aligned in the rectangle by `alignment`. Writing `text`
-// directly is noticed when the mesh is next read or rebuilt.
+// fontSize × lineSpacing, the block aligned in the rectangle by `alignment`; only glyphs that
+// reach into the rectangle get a quad. Writing `text` directly is noticed when the mesh is next
+// read or rebuilt. A text longer than kMaxBytes is cut there (at a character's start), with one
+// warning per label.
 class Text : public ComponentOf<Text, Graphic>, public LayoutSource {
  public:
+  static constexpr std::size_t kMaxBytes = 65536;
+
   std::string text;
+
+  // The text as far as it is shown: at most kMaxBytes, even before a direct write was cut.
+  std::string_view shownText() const;
 
   void setText(std::string value);
   int fontSize() const { return fontSize_; }
@@ -44,7 +52,11 @@ class Text : public ComponentOf<Text, Graphic>, public LayoutSource {
   int fontSize_ = 14;
   TextAnchor alignment_ = TextAnchor::UpperLeft;
   float lineSpacing_ = 1;
+  // Cuts `value` to kMaxBytes; warns the first time for this label.
+  void cut(std::string& value);
+
   std::string builtText_;
+  bool warnedLong_ = false;
 };
 
 }  // namespace engine

@@ -105,6 +105,39 @@ TEST_F(UiTypesTest, ScriptTweensChainAndCallBack) {
             "0");  // the sequence, not the transform, is the target of the parts
 }
 
+TEST_F(UiTypesTest, AHostileScriptsDeepTreeAndEndlessInstantLoopsStayBounded) {
+  eval(R"(
+    local parent = Engine.GameObject("Top")
+    top = parent
+    for i = 1, 100000 do
+      local go = Engine.GameObject(i == 100000 and "Bottom" or "Level")
+      go.transform:SetParent(parent.transform)
+      parent = go
+    end
+    bottom = parent
+    steps = {0, 0}
+    local function endless(i, seconds)
+      local t = bottom.transform:TweenLocalMove(Engine.Vector3(1, 0, 0), seconds)
+      t:SetLoops(2147483647):OnStepComplete(function()
+        steps[i] = steps[i] + 1
+        if steps[i] > 10 then t:Kill(false) end  -- a runaway fails the test, not the machine
+      end)
+    end
+    endless(1, 0)
+    endless(2, 0 / 0)
+  )");
+  for (int f = 1; f <= 3; ++f) {
+    frame();
+    EXPECT_EQ(eval("return steps[1] .. ' ' .. steps[2]"),
+              std::to_string(f) + " " + std::to_string(f));
+  }
+  EXPECT_EQ(eval("return Engine.GameObject.Find('Bottom') == bottom"), "true");
+  EXPECT_EQ(eval("top:SetActive(false) return tostring(bottom.activeInHierarchy)"), "false");
+  eval("top:SetActive(true) Engine.Object.Destroy(top)");
+  frame();
+  EXPECT_EQ(eval("return tostring(Engine.Object.IsNull(bottom))"), "true");
+}
+
 TEST_F(UiTypesTest, ComponentsReachTheMembersOfThePublishedComponentTheyDeriveFrom) {
   // Each line sets a member of the base class through the derived one and reads it back.
   EXPECT_EQ(eval(R"(

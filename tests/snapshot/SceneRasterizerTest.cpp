@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/AssetBundle.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -79,6 +81,21 @@ TEST_F(SceneRasterizerTest, ImageFillsExactlyItsRectangle) {
   const Box rect = onPicture(100, 50, 100, 50);
   EXPECT_EQ(count(p, rect, [](const Rgba& c) { return c == kRed; }), 100 * 50);
   EXPECT_EQ(count(p, snapshottest::whole(p), inked), 100 * 50) << "ink outside the rectangle";
+}
+
+TEST_F(SceneRasterizerTest, AnImageAHundredThousandLevelsDownIsDrawn) {
+  auto root = canvas();
+  engine::GameObject* level = root.get();
+  std::vector<std::shared_ptr<engine::GameObject>> chain;
+  for (int i = 0; i < 100000; ++i) {
+    chain.push_back(rect("Level", *level, lowerLeft({i == 0 ? 100.f : 0.f, 0}, {100, 50})));
+    level = chain.back().get();
+  }
+  level->addComponent<engine::Image>()->setColor({1, 0, 0, 1});
+  const auto p = draw();
+  EXPECT_EQ(count(p, onPicture(100, 0, 100, 50), [](const Rgba& c) { return c == kRed; }),
+            100 * 50);
+  EXPECT_EQ(count(p, snapshottest::whole(p), inked), 100 * 50);
 }
 
 TEST_F(SceneRasterizerTest, LaterSiblingsAndHigherCanvasesDrawInFront) {

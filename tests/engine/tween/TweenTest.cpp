@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -329,6 +331,71 @@ TEST_F(TweenTest, AYoyoSequencePlaysItsPartsBackwards) {
     EXPECT_NEAR(go->transform().localScale().x, sc, 1e-4);
   }
   EXPECT_FALSE(s->isActive());
+}
+
+TEST_F(TweenTest, RunsOfNoLengthEndOnePerFrameHoweverManyLoops) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::shared_ptr<engine::Tween> tween;
+  };
+  std::vector<Case> cases;
+  for (float seconds : {0.f, -1.f, nan, inf, float(1e-300), -inf})
+    cases.push_back({"move", Tweens::localMove(go->transform(), {100, 0, 0}, seconds)});
+  // A sequence of a denormal interval: positive, but far too short to show.
+  auto tiny = Tweens::sequence();
+  tiny->appendInterval(1e-40f);
+  cases.push_back({"sequence", tiny});
+  std::vector<long long> stepsThisFrame(cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    engine::Tween* t = cases[i].tween.get();
+    t->setLoops(INT_MAX).onStepComplete([&stepsThisFrame, i, t] {
+      // Stops a tween that runs away, so that a fault fails the test instead of freezing it.
+      if (++stepsThisFrame[i] > 5) t->kill();
+    });
+  }
+  for (int f = 1; f <= 3; ++f) {
+    std::fill(stepsThisFrame.begin(), stepsThisFrame.end(), 0);
+    frame();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      EXPECT_EQ(stepsThisFrame[i], 1) << cases[i].name << " " << i << " frame " << f;
+      EXPECT_TRUE(cases[i].tween->isActive()) << i;
+      EXPECT_EQ(cases[i].tween->completedLoops(), f) << i;
+    }
+  }
+  EXPECT_FLOAT_EQ(x(), 100);  // a run of no length shows its end
+
+  // Three loops of no length take three frames; the end comes with the third.
+  std::vector<std::string> calls;
+  go->transform().setLocalPosition({0, 0, 0});
+  engine::TweenManager::killAll();
+  auto three = Tweens::localMove(go->transform(), {7, 0, 0}, 0);
+  three->setLoops(3).onStepComplete([&] { calls.push_back("step"); }).onComplete([&] {
+    calls.push_back("complete");
+  });
+  frame();
+  EXPECT_EQ(calls, std::vector<std::string>{"step"});
+  EXPECT_FLOAT_EQ(x(), 7);
+  frame();
+  frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"step", "step", "step", "complete"}));
+  EXPECT_FALSE(three->isActive());
+}
+
+TEST_F(TweenTest, AHugeFrameEndsABoundedNumberOfShortRuns) {
+  long long steps = 0;
+  auto t = Tweens::localMove(go->transform(), {100, 0, 0}, 0.001f);
+  t->setEase(Ease::Linear).setLoops(-1).onStepComplete([&] {
+    if (++steps > engine::Tween::kMaxRunsPerFrame + 1) t->kill();
+  });
+  frame(1e6);  // a billion runs' worth of time
+  EXPECT_EQ(steps, engine::Tween::kMaxRunsPerFrame);
+  EXPECT_TRUE(t->isActive());
+  steps = 0;
+  frame(0.0005);  // ordinary frames go on from where it stopped
+  EXPECT_EQ(steps, 0);
+  EXPECT_NEAR(x(), 50, 1e-2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "UiFixture.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEffect.h"
 #include "engine/ui/VertexHelper.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/MemoryHighWater.h"
 
 namespace {
 
@@ -238,6 +241,48 @@ TEST_F(UiTest, TextLaysOutOneQuadPerCharacter) {
   text->setText("a\nbcd");
   EXPECT_FLOAT_EQ(text->preferredSize(0), 30);
   EXPECT_FLOAT_EQ(text->preferredSize(1), 40);
+}
+
+TEST_F(UiTest, AHugeLabelIsCutAndBuildsOnlyTheGlyphsItsRectangleShows) {
+  auto c = canvas();
+  // Glyphs of 10 × 20: twenty columns and two lines fit.
+  auto go = rect("Label", *c, {.size = {200, 40}});
+  auto text = go->addComponent<engine::Text>();
+  text->setFontSize(20);
+  const std::size_t bound = 4 * (20 + 1) * (2 + 1);  // a partly shown glyph counts too
+  lhtest::MemoryHighWater peak;
+  lhtest::LogCapture log;
+  struct Case {
+    std::string unit;
+    std::size_t kept;  // a character is never split
+  };
+  for (const Case& k :
+       {Case{"x", engine::Text::kMaxBytes}, Case{"维", engine::Text::kMaxBytes / 3 * 3},
+        Case{std::string(99, 'y') + "\n", engine::Text::kMaxBytes}}) {
+    std::string huge;
+    while (huge.size() < (std::size_t(12) << 20)) huge += k.unit;
+    text->setText(huge);
+    ASSERT_EQ(text->text.size(), k.kept) << k.unit;
+    EXPECT_EQ(text->text, huge.substr(0, k.kept));
+    EXPECT_LE(text->mesh().vertices.size(), bound) << k.unit;
+    EXPECT_GT(text->mesh().vertices.size(), 0u);
+    // Written directly, the field is cut when the mesh is built.
+    text->text = huge + "z";
+    EXPECT_LE(text->mesh().vertices.size(), bound) << k.unit;
+    EXPECT_EQ(text->text.size(), k.kept);
+  }
+  // The test's own 12 MB copies count (and the sanitizer keeps freed ones a while); 3.6 GB did.
+  EXPECT_LE(peak.growthBytes(), std::int64_t(400) << 20);
+  // One line for the label, however often it is given too much.
+  std::size_t warnings = 0;
+  for (const auto& line : log.texts(engine::LogLevel::Warning))
+    warnings += line == "Text: a text of 12582912 bytes is cut to 65536 bytes";
+  EXPECT_EQ(warnings, 1u);
+  EXPECT_EQ(log.texts(engine::LogLevel::Warning).size(), 1u);
+  // What the rectangle does show is still laid out as before.
+  text->setText(std::string(30, 'a'));
+  EXPECT_EQ(text->mesh().vertices.size(), 4u * 20);
+  EXPECT_FLOAT_EQ(text->preferredSize(0), 300);
 }
 
 TEST_F(UiTest, SceneFilesAuthorGraphics) {

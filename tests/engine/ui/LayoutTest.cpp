@@ -173,4 +173,32 @@ TEST_F(LayoutTest, AFrameWithNothingDirtyRebuildsNothing) {
   EXPECT_EQ(engine::LayoutRebuilder::pendingCount(), 0u);
 }
 
+TEST_F(LayoutTest, APassCostsEachMarkedRectangleAndAncestorOnce) {
+  // Many rectangles marked in one frame, each its own layout root (a plain panel above), and a
+  // deep chain of groups where every level is marked and all share the top as their root.
+  constexpr int kWide = 20000, kDeep = 20000;
+  auto c = canvas();
+  auto panel = rect("Panel", *c, {.size = {400, 100}});
+  std::vector<std::shared_ptr<engine::GameObject>> marked;
+  for (int i = 0; i < kWide; ++i) marked.push_back(rect("Image", *panel));
+  auto top = rect("Top", *c);
+  top->addComponent<engine::HorizontalLayoutGroup>();
+  engine::GameObject* level = top.get();
+  for (int i = 0; i < kDeep; ++i) {
+    auto next = rect("Level", *level, {.size = {10, 10}});
+    next->addComponent<engine::HorizontalLayoutGroup>();
+    marked.push_back(next);
+    level = next.get();
+  }
+  frame();
+  for (auto& go : marked) engine::LayoutRebuilder::markLayoutForRebuild(rt(*go));
+  engine::LayoutRebuilder::rebuildPending();
+  EXPECT_LE(engine::LayoutRebuilder::lastPassWork(), 4u * (kWide + kDeep));
+  EXPECT_EQ(engine::LayoutRebuilder::pendingCount(), 0u);
+  // The deep chain was laid out: each group put its child at its own left edge (a child left
+  // alone sits in the middle of its parent).
+  EXPECT_NEAR(worldBox(*level).x, worldBox(*top).x, 1e-2);
+  EXPECT_NEAR(worldBox(*marked[kWide]).x, worldBox(*top).x, 1e-2);
+}
+
 }  // namespace
