@@ -8,15 +8,29 @@
 
 namespace engine {
 
-std::shared_ptr<LocalCompletion> LocalCompletion::expect() {
+namespace {
+
+long long framesSetting(const char* key) {
+  return std::max(1LL, Application::settings().getInt(key, 1));
+}
+
+}  // namespace
+
+long long LocalCompletion::localFrames() { return framesSetting("engine.localWorkFrames"); }
+
+long long LocalCompletion::peerFrames() { return framesSetting("engine.peerWorkFrames"); }
+
+std::shared_ptr<LocalCompletion> LocalCompletion::expect() { return expectAfter(localFrames()); }
+
+std::shared_ptr<LocalCompletion> LocalCompletion::expectPeer() { return expectAfter(peerFrames()); }
+
+std::shared_ptr<LocalCompletion> LocalCompletion::expectAfter(long long frames) {
   std::shared_ptr<LocalCompletion> c(new LocalCompletion());
   Engine& e = Engine::instance();
   if (e.deterministic()) {
     c->scheduled_ = true;
-    const long long after =
-        std::max(1LL, Application::settings().getInt("engine.localWorkFrames", 1));
     // Asked inside frame n or between frames n and n + 1: counted from n either way.
-    e.atFrameStart(Time::frameCount() + after, [c] { c->deliver(); });
+    e.atFrameStart(Time::frameCount() + frames, [c] { c->deliver(); });
   }
   return c;
 }
@@ -50,6 +64,7 @@ void LocalCompletion::deliver() {
     fn = std::move(onMain_);
     onMain_ = nullptr;
   }
+  delivered_ = true;
   if (fn) fn();
 }
 
