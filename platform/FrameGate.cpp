@@ -46,16 +46,23 @@ void FrameGate::hold(std::chrono::milliseconds latency, std::function<void()> wo
     nested_.emplace_back(latency, std::move(work));
     return;
   }
+  if (!engine::Engine::instance().deterministic()) {  // follow-ups of a run no longer held
+    runOnThread_(std::move(work));
+    return;
+  }
   auto item = std::make_shared<Item>();
   item->work = std::move(work);
   {
     std::lock_guard lock(mutex_);
     held_.insert(item);
   }
+  // Weak: the item holds its completion, which holds this until the item's frame.
   item->done = engine::LocalCompletion::expectIn(engine::LocalCompletion::framesFor(latency),
-                                                 [link = link_, item] {
+                                                 [link = link_, weak = std::weak_ptr<Item>(item)] {
                                                    std::lock_guard lock(link->mutex);
-                                                   if (link->gate) link->gate->release(item);
+                                                   auto held = weak.lock();
+                                                   if (link->gate && held)
+                                                     link->gate->release(held);
                                                  });
 }
 

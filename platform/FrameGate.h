@@ -40,7 +40,7 @@ class FrameGate {
  private:
   struct Item;
   struct Link {
-    std::recursive_mutex mutex;  // a follow-up held from the main thread may be let go at once
+    std::mutex mutex;
     FrameGate* gate = nullptr;
   };
   // Main thread, at the item's frame.
