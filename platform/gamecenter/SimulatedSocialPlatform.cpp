@@ -1,10 +1,12 @@
 #include "platform/gamecenter/SimulatedSocialPlatform.h"
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "platform/PlatformTrace.h"
 #include "platform/StandInSettings.h"
 
@@ -13,6 +15,14 @@ namespace platform::gamecenter {
 namespace {
 
 constexpr const char* kSdk = "gameCenter";
+
+// Dates of scores and progress: the wall clock, or in deterministic runs a fixed day
+// (2024-01-01 00:00 UTC) plus the game clock, so a repeated run reports the same dates.
+std::time_t now() {
+  if (!engine::Engine::instance().deterministic()) return std::time(nullptr);
+  constexpr std::time_t kDeterministicEpoch = 1704067200;
+  return kDeterministicEpoch + static_cast<std::time_t>(engine::Time::time());
+}
 
 double readNumber(const nlohmann::json& j, const char* key, double fallback) {
   auto it = j.find(key);
@@ -36,7 +46,7 @@ SimulatedSocialPlatform::SimulatedSocialPlatform(const nlohmann::json& settings)
   u.read("userName", user_.userName);
   u.read("underage", user_.underage);
 
-  const std::time_t now = std::time(nullptr);
+  const std::time_t today = now();
   const nlohmann::json& j = s.json();
   if (auto it = j.find("achievements"); it != j.end() && it->is_array()) {
     for (const auto& a : *it) {
@@ -46,7 +56,7 @@ SimulatedSocialPlatform::SimulatedSocialPlatform(const nlohmann::json& settings)
       sa.percentCompleted = readNumber(e.json(), "percentCompleted", 0);
       e.read("completed", sa.completed);
       e.read("hidden", sa.hidden);
-      sa.lastReportedDate = now;
+      sa.lastReportedDate = today;
       achievements_.push_back(sa);
     }
   }
@@ -59,7 +69,7 @@ SimulatedSocialPlatform::SimulatedSocialPlatform(const nlohmann::json& settings)
         Entry entry;
         entry.userId = e.value("userId", std::string());
         entry.value = static_cast<std::int64_t>(readNumber(e, "value", 0));
-        entry.date = now;
+        entry.date = today;
         entries.push_back(entry);
       }
     }
@@ -152,9 +162,9 @@ void SimulatedSocialPlatform::reportScore(std::int64_t score, const std::string&
       auto mine = std::find_if(entries.begin(), entries.end(),
                                [&](const Entry& e) { return e.userId == user_.id; });
       if (mine == entries.end())
-        entries.push_back({user_.id, score, std::time(nullptr)});
+        entries.push_back({user_.id, score, now()});
       else if (score > mine->value)
-        *mine = {user_.id, score, std::time(nullptr)};
+        *mine = {user_.id, score, now()};
     }
     return std::function<void()>([done, ok] { done(ok); });
   });
@@ -176,7 +186,7 @@ void SimulatedSocialPlatform::reportProgress(const std::string& achievementID, d
       }
       a->percentCompleted = std::clamp(progress, 0.0, 100.0);
       a->completed = a->percentCompleted >= 100;
-      a->lastReportedDate = std::time(nullptr);
+      a->lastReportedDate = now();
     }
     return std::function<void()>([done, ok] { done(ok); });
   });
