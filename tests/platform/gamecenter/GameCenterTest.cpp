@@ -160,4 +160,45 @@ TEST_F(GameCenterTest, EntryPointsThatDoNothingExist) {
   EXPECT_EQ(got(), "");
 }
 
+// Analytics calls take any arguments, absent ones included, and each is traced as an event.
+TEST_F(GameCenterTest, AnalyticsCallsTakeAnyArgumentsAndAreTraced) {
+  start();
+  const char* calls[] = {
+      "XTDWaper.logTD('e', nil)",
+      "XTDWaper.logTD()",
+      "XTDWaper.logTD(7, {1, 2})",
+      "XTDWaper.tdAccountRegister()",
+      "XTDWaper.tdAccountLogin(false)",
+      "XTDWaper.tdGASetLevel('three')",
+      "XTDWaper.tdGASetLevel(1e300)",
+      "XTDWaper.tdGASetServer(print)",
+      "XTDWaper.tdGASetMissionBegin()",
+      "XTDWaper.tdGASetMissionCompleted(nil)",
+      "XTDWaper.tdGASetMissionFail('m')",
+      "XTDWaper.tdGAEvent('e', 'not a table')",
+      "XTDWaper.tdGAEvent('buy', {gold = 3, where = 'shop', tags = {'a', 'b'}})",
+      "XJWaper.logAjEvent()",
+      "XJWaper.logAjEvent(nil, 'extra', 'args')",
+      "XJWaper.logCustomEvent('e')",
+      "local t = {} t.self = t XJWaper.logCustomEvent('loop', t)",
+  };
+  for (const char* c : calls) lua(c);
+  std::vector<std::string> seen;
+  for (const auto& l : trace())
+    if (l.value("sdk", "") == "analytics") seen.push_back(l["call"].get<std::string>());
+  EXPECT_EQ(seen.size(), std::size(calls));
+  auto td = traced("logTD");
+  ASSERT_EQ(td.size(), 3u);
+  EXPECT_EQ(td[0]["eventName"], "e");
+  EXPECT_TRUE(td[0]["value"].is_null());
+  EXPECT_TRUE(td[1]["eventName"].is_null());
+  EXPECT_EQ(td[2]["value"], nlohmann::json::array({1, 2}));
+  auto ga = traced("tdGAEvent");
+  ASSERT_EQ(ga.size(), 2u);
+  EXPECT_EQ(ga[1]["value"], nlohmann::json({{"gold", 3}, {"where", "shop"}, {"tags", {"a", "b"}}}));
+  EXPECT_EQ(traced("tdGASetServer").at(0)["server"], "<function>");
+  // A table that holds itself is cut at a fixed depth, not followed for ever.
+  EXPECT_NE(traced("logCustomEvent").at(1).dump().find("<table>"), std::string::npos);
+}
+
 }  // namespace
