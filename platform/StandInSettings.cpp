@@ -1,5 +1,8 @@
 #include "platform/StandInSettings.h"
 
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "engine/Log.h"
@@ -22,6 +25,8 @@ void StandInSettings::read(const char* key, std::string& out) const {
   if (it == settings_.end()) return;
   if (it->is_string())
     out = it->get<std::string>();
+  else if (it->is_number_unsigned())
+    out = std::to_string(it->get<unsigned long long>());
   else if (it->is_number_integer())
     out = std::to_string(it->get<long long>());
   else
@@ -49,9 +54,22 @@ void StandInSettings::read(const char* key, bool& out) const {
 void StandInSettings::read(const char* key, std::int32_t& out) const {
   auto it = settings_.find(key);
   if (it == settings_.end()) return;
-  if (it->is_number_integer() && it->get<long long>() >= INT32_MIN &&
-      it->get<long long>() <= INT32_MAX)
-    out = static_cast<std::int32_t>(it->get<long long>());
+  std::int32_t v = 0;
+  bool ok = false;
+  if (it->is_number_integer()) {
+    ok = it->get<long long>() >= INT32_MIN && it->get<long long>() <= INT32_MAX;
+    // An unsigned value above INT64_MAX reads as negative through long long.
+    if (it->is_number_unsigned()) ok = it->get<unsigned long long>() <= INT32_MAX;
+    if (ok) v = static_cast<std::int32_t>(it->get<long long>());
+  } else if (it->is_string()) {
+    // A code written as text ("40002"): the whole text must be the number.
+    const auto& text = it->get_ref<const std::string&>();
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    ok = !text.empty() && ec == std::errc() && ptr == end;
+  }
+  if (ok)
+    out = v;
   else
     bad(key, "a 32-bit whole number");
 }

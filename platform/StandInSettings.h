@@ -19,6 +19,7 @@ class StandInSettings {
   // Text only.
   void readText(const char* key, std::string& out) const;
   void read(const char* key, bool& out) const;
+  // A whole number, or its decimal text (codes may be written either way).
   void read(const char* key, std::int32_t& out) const;
   // Whole milliseconds, not negative.
   void read(const char* key, std::chrono::milliseconds& out) const;
