@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -82,6 +83,49 @@ void StandInSettings::read(const char* key, std::chrono::milliseconds& out) cons
     out = std::chrono::milliseconds(it->get<long long>());
   else
     bad(key, "a whole number of milliseconds from 0 to 86400000");
+}
+
+void StandInSettings::read(const char* key, std::int64_t& out) const {
+  auto it = settings_.find(key);
+  if (it == settings_.end()) return;
+  // 2^63 exactly: every double below it (and at or above its negation) fits.
+  constexpr double kLimit = 9223372036854775808.0;
+  if (it->is_number_unsigned() && it->get<std::uint64_t>() > INT64_MAX) {
+    bad(key, "a whole number of 64 bits");
+  } else if (it->is_number_integer()) {
+    out = it->get<std::int64_t>();
+  } else if (it->is_number_float() && std::isfinite(it->get<double>()) &&
+             it->get<double>() > -kLimit && it->get<double>() < kLimit) {
+    out = static_cast<std::int64_t>(it->get<double>());
+  } else {
+    bad(key, "a whole number of 64 bits");
+  }
+}
+
+void StandInSettings::read(const char* key, double& out) const {
+  auto it = settings_.find(key);
+  if (it == settings_.end()) return;
+  if (it->is_number() && std::isfinite(it->get<double>()))
+    out = it->get<double>();
+  else
+    bad(key, "a number");
+}
+
+std::vector<nlohmann::json> StandInSettings::objects(const char* key) const {
+  std::vector<nlohmann::json> out;
+  auto it = settings_.find(key);
+  if (it == settings_.end()) return out;
+  if (!it->is_array()) {
+    bad(key, "a list");
+    return out;
+  }
+  for (const auto& e : *it) {
+    if (e.is_object())
+      out.push_back(e);
+    else
+      engine::Log::warning(owner_ + ": an entry of setting " + key + " is not an object, ignored");
+  }
+  return out;
 }
 
 void StandInSettings::read(const char* key, std::vector<std::string>& out) const {

@@ -23,7 +23,14 @@ class StandInSettings {
   void read(const char* key, std::int32_t& out) const;
   // Whole milliseconds, not negative.
   void read(const char* key, std::chrono::milliseconds& out) const;
+  // A whole number of 64 bits; a finite number in range is cut to its whole part.
+  void read(const char* key, std::int64_t& out) const;
+  // A finite number.
+  void read(const char* key, double& out) const;
   void read(const char* key, std::vector<std::string>& out) const;
+  // The objects of a list: a value that is not a list, and entries that are not objects, are
+  // logged and left out.
+  std::vector<nlohmann::json> objects(const char* key) const;
   // A nested object, or an empty one.
   StandInSettings child(const char* key) const;
   const nlohmann::json& json() const { return settings_; }

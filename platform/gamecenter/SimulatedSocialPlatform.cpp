@@ -24,11 +24,6 @@ std::time_t now() {
   return kDeterministicEpoch + static_cast<std::time_t>(engine::Time::time());
 }
 
-double readNumber(const nlohmann::json& j, const char* key, double fallback) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<double>() : fallback;
-}
-
 }  // namespace
 
 SimulatedSocialPlatform::SimulatedSocialPlatform(const nlohmann::json& settings) {
@@ -47,41 +42,34 @@ SimulatedSocialPlatform::SimulatedSocialPlatform(const nlohmann::json& settings)
   u.read("underage", user_.underage);
 
   const std::time_t today = now();
-  const nlohmann::json& j = s.json();
-  if (auto it = j.find("achievements"); it != j.end() && it->is_array()) {
-    for (const auto& a : *it) {
-      StandInSettings e(a, "gameCenter.achievements");
-      SocialAchievement sa;
-      e.read("id", sa.id);
-      sa.percentCompleted = readNumber(e.json(), "percentCompleted", 0);
-      e.read("completed", sa.completed);
-      e.read("hidden", sa.hidden);
-      sa.lastReportedDate = today;
-      achievements_.push_back(sa);
+  for (const auto& a : s.objects("achievements")) {
+    StandInSettings e(a, "gameCenter.achievements");
+    SocialAchievement sa;
+    e.read("id", sa.id);
+    e.read("percentCompleted", sa.percentCompleted);
+    e.read("completed", sa.completed);
+    e.read("hidden", sa.hidden);
+    sa.lastReportedDate = today;
+    achievements_.push_back(sa);
+  }
+  const StandInSettings boards = s.child("leaderboards");
+  for (const auto& [board, list] : boards.json().items()) {
+    auto& entries = boards_[board];
+    for (const auto& e : boards.objects(board.c_str())) {
+      StandInSettings scoreSettings(e, "gameCenter.leaderboards." + board);
+      Entry entry;
+      scoreSettings.read("userId", entry.userId);
+      scoreSettings.read("value", entry.value);
+      entry.date = today;
+      entries.push_back(entry);
     }
   }
-  if (auto it = j.find("leaderboards"); it != j.end() && it->is_object()) {
-    for (const auto& [board, list] : it->items()) {
-      auto& entries = boards_[board];
-      if (!list.is_array()) continue;
-      for (const auto& e : list) {
-        if (!e.is_object()) continue;
-        Entry entry;
-        entry.userId = e.value("userId", std::string());
-        entry.value = static_cast<std::int64_t>(readNumber(e, "value", 0));
-        entry.date = today;
-        entries.push_back(entry);
-      }
-    }
-  }
-  if (auto it = j.find("friends"); it != j.end() && it->is_array()) {
-    for (const auto& f : *it) {
-      StandInSettings e(f, "gameCenter.friends");
-      SocialUser user;
-      e.read("id", user.id);
-      e.read("userName", user.userName);
-      friends_.push_back(user);
-    }
+  for (const auto& f : s.objects("friends")) {
+    StandInSettings e(f, "gameCenter.friends");
+    SocialUser user;
+    e.read("id", user.id);
+    e.read("userName", user.userName);
+    friends_.push_back(user);
   }
 }
 
