@@ -220,6 +220,39 @@ TEST_F(XToponTest, NothingIsDeliveredBeforeInitAndClearInfoDropsQueueAndCallback
   EXPECT_EQ(traced("initSDK").size(), 2u);
 }
 
+// A scenario per placement: loads and shows take their entries in turn, the last repeating.
+TEST_F(XToponTest, ScenarioListsRehearseARetryAnEarlyCloseAndAFailedPlay) {
+  lhtest::LogCapture log;
+  start({{"placements",
+          {{"v1",
+            {{"fill", {false, true}},
+             {"errorCode", {3002, "2001"}},
+             {"play", {"close", "fail", "end"}},
+             {"click", {false, false, true}}}}}}});
+  lua("XToponWaper.initXAd('') XToponWaper.loadVideo('v1', 'G.loaded', 'G.failed')");
+  settle(2);
+  EXPECT_EQ(got(), "failed:v1:3002");
+  const char* rounds[][2] = {
+      {"close:v1:false", ""},                          // closed half-way: no reward
+      {"", "Developer onAdVideoPlayFail_reward :v1"},  // failed while playing: no close
+      {"click:v1 reward:v1 close:v1:false", ""},
+      {"click:v1 reward:v1 close:v1:false", ""},  // the last entry repeats
+  };
+  for (const auto& [after, line] : rounds) {
+    SCOPED_TRACE(after);
+    lua("got = {} XToponWaper.loadVideo('v1', 'G.loaded', 'G.failed')");
+    settle(2);
+    EXPECT_EQ(got(), "loaded:v1");
+    lua("got = {} XToponWaper.showVideo('v1', 'default', 'G.reward', 'G.close', 'G.click')");
+    settle(4);
+    EXPECT_EQ(got(), after);
+    if (*line) {
+      EXPECT_TRUE(log.contains(line));
+    }
+  }
+  EXPECT_FALSE(log.contains("setting"));  // every entry was of the right kind
+}
+
 TEST_F(XToponTest, InterstitialShowsOnlyWhenReady) {
   start({{"placements", {{"i1", {{"click", false}}}}}});
   lua("XToponWaper.initXAd('') XToponWaper.showInterstitial('i1', 'G.iclose', 'G.click')");
