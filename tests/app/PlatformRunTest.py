@@ -197,6 +197,29 @@ class PlatformRun(unittest.TestCase):
         for call in ("loadVideoAd", "showAd", "Login", "schedule", "reportScore"):
             self.assertIn(call, calls)
 
+    def test_each_run_starts_its_trace_with_a_run_line_naming_its_scenarios(self):
+        app = self.make_app("XTDWaper.logTD('boot', nil) XJWaper.logAjEvent()", {
+            "platformTrace": "trace.jsonl", "scenario": "smoke",
+            "ads": {"scenario": "no fill", "fill": False}, "taptap": {"scenario": 3},
+        })
+        data = self.dir / "data"
+        for extra in ((), ("--deterministic",)):
+            r = run("run", str(app), "--no-update", "--data", str(data), "--frames", "3", *extra)
+            self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("taptap: setting scenario is not a string, ignored", r.stderr + r.stdout)
+        lines = [json.loads(l) for l in (data / "trace.jsonl").read_text().splitlines()]
+        runs = [i for i, l in enumerate(lines) if l["call"] == "run"]
+        self.assertEqual(len(runs), 2)
+        self.assertEqual(runs[0], 0)
+        for i, deterministic in zip(runs, (False, True)):
+            self.assertEqual(lines[i]["sdk"], "host")
+            self.assertEqual(lines[i]["deterministic"], deterministic)
+            self.assertEqual(lines[i]["scenarios"], {"app": "smoke", "ads": "no fill"})
+        # Each run's analytics events follow its own run line.
+        for start, end in ((runs[0], runs[1]), (runs[1], len(lines))):
+            calls = [l["call"] for l in lines[start + 1:end] if l["sdk"] == "analytics"]
+            self.assertEqual(calls, ["logTD", "logAjEvent"])
+
     def test_api_lists_every_platform_type_with_its_description(self):
         md = run("api").stdout
         for name in ("XToponWaper", "XTapTapWaper", "XMiWaper", "XVivoWaper", "XGameCenterWaper",
