@@ -27,6 +27,7 @@
 #include "hotupdate/UpdateUI.h"
 #include "platform/Activity.h"
 #include "platform/DesktopActivity.h"
+#include "platform/PlatformTrace.h"
 #include "snapshot/SnapshotRecorder.h"
 #include "snapshot/SnapshotSchedule.h"
 #include "util/IntegerText.h"
@@ -185,6 +186,7 @@ int runRun(const std::vector<std::string>& args) {
   if (const auto& why = Subsystems::linked().start())
     return fail("the subsystems cannot start: " + *why);
   platform::Activity::setCurrent(std::make_shared<platform::DesktopActivity>(settings));
+  platform::PlatformTrace::recordRun(engine.deterministic());
 
   DefaultScenes::registerAll();
   HotUpdate::UpdateUI::registerType();

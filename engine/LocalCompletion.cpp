@@ -35,6 +35,28 @@ std::shared_ptr<LocalCompletion> LocalCompletion::expectAfter(long long frames) 
   return c;
 }
 
+std::shared_ptr<LocalCompletion> LocalCompletion::expectIn(long long frames,
+                                                           std::function<void()> onDue) {
+  std::shared_ptr<LocalCompletion> c(new LocalCompletion());
+  Engine& e = Engine::instance();
+  if (!e.deterministic()) {
+    if (onDue) onDue();
+    return c;
+  }
+  c->scheduled_ = true;
+  c->onDue_ = std::move(onDue);
+  e.atFrameStart(Time::frameCount() + std::max(1LL, frames), [c] { c->deliver(); });
+  return c;
+}
+
+long long LocalCompletion::framesFor(std::chrono::milliseconds latency) {
+  const long long fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate()
+                                                           : Application::kDefaultFrameRate;
+  // Clamped first so the product cannot overflow (a day is far beyond any stand-in latency).
+  const long long ms = std::clamp<long long>(latency.count(), 0, 86'400'000LL);
+  return std::max(1LL, (ms * fps + 999) / 1000);
+}
+
 void LocalCompletion::finish(std::function<void()> onMain) {
   if (!scheduled_) {
     Engine::instance().post(std::move(onMain));
@@ -57,6 +79,7 @@ void LocalCompletion::cancel() {
 }
 
 void LocalCompletion::deliver() {
+  if (auto due = std::move(onDue_)) due();
   std::function<void()> fn;
   {
     std::unique_lock lock(mutex_);

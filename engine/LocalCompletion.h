@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -28,6 +29,14 @@ class LocalCompletion : public std::enable_shared_from_this<LocalCompletion> {
   // Frames after the asking one at which local or peer work arrives in deterministic runs.
   static long long localFrames();
   static long long peerFrames();
+  // Work on the game clock (a stand-in SDK's answer): in deterministic runs it is due `frames`
+  // (at least 1) frames from now, and at that frame `onDue` runs on the main thread before it
+  // waits for finish(), so a worker can be held back until its frame comes. In paced runs
+  // `onDue` runs at once and the result is posted when finished, as with expect().
+  static std::shared_ptr<LocalCompletion> expectIn(long long frames, std::function<void()> onDue);
+  // The frames a latency takes at the target frame rate: ceil(ms * fps / 1000), at least 1,
+  // so an answer never comes in the frame that asked for it (500 ms at 30 fps: 15 frames).
+  static long long framesFor(std::chrono::milliseconds latency);
 
   // Any thread, once: the work is over; `onMain` runs on the main thread when its frame comes.
   void finish(std::function<void()> onMain);
@@ -44,8 +53,9 @@ class LocalCompletion : public std::enable_shared_from_this<LocalCompletion> {
   // Main thread, at the due frame: waits for the worker, then runs what it finished with.
   void deliver();
 
-  bool scheduled_ = false;  // deterministic: delivered at a frame; else posted when finished
-  bool delivered_ = false;  // main thread
+  std::function<void()> onDue_;  // expectIn: run at the due frame before waiting
+  bool scheduled_ = false;       // deterministic: delivered at a frame; else posted when finished
+  bool delivered_ = false;       // main thread
   std::mutex mutex_;
   std::condition_variable finished_;
   bool done_ = false;
