@@ -1,6 +1,8 @@
 """Three `luahost run --deterministic` runs of one game against loopback peers: a hot update
-from `luahost serve`, script HTTP requests to a slow peer (one of them timing out), and a game
-server that answers each request late. Stdout and the pictures are the same byte for byte."""
+from `luahost serve`, script HTTP requests to a slow peer (one of them timing out), a game
+server that answers each request late, and the platform stand-ins (an ad that fills and one that
+does not, a login, a game-center report, a notification). Stdout, the platform trace and the
+pictures are the same byte for byte."""
 
 import json
 import os
@@ -36,6 +38,27 @@ s:set_on_receive(function(msg, err, body)
   if msg < 15 then s:send(msg + 1, body .. '!') end
 end)
 s:asyc_connection('127.0.0.1', %(game)d)
+
+G = {}
+function G.loaded(id)
+  say('ad loaded ' .. id)
+  XToponWaper.showVideo(id, 'default', 'G.reward', 'G.closed', 'G.click')
+end
+function G.failed(id, code) say('ad failed ' .. id .. ' ' .. code) end
+function G.reward(id) say('reward ' .. id) end
+function G.click(id) say('click ' .. id) end
+function G.closed(id, isReward)
+  say('ad closed ' .. id)
+  XToponWaper.loadVideo('rv_empty', 'G.loaded', 'G.failed')
+end
+XToponWaper.initXAd('')
+XToponWaper.loadVideo('rv_main', 'G.loaded', 'G.failed')
+XTapTapWaper.initLogin()
+XTapTapWaper.login(function(openid)
+  say('logged in ' .. openid)
+  XPushWaper.SendNotification(7, 3600000, 'Energy', 'Your energy is full')
+  XGameCenterWaper.doGameCenter('score', 'weekly', 120, '')
+end)
 """
 
 
@@ -101,7 +124,9 @@ class DeterministicRun(unittest.TestCase):
         app = self.root / "app"
         shutil.copytree(content1, app)
         settings = {"pk": r.stdout.strip(), "appVersion": "1.0.0", "bundleVersionCode": "1",
-                    "http": {"postReadWriteTimeoutMs": 300}}
+                    "http": {"postReadWriteTimeoutMs": 300}, "platformTrace": "trace.jsonl",
+                    "deviceId": "det-device", "countryCode": "US",
+                    "ads": {"placements": {"rv_empty": {"fill": False, "errorCode": 3002}}}}
         (app / "luahost.json").write_text(json.dumps(settings))
         r = run("publish", "--content", str(content1), "--out", str(self.root / "v1"),
                 "--version", "1", "--min-version", "1.0.0.0", "--app", str(app))
@@ -117,17 +142,24 @@ class DeterministicRun(unittest.TestCase):
 
     def test_three_runs_agree_byte_for_byte(self):
         app = self.make_app()
-        outputs, pictures = [], []
+        outputs, pictures, traces = [], [], []
         for n in range(3):
             shots = self.root / ("shots%d" % n)
-            r = run("run", str(app), "--data", str(self.root / ("data%d" % n)), "--frames", "150",
+            data = self.root / ("data%d" % n)
+            r = run("run", str(app), "--data", str(data), "--frames", "150",
                     "--deterministic", "--snapshot", str(shots), "--snapshot-at", "2,20,150",
                     timeout=120)
             self.assertEqual(r.returncode, 0, r.stderr)
             outputs.append(r.stdout)
             pictures.append({p.name: p.read_bytes() for p in sorted(shots.glob("*.png"))})
+            traces.append((data / "trace.jsonl").read_bytes())
         self.assertEqual(outputs[1], outputs[0])
         self.assertEqual(outputs[2], outputs[0])
+        self.assertEqual(traces[1], traces[0])
+        self.assertEqual(traces[2], traces[0])
+        calls = [json.loads(l)["call"] for l in traces[0].decode().splitlines()]
+        for call in ("loadVideoAd", "showAd", "Login", "schedule", "reportScore"):
+            self.assertIn(call, calls)
         self.assertEqual(sorted(pictures[0]), ["frame-000002.png", "frame-000020.png",
                                                "frame-000150.png"])
         self.assertTrue(pictures[1] == pictures[0] and pictures[2] == pictures[0])
@@ -147,6 +179,13 @@ class DeterministicRun(unittest.TestCase):
             "F%d recv 13 ping!" % (entered + 3),
             "F%d http /target/abc" % (entered + 3),
             "F%d recv 15 ping!!" % (entered + 4),
+            # The stand-ins' default latencies at 30 fps: a load 9 frames, a played ad 30 (its
+            # reward and close a frame apart), each of the login's three tasks 6.
+            "F%d ad loaded rv_main" % (entered + 9),
+            "F%d reward rv_main" % (entered + 39),
+            "F%d ad closed rv_main" % (entered + 40),
+            "F%d ad failed rv_empty 3002" % (entered + 49),
+            "F%d logged in desktop-openid" % (entered + 18),
         ]
         self.assertEqual(sorted(game, key=lambda l: int(l.split()[0][1:])), game)
         self.assertEqual(sorted(game), sorted(expected))
