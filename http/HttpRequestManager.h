@@ -20,7 +20,7 @@ namespace XHttp {
 // In deterministic runs a request's outcome reaches its callback `engine.peerWorkFrames`
 // frames after it started (see engine::LocalCompletion), the frame waiting for the transfer;
 // a request starts in the frame it is queued in, or, behind others, in the frame the one
-// before it is handed over in. Progress is reported only with the outcome.
+// before it is handed over in. Progress shows nothing before the outcome.
 //
 //   auto http = XHttp::HttpRequestManager::Instance();
 //   http->Get(url, [](XHttp::RequestState& r) { ... r.bytes ... },
