@@ -1,6 +1,10 @@
 // Deterministic runs against real loopback peers: a connect's outcome and the reply to each
 // packet sent reach the script at the same frame on every run, however slow the peer is.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -24,6 +28,34 @@ struct ReplyPeer {
     port = line.empty() ? 0 : std::stoi(line.substr(5));
   }
   PeerProcess process;
+  int port = 0;
+};
+
+// A listener that never accepts, its queue held full by one connection of its own: a connect to
+// it stays pending, as to a host that drops the handshake.
+struct FullListener {
+  FullListener() {
+    listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+        ::listen(listener, 0) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+      return;
+    filler = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (filler < 0 || ::connect(filler, reinterpret_cast<sockaddr*>(&addr), len) != 0) return;
+    port = ntohs(addr.sin_port);
+  }
+  ~FullListener() {
+    if (filler >= 0) ::close(filler);
+    if (listener >= 0) ::close(listener);
+  }
+  FullListener(const FullListener&) = delete;
+  FullListener& operator=(const FullListener&) = delete;
+  int listener = -1;
+  int filler = -1;
   int port = 0;
 };
 
@@ -132,4 +164,13 @@ TEST_F(DeterministicSockets, AReplySlowerThanTheWaitIsNotWaitedFor) {
   frame();
   EXPECT_EQ(calls("A recv"), std::vector<std::string>{});
   EXPECT_TRUE(frameUntil("#log > 0 and log[#log] == 'A recv 11 0 late'"));
+}
+
+// A connect that never completes holds its frame for the connect's bound only, and then fails
+// there with on_error; its late completion, if any, is never heard.
+TEST_F(DeterministicSockets, AConnectThatNeverCompletesFailsAtItsFrame) {
+  FullListener blackhole;
+  ASSERT_NE(blackhole.port, 0);
+  run("open('A'):asyc_connection('127.0.0.1', " + std::to_string(blackhole.port) + ")");
+  EXPECT_EQ(withoutIds(runFrames(3)), (std::vector<std::string>{"F1", "A err <id>", "F2", "F3"}));
 }
