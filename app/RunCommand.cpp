@@ -33,6 +33,7 @@
 #include "hotupdate/UpdateUI.h"
 #include "platform/Activity.h"
 #include "platform/DesktopActivity.h"
+#include "platform/PlatformTrace.h"
 #include "script/ScriptErrors.h"
 #include "snapshot/SnapshotRecorder.h"
 #include "snapshot/SnapshotSchedule.h"
@@ -313,6 +314,7 @@ void runApp(const CommandLine& cl, Outcome& out) {
   if (const auto& why = Subsystems::linked().start())
     return void(out.fail("the subsystems cannot start: " + *why));
   platform::Activity::setCurrent(std::make_shared<platform::DesktopActivity>(settings));
+  platform::PlatformTrace::recordRun(engine.deterministic());
 
   DefaultScenes::registerAll();
   HotUpdate::UpdateUI::registerType();

@@ -8,17 +8,53 @@
 
 namespace engine {
 
-std::shared_ptr<LocalCompletion> LocalCompletion::expect() {
+namespace {
+
+long long framesSetting(const char* key) {
+  return std::max(1LL, Application::settings().getInt(key, 1));
+}
+
+}  // namespace
+
+long long LocalCompletion::localFrames() { return framesSetting("engine.localWorkFrames"); }
+
+long long LocalCompletion::peerFrames() { return framesSetting("engine.peerWorkFrames"); }
+
+std::shared_ptr<LocalCompletion> LocalCompletion::expect() { return expectAfter(localFrames()); }
+
+std::shared_ptr<LocalCompletion> LocalCompletion::expectPeer() { return expectAfter(peerFrames()); }
+
+std::shared_ptr<LocalCompletion> LocalCompletion::expectAfter(long long frames) {
   std::shared_ptr<LocalCompletion> c(new LocalCompletion());
   Engine& e = Engine::instance();
   if (e.deterministic()) {
     c->scheduled_ = true;
-    const long long after =
-        std::max(1LL, Application::settings().getInt("engine.localWorkFrames", 1));
     // Asked inside frame n or between frames n and n + 1: counted from n either way.
-    e.atFrameStart(Time::frameCount() + after, [c] { c->deliver(); });
+    e.atFrameStart(Time::frameCount() + frames, [c] { c->deliver(); });
   }
   return c;
+}
+
+std::shared_ptr<LocalCompletion> LocalCompletion::expectIn(long long frames,
+                                                           std::function<void()> onDue) {
+  std::shared_ptr<LocalCompletion> c(new LocalCompletion());
+  Engine& e = Engine::instance();
+  if (!e.deterministic()) {
+    if (onDue) onDue();
+    return c;
+  }
+  c->scheduled_ = true;
+  c->onDue_ = std::move(onDue);
+  e.atFrameStart(Time::frameCount() + std::max(1LL, frames), [c] { c->deliver(); });
+  return c;
+}
+
+long long LocalCompletion::framesFor(std::chrono::milliseconds latency) {
+  const long long fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate()
+                                                           : Application::kDefaultFrameRate;
+  // Clamped first so the product cannot overflow (a day is far beyond any stand-in latency).
+  const long long ms = std::clamp<long long>(latency.count(), 0, 86'400'000LL);
+  return std::max(1LL, (ms * fps + 999) / 1000);
 }
 
 void LocalCompletion::finish(std::function<void()> onMain) {
@@ -43,6 +79,7 @@ void LocalCompletion::cancel() {
 }
 
 void LocalCompletion::deliver() {
+  if (auto due = std::move(onDue_)) due();
   std::function<void()> fn;
   {
     std::unique_lock lock(mutex_);
@@ -50,6 +87,7 @@ void LocalCompletion::deliver() {
     fn = std::move(onMain_);
     onMain_ = nullptr;
   }
+  delivered_ = true;
   if (fn) fn();
 }
 

@@ -83,7 +83,9 @@ void WebRequest::send(std::function<void(WebRequest&)> onDone) {
   shared_ = std::make_shared<Shared>();
   shared_->owner = this;
   const bool http = isHttp(url_);
-  if (!http) local_ = LocalCompletion::expect();
+  // Outside deterministic runs a transfer is simply posted when it ends (see work()).
+  local_ = http ? LocalCompletion::expectPeer() : LocalCompletion::expect();
+  if (http && !local_->scheduled()) local_.reset();
   TransferWorkers::Job job = [shared = shared_](CURL* curl) { runJob(shared, curl); };
   // A pool that has stopped (the process is exiting) leaves a transfer without a handle, which
   // fails it; a file is read at once.
@@ -110,6 +112,8 @@ WebRequest::Result WebRequest::result() const { return isDone() ? result_ : Resu
 
 float WebRequest::progress() const {
   if (isDone()) return 1.0f;
+  // Handed over at a set frame: how far the worker is would differ from run to run.
+  if (local_ && local_->scheduled()) return 0.0f;
   const auto expected = expected_.load(std::memory_order_relaxed);
   if (expected == 0) return 0.0f;
   const float p = static_cast<float>(downloaded_.load(std::memory_order_relaxed)) /
@@ -304,8 +308,9 @@ void WebRequest::work(std::shared_ptr<Shared> shared, void* handle) {
       fn(*owner);
     }
   };
-  // A local read is done only once the main thread takes it, so that a deterministic run sees
-  // it in the same frame every time; a transfer is done as soon as it ends.
+  // A local read (and, in deterministic runs, a transfer) is done only once the main thread
+  // takes it, so that a deterministic run sees it in the same frame every time; otherwise a
+  // transfer is done as soon as it ends.
   if (local_) {
     local_->finish(std::move(complete));
     return;

@@ -19,7 +19,8 @@ class LocalCompletion;
 // process's transfer workers (TransferWorkers), which keep their curl handles and connections
 // between requests; the completion callback is posted to the main loop. A file read is done
 // (isDone()) only once it reaches the main thread, in deterministic runs at a set frame (see
-// LocalCompletion). Dropping the request aborts the transfer.
+// LocalCompletion); so is an http(s) transfer in deterministic runs, which then also reports
+// no progress before it is done. Dropping the request aborts the transfer.
 //   auto req = WebRequest::get(url);
 //   req->send([](WebRequest& r) { if (r.result() == WebRequest::Result::Success) ...; });
 //   co_await req;   // inside a routine
@@ -83,7 +84,8 @@ class WebRequest {
   double stallTimeout_ = 0;
   std::int64_t maxBody_ = -1;
   std::shared_ptr<Shared> shared_;
-  std::shared_ptr<LocalCompletion> local_;  // file reads: handed over at a set frame
+  // File reads, and transfers in deterministic runs: handed over at a set frame.
+  std::shared_ptr<LocalCompletion> local_;
   std::atomic<bool> done_{false};
   std::atomic<std::uint64_t> downloaded_{0};
   std::atomic<std::uint64_t> expected_{0};

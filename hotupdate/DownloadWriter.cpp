@@ -8,7 +8,7 @@
 #include <optional>
 #include <variant>
 
-#include "engine/Engine.h"
+#include "engine/LocalCompletion.h"
 #include "engine/Log.h"
 #include "hotupdate/AtomicFile.h"
 #include "resource/Md5Digest.h"
@@ -22,6 +22,45 @@ struct DownloadWriter::Stream::File {
   Core::Resource::Md5Digest digest;
 };
 
+namespace {
+
+// A result on its way to the main thread. In deterministic runs it arrives at a set frame (see
+// engine::LocalCompletion), which waits for the writer; one dropped unsent is no longer waited
+// for.
+struct Reply {
+  DownloadWriter::Done done;
+  std::shared_ptr<engine::LocalCompletion> completion;
+
+  Reply() = default;
+  explicit Reply(DownloadWriter::Done d) : done(std::move(d)) {
+    if (done) completion = engine::LocalCompletion::expect();
+  }
+  Reply(Reply&&) noexcept = default;
+  Reply& operator=(Reply&& other) noexcept {
+    if (this != &other) {
+      drop();
+      done = std::move(other.done);
+      completion = std::move(other.completion);
+    }
+    return *this;
+  }
+  ~Reply() { drop(); }
+
+  void send(DownloadWriter::Outcome outcome) {
+    if (!completion) return;
+    auto c = std::move(completion);
+    c->finish([done = std::move(done), outcome] { done(outcome); });
+  }
+
+ private:
+  void drop() {
+    if (completion) completion->cancel();
+    completion.reset();
+  }
+};
+
+}  // namespace
+
 struct DownloadWriter::Job {
   struct Bytes {  // a piece of a stream
     std::shared_ptr<Stream> stream;
@@ -29,12 +68,12 @@ struct DownloadWriter::Job {
   };
   struct Finish {
     std::shared_ptr<Stream> stream;
-    Done done;  // posted to the main thread
+    Reply reply;
   };
   struct Replace {
     std::string name;
     std::string text;
-    Done done;
+    Reply reply;
   };
   std::variant<Bytes, Finish, Replace> what;
 
@@ -62,10 +101,6 @@ struct DownloadWriter::State {
 namespace {
 
 using Outcome = DownloadWriter::Outcome;
-
-void deliver(DownloadWriter::Done done, Outcome outcome) {
-  if (done) engine::Engine::instance().post([done = std::move(done), outcome] { done(outcome); });
-}
 
 }  // namespace
 
@@ -143,12 +178,12 @@ DownloadWriter::Outcome DownloadWriter::finish(const std::shared_ptr<Stream>& st
 }
 
 void DownloadWriter::finish(const std::shared_ptr<Stream>& stream, Done done) {
-  add({Job::Finish{stream, std::move(done)}});
+  add({Job::Finish{stream, Reply(std::move(done))}});
 }
 
 void DownloadWriter::abandon(const std::shared_ptr<Stream>& stream, Done done) {
   stream->failed_.store(true, std::memory_order_relaxed);
-  add({Job::Finish{stream, std::move(done)}});
+  add({Job::Finish{stream, Reply(std::move(done))}});
 }
 
 void DownloadWriter::write(std::string name, std::string md5, std::vector<std::uint8_t> bytes,
@@ -159,7 +194,7 @@ void DownloadWriter::write(std::string name, std::string md5, std::vector<std::u
 }
 
 void DownloadWriter::replace(std::string name, std::string text, Done done) {
-  add({Job::Replace{std::move(name), std::move(text), std::move(done)}});
+  add({Job::Replace{std::move(name), std::move(text), Reply(std::move(done))}});
 }
 
 void DownloadWriter::add(Job job) {
@@ -237,9 +272,9 @@ void DownloadWriter::run(State& state) {
     Stream* piece = nullptr;
     if (auto* b = std::get_if<Job::Bytes>(&job.what)) piece = b->stream.get();
     if (auto* fin = std::get_if<Job::Finish>(&job.what))
-      deliver(std::move(fin->done), outcome);
+      fin->reply.send(outcome);
     else if (auto* r = std::get_if<Job::Replace>(&job.what))
-      deliver(std::move(r->done), outcome);
+      r->reply.send(outcome);
     lock.lock();
     if (piece && piece->queued_ > 0) --piece->queued_;
     lock.unlock();

@@ -49,7 +49,8 @@ class DownloadWriter {
   // frame does not wait for a turn of the writer.
   Outcome finish(const std::shared_ptr<Stream>& stream);
   // Main thread. The same without waiting: `done` runs on the main thread, after the `done` of
-  // everything handed over before.
+  // everything handed over before (in deterministic runs at a set frame, as local work does:
+  // see engine::LocalCompletion).
   void finish(const std::shared_ptr<Stream>& stream, Done done);
   // Main thread. The stream's transfer failed: nothing is put in place, and `done` runs with
   // Failed in turn, as finish(stream, done) would.

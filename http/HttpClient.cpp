@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/Application.h"
+#include "engine/LocalCompletion.h"
 #include "engine/Log.h"
 #include "engine/TransferWorkers.h"
 #include "engine/WebRequest.h"
@@ -308,6 +309,12 @@ void HttpClient::Post(std::shared_ptr<RequestState> rs) {
   try {
     rs->request.timeout = settingMs("http.postTimeoutMs", TIMEOUT);
     rs->request.readWriteTimeout = settingMs("http.postReadWriteTimeoutMs", READWRITETIMEOUT);
+    // In deterministic runs the outcome reaches the queue at a set frame; the frame waits for
+    // the worker, which the time-outs above bound.
+    if (!rs->handover) {
+      auto handover = engine::LocalCompletion::expectPeer();
+      if (handover->scheduled()) rs->handover = std::move(handover);
+    }
     auto& workers = engine::TransferWorkers::instance();
     const bool taken = workers.submit([rs, &workers](CURL* curl) {
       try {

@@ -162,7 +162,13 @@ void HttpRequestManager::Queue(std::shared_ptr<RequestState> rs) {
   try {
     if (!rs) throw std::invalid_argument("no request record");
     m_req_queue.push_back(std::move(rs));
-    if (m_req_sent.empty()) wake();
+    if (!m_req_sent.empty()) return;
+    // Deterministic runs start it in the frame it is asked in, which its hand-over frame
+    // counts from.
+    if (engine::Engine::instance().deterministic())
+      tick();
+    else
+      wake();
   } catch (const std::exception& e) {
     engine::Log::error(std::string("HttpRequestManager Queue: ") + e.what());
     throw;
@@ -201,6 +207,9 @@ void HttpRequestManager::tick() {
   std::shared_ptr<RequestState> finished;
   for (std::size_t i = 0; i < m_req_sent.size(); ++i) {
     auto rs = m_req_sent[i];
+    // A POST whose outcome waits for its frame shows no progress either: it would differ
+    // from run to run.
+    if (!rs->outcomeVisible()) continue;
     if (!finished && rs->isFinished()) finished = rs;
     // Taken and reset in one step, so bytes a worker counts meanwhile go to the next tick.
     const std::int32_t down = rs->downSize.exchange(0);
@@ -222,7 +231,14 @@ void HttpRequestManager::tick() {
     callGuarded(finished->successCallback, "success", *finished);
   else
     callGuarded(finished->errorCallback, "error", *finished);
-  if (!m_req_queue.empty()) wake();  // the next record starts at the next tick: make it now
+  // The next record starts at the next tick: make it now (deterministic runs: in this frame,
+  // so that its hand-over frame counts from the one this record was handed over in).
+  if (!m_req_queue.empty()) {
+    if (engine::Engine::instance().deterministic())
+      tick();
+    else
+      wake();
+  }
 }
 
 }  // namespace XHttp

@@ -17,6 +17,11 @@ namespace XHttp {
 // main-thread tick (setting "http.tickRate", Hz). Progress and the result callbacks are called
 // on that tick. Everything here is for the main thread.
 //
+// In deterministic runs a request's outcome reaches its callback `engine.peerWorkFrames`
+// frames after it started (see engine::LocalCompletion), the frame waiting for the transfer;
+// a request starts in the frame it is queued in, or, behind others, in the frame the one
+// before it is handed over in. Progress shows nothing before the outcome.
+//
 //   auto http = XHttp::HttpRequestManager::Instance();
 //   http->Get(url, [](XHttp::RequestState& r) { ... r.bytes ... },
 //             [](XHttp::RequestState& r) { ... r.status, r.errStr ... });

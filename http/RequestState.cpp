@@ -1,10 +1,25 @@
 #include "http/RequestState.h"
 
+#include "engine/LocalCompletion.h"
 #include "engine/WebRequest.h"
 
 namespace XHttp {
 
 RequestState::~RequestState() = default;
+
+bool RequestState::outcomeVisible() const { return !handover || handover->delivered(); }
+
+void RequestState::markFinished() {
+  finish.store(true, std::memory_order_release);
+  if (handover) {
+    // The queue is woken when the hand-over's frame comes.
+    handover->finish([] {
+      if (auto hook = finishedHook().load(std::memory_order_acquire)) hook();
+    });
+    return;
+  }
+  if (auto hook = finishedHook().load(std::memory_order_acquire)) hook();
+}
 
 std::int64_t RequestState::bytesLength() const {
   std::lock_guard lock(mutex_);

@@ -15,8 +15,9 @@
 #include "http/HttpResponse.h"
 
 namespace engine {
+class LocalCompletion;
 class WebRequest;
-}
+}  // namespace engine
 
 namespace XHttp {
 
@@ -81,13 +82,20 @@ class RequestState {
     return std::any_cast<T>(&userData);
   }
 
+  // Set on the main thread before a worker fills the record: in deterministic runs the outcome
+  // of a POST reaches the queue at a set frame (see engine::LocalCompletion), not when the
+  // worker is done.
+  std::shared_ptr<engine::LocalCompletion> handover;
+
   bool isFinished() const { return finish.load(std::memory_order_acquire); }
+  // Main thread: finished, and handed over when the record has a hand-over. Until then the
+  // queue shows neither the outcome nor the progress.
+  bool isHandedOver() const { return isFinished() && outcomeVisible(); }
+  bool outcomeVisible() const;
   // Publishes the outcome: everything written before is visible to whoever sees it finished.
-  // Any thread; the queue hears of it at once (see setFinishedHook).
-  void markFinished() {
-    finish.store(true, std::memory_order_release);
-    if (auto hook = finishedHook().load(std::memory_order_acquire)) hook();
-  }
+  // Any thread; the queue hears of it at once (see setFinishedHook), or at the hand-over's
+  // frame.
+  void markFinished();
   // Called, on whatever thread, each time a record finishes; the request queue sets it so that
   // it can act on the outcome without waiting for its steady tick.
   static void setFinishedHook(void (*hook)()) {

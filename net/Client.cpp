@@ -121,6 +121,8 @@ void Client::ConnectCallBack(std::uint64_t gen, std::error_code ec) {
   std::lock_guard receiving(receiveLock);
   if (gen != generation.load()) return;
   connecting = false;
+  // A waiter wakes once the lock is free, when whatever this reports is in the handler.
+  connectDone.notify_all();
   {
     std::lock_guard sending(sendlock);
     sendData.clear();
@@ -299,6 +301,25 @@ void Client::ResumeCallBack(std::uint64_t gen) {
   }
 }
 
+bool Client::WaitConnected(std::uint64_t attempt, std::chrono::milliseconds limit) {
+  std::unique_lock lock(receiveLock);
+  return connectDone.wait_for(lock, limit,
+                              [&] { return attempt != generation.load() || !connecting; });
+}
+
+void Client::AbandonConnect(std::uint64_t attempt) {
+  {
+    std::lock_guard lock(receiveLock);
+    if (attempt != generation.load() || !connecting) return;
+    ++generation;  // its completion, if it ever comes, is stale
+    connecting = false;
+    DropSocket();
+    XDebug::LogError("[Client ConnectCallBack] ConnectCallBackException:connect timed out");
+    Report(Core::Net::Event::Type::ERROR, NETERROR_CONNECTION);
+  }
+  connectDone.notify_all();
+}
+
 bool Client::ReceivePaused() const {
   std::lock_guard lock(receiveLock);
   return receivePaused;
@@ -340,6 +361,7 @@ void Client::Close() {
     }
     connecting = false;
   }
+  connectDone.notify_all();
   if (closed) Report(Core::Net::Event::Type::CLOSE, 0);
 }
 

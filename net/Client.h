@@ -2,6 +2,8 @@
 
 #include <asio/ip/tcp.hpp>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -52,6 +54,15 @@ class Client : public std::enable_shared_from_this<Client> {
   // Main thread (any thread): the handler has room again; reading resumes on a network
   // thread with the bytes already buffered. Does nothing unless reading had stopped.
   void ResumeReceive();
+  // The connection attempt under way (or the last one): AsycConnect bumps it.
+  std::uint64_t Attempt() const { return generation.load(); }
+  // Waits up to `limit` for attempt `attempt` to be over: its CONNECT or ERROR is in the
+  // handler, or a later attempt or a Close replaced it. False when it is still connecting.
+  bool WaitConnected(std::uint64_t attempt, std::chrono::milliseconds limit);
+  // Gives up attempt `attempt` if it is still connecting: its late completion is ignored and
+  // ERROR with NETERROR_CONNECTION is reported now.
+  void AbandonConnect(std::uint64_t attempt);
+
   // Whether reading has stopped because the handler was full.
   bool ReceivePaused() const;
   // Neither connected nor connecting: every event of the last connection has been reported.
@@ -117,6 +128,8 @@ class Client : public std::enable_shared_from_this<Client> {
   // AsycConnect has started a connect whose completion has not run yet. Under receiveLock,
   // like the completion itself, so that Close and the completion never interleave.
   bool connecting = false;
+  // Signalled, under receiveLock, when a connect completes or is given up.
+  std::condition_variable_any connectDone;
 
   std::atomic<std::uint32_t> sendSeqId{0};
   bool isExchenagedKey = false;

@@ -10,6 +10,8 @@
 namespace Core::Net {
 
 std::mutex SampleHandler::syncLock;
+std::condition_variable SampleHandler::queued;
+std::atomic<int> SampleHandler::waiters{0};
 
 namespace {
 
@@ -24,9 +26,12 @@ bool SampleHandler::Init() { return true; }
 bool SampleHandler::Event(const std::shared_ptr<Client>& client, Core::Net::Event::Type type,
                           std::int32_t error) {
   Core::Net::Event record(type, client, error);
-  std::lock_guard lock(syncLock);
-  state_event.push_back(std::move(record));
-  hasEvent.store(true, std::memory_order_release);
+  {
+    std::lock_guard lock(syncLock);
+    state_event.push_back(std::move(record));
+    hasEvent.store(true, std::memory_order_release);
+  }
+  if (waiters.load() > 0) queued.notify_all();
   return true;
 }
 
@@ -47,8 +52,10 @@ int SampleHandler::Packet(const std::shared_ptr<Client>& client,
     receive.push_back(packet);
     receiveBytes += size;
     ++receiveCount;
+    ++queuedTotal;
     hasReceive.store(true, std::memory_order_release);
   }
+  if (waiters.load() > 0) queued.notify_all();
   return packet->AllSize();
 }
 
@@ -164,6 +171,23 @@ std::size_t SampleHandler::QueuedBytes() const {
 std::size_t SampleHandler::QueuedEvents() const {
   std::lock_guard lock(syncLock);
   return state_event.size();
+}
+
+std::uint64_t SampleHandler::PacketsQueued() const {
+  std::lock_guard lock(syncLock);
+  return queuedTotal;
+}
+
+bool SampleHandler::WaitForPackets(std::uint64_t count,
+                                   std::chrono::steady_clock::time_point deadline) const {
+  std::unique_lock lock(syncLock);
+  // Counted under the lock, so a queueing thread that saw no waiter had queued before the
+  // predicate is first checked.
+  waiters.fetch_add(1);
+  const bool got = queued.wait_until(lock, deadline,
+                                     [&] { return queuedTotal >= count || !state_event.empty(); });
+  waiters.fetch_sub(1);
+  return got;
 }
 
 void SampleHandler::ClearQueues() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -60,10 +62,20 @@ class SampleHandler : public NetHandle {
   // Drops everything queued, for a handler whose client is being released.
   void ClearQueues();
 
+  // Packets queued for delivery since the handler was made (heartbeats are answered, not
+  // queued, and do not count).
+  std::uint64_t PacketsQueued() const;
+  // Main thread: waits until `count` packets have been queued in all, or an event is queued,
+  // or `deadline` passes. True unless the deadline ended the wait.
+  bool WaitForPackets(std::uint64_t count, std::chrono::steady_clock::time_point deadline) const;
+
  private:
   // Held only to append to a queue or to swap one for an empty list; nothing
   // is taken while it is held.
   static std::mutex syncLock;
+  // Signalled after a packet or event is queued while someone waits (WaitForPackets).
+  static std::condition_variable queued;
+  static std::atomic<int> waiters;
 
   std::list<std::shared_ptr<Package>> receive;
   std::list<std::shared_ptr<NModule>> moduleList;
@@ -71,6 +83,7 @@ class SampleHandler : public NetHandle {
   ReceiveLimits limits;
   std::size_t receiveBytes = 0;
   std::size_t receiveCount = 0;
+  std::uint64_t queuedTotal = 0;
   // The client that stopped reading because the queue was full.
   std::weak_ptr<Client> paused;
   // Set under syncLock when a queue gains an item, so an idle delivery takes no

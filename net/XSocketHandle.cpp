@@ -1,8 +1,10 @@
 #include "net/XSocketHandle.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
+#include "engine/Time.h"
 #include "host/XDebug.h"
 #include "net/Client.h"
 
@@ -25,6 +27,25 @@ void XSocketHandle::Release() {
   onError = {};
   onReceive = {};
   ClearQueues();
+}
+
+void XSocketHandle::Deliver(Core::Net::DeliveryBudget& budget) {
+  if (engine::Time::frameCount() < deliverFrom) return;
+  SampleHandler::Deliver(budget);
+}
+
+void XSocketHandle::ExpectReply() {
+  const long long frame = engine::Time::frameCount();
+  // The first send of a frame counts from what has arrived so far; every send adds a reply.
+  if (sentInFrame != frame) replyTarget = std::max(replyTarget, PacketsQueued());
+  ++replyTarget;
+  sentInFrame = frame;
+}
+
+bool XSocketHandle::AwaitReplies(std::chrono::steady_clock::time_point deadline) {
+  if (sentInFrame < 0 || sentInFrame >= engine::Time::frameCount()) return true;
+  sentInFrame = -1;
+  return WaitForPackets(replyTarget, deadline);
 }
 
 void XSocketHandle::Process(const std::shared_ptr<Core::Net::Package>& packet) {

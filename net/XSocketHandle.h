@@ -37,8 +37,24 @@ class XSocketHandle : public Core::Net::SampleHandler {
   // functions (and the objects they hold) alive.
   void Release();
 
+  // Deterministic runs, main thread. Nothing is delivered before frame `frame` (a connect's
+  // outcome is handed over then).
+  void HoldUntil(long long frame) { deliverFrom = frame; }
+  void Deliver(Core::Net::DeliveryBudget& budget) override;
+  // A script sent a packet in this frame: the next frame waits for one more packet from the
+  // peer (its reply) before it delivers.
+  void ExpectReply();
+  // At the start of a frame's delivery: waits, until `deadline` at most, for the replies to
+  // what was sent in earlier frames. False when the deadline ended the wait.
+  bool AwaitReplies(std::chrono::steady_clock::time_point deadline);
+
  private:
   bool ownerGone = false;
+  long long deliverFrom = 0;
+  // The packets queued in all by the time the awaited replies are in, and the frame of the
+  // sends they answer (-1: none awaited).
+  std::uint64_t replyTarget = 0;
+  long long sentInFrame = -1;
 };
 
 }  // namespace XSocket

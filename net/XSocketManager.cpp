@@ -1,8 +1,11 @@
 #include "net/XSocketManager.h"
 
+#include <chrono>
 #include <exception>
 #include <string>
 
+#include "engine/Application.h"
+#include "engine/Engine.h"
 #include "host/XDebug.h"
 #include "net/DeliveryBudget.h"
 #include "net/XSocketHandle.h"
@@ -11,7 +14,12 @@ namespace XSocket {
 
 void XSocketManager::addClient(const std::shared_ptr<Core::Net::Client>& client) {
   if (!client) return;
-  tmp_add_map[client->SocketID()] = client;
+  // In deterministic runs the next delivery already walks it, so that a connect's outcome
+  // arrives at its set frame wherever the connect was asked.
+  if (!delivering && engine::Engine::instance().deterministic())
+    c_map[client->SocketID()] = client;
+  else
+    tmp_add_map[client->SocketID()] = client;
   if (auto h = std::dynamic_pointer_cast<Core::Net::SampleHandler>(client->Handle()))
     limits = h->Limits();
 }
@@ -20,9 +28,27 @@ void XSocketManager::deleteClient(const std::shared_ptr<Core::Net::Client>& clie
   if (client) tmp_remove_map[client->SocketID()] = client;
 }
 
+void XSocketManager::awaitReplies() {
+  const double ms =
+      engine::Application::settings().getDouble("socket.replyWaitMs", kDefaultReplyWaitMs);
+  const double wait = ms >= 0 && ms < 1e7 ? ms : kDefaultReplyWaitMs;
+  // One bound for the frame, however many sockets wait.
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double, std::milli>(wait));
+  for (const auto* map : {&c_map, &tmp_add_map}) {
+    for (const auto& [id, client] : *map) {
+      if (auto handle = std::dynamic_pointer_cast<XSocketHandle>(client->Handle()))
+        handle->AwaitReplies(deadline);
+    }
+  }
+}
+
 void XSocketManager::updateProcess() {
   // Keeps the manager alive even if a callback tears the scene down.
   auto self = std::static_pointer_cast<XSocketManager>(shared_from_this());
+  if (engine::Engine::instance().deterministic()) awaitReplies();
+  delivering = true;
   walking.clear();
   walking.reserve(c_map.size());
   const auto first = resumeAtStart ? c_map.lower_bound(startAt) : c_map.begin();
@@ -45,6 +71,7 @@ void XSocketManager::updateProcess() {
     XDebug::LogError(std::string("XSocketManager updateProcess: ") + e.what());
   }
   walking.clear();
+  delivering = false;
   for (const auto& entry : tmp_add_map) c_map[entry.first] = entry.second;
   tmp_add_map.clear();
   for (const auto& entry : tmp_remove_map) c_map.erase(entry.first);

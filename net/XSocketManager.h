@@ -20,9 +20,14 @@ namespace XSocket {
 // whose script object is spent (closeSocket) or collected is let go once it is idle and
 // everything it queued has been delivered, and a reconnected client keeps only the entry of
 // its latest socket id, so a reconnecting game holds no more than its live sockets.
+//
+// In deterministic runs a client joins c_map at once unless a delivery is walking it, and a
+// delivery first waits, up to `socket.replyWaitMs` (setting) in all, for the replies to what the
+// scripts sent in earlier frames (see XSocketHandle::ExpectReply).
 class XSocketManager : public Core::PersistentSingleton<XSocketManager> {
  public:
   static constexpr std::string_view kTypeName = "XSocketManager";
+  static constexpr double kDefaultReplyWaitMs = 200;
   using ClientMap = std::map<std::int32_t, std::shared_ptr<Core::Net::Client>>;
 
   // Registered clients join c_map at the end of the next updateProcess.
@@ -43,6 +48,8 @@ class XSocketManager : public Core::PersistentSingleton<XSocketManager> {
  private:
   // Drops entries of old socket ids and the clients that nobody will use again.
   void sweep();
+  // Deterministic runs: waits for the replies the sockets' handles expect.
+  void awaitReplies();
 
   ClientMap c_map;
   ClientMap tmp_add_map;
@@ -52,6 +59,7 @@ class XSocketManager : public Core::PersistentSingleton<XSocketManager> {
   // Where the next frame's delivery starts: the client the last one ran out of budget in.
   std::int32_t startAt = 0;
   bool resumeAtStart = false;
+  bool delivering = false;
   // The clients walked this frame: callbacks may reset the maps while they run.
   std::vector<std::pair<std::int32_t, std::shared_ptr<Core::Net::Client>>> walking;
 };

@@ -1,9 +1,13 @@
 #include "net/XSocketWaper.h"
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/LocalCompletion.h"
+#include "engine/Time.h"
 #include "net/NetManager.h"
 #include "net/PackageEx.h"
 #include "net/ReceiveLimits.h"
@@ -56,6 +60,18 @@ void XSocketWaper::asyc_connection(const std::string& address, int port) {
   if (!c) return;
   c->AsycConnect(address, port);
   socketID = c->SocketID();
+  auto& eng = engine::Engine::instance();
+  if (eng.deterministic()) {
+    // The outcome reaches the script at a set frame: that frame waits for the connect, and
+    // gives it up as a connection error when it takes too long.
+    const auto attempt = c->Attempt();
+    const long long due = engine::Time::frameCount() + engine::LocalCompletion::peerFrames();
+    handle->HoldUntil(due);
+    eng.atFrameStart(due, [client = c, attempt] {
+      if (!client->WaitConnected(attempt, std::chrono::milliseconds(kConnectWaitMs)))
+        client->AbandonConnect(attempt);
+    });
+  }
   XSocketManager::Instance()->addClient(c);
 }
 
@@ -73,6 +89,7 @@ void XSocketWaper::send(std::uint32_t messageId, const std::optional<script::Byt
   packet->SetMessageID(messageId);
   packet->SetErrorID(0);
   packet->SetData(body ? body->toVector() : std::vector<std::uint8_t>{});
+  if (engine::Engine::instance().deterministic()) handle->ExpectReply();
   c->Send(packet);
 }
 

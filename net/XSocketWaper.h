@@ -14,8 +14,15 @@ namespace XSocket {
 
 // One script socket: a client with an XSocketHandle, callbacks registered by the script,
 // messages sent by id and body. Every operation does nothing once closeSocket has run.
+//
+// In deterministic runs a connect's outcome (on_connection or on_error) reaches the script
+// `engine.peerWorkFrames` frames after asyc_connection, the frame waiting for it up to
+// kConnectWaitMs; and a frame after one in which the script sent waits, up to
+// `socket.replyWaitMs`, for a reply to each packet sent (see XSocketManager).
 class XSocketWaper {
  public:
+  static constexpr int kConnectWaitMs = 5000;
+
   // A socket object with an unconnected client, not yet known to XSocketManager.
   static std::shared_ptr<XSocketWaper> createXSocket();
   // A collected object leaves its client to the manager, which lets it go once closed.

@@ -18,6 +18,14 @@ CallbackThread::~CallbackThread() {
 }
 
 void CallbackThread::post(std::function<void()> work) {
+  if (gate_.holding()) {
+    gate_.hold(std::chrono::milliseconds(0), std::move(work));
+    return;
+  }
+  queue(std::move(work));
+}
+
+void CallbackThread::queue(std::function<void()> work) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(work));

@@ -6,11 +6,14 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/FrameGate.h"
+
 namespace platform {
 
 // A native-side thread of a stand-in: runs posted work in order, away from the caller's
 // thread, the way vendor SDKs report back. Started on first post; on destruction the work
-// still queued runs before the thread ends.
+// still queued runs before the thread ends. In deterministic runs work is held until the start
+// of the next frame and runs here then (see FrameGate).
 class CallbackThread {
  public:
   CallbackThread() = default;
@@ -26,7 +29,9 @@ class CallbackThread {
 
  private:
   void run();
+  void queue(std::function<void()> work);
 
+  FrameGate gate_{[this](std::function<void()> work) { queue(std::move(work)); }};
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;

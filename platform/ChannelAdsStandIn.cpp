@@ -20,7 +20,7 @@ const std::vector<NativeContract::Method>& ChannelAdsStandIn::contract() {
 ChannelAdsStandIn::ChannelAdsStandIn(const Context& context) : native_(context.native) {
   const StandInSettings settings(context.settings, "desktop activity");
   settings.read("adLoadFails", adLoadFails_);
-  settings.readText("adFailCode", adFailCode_);
+  settings.read("adFailCode", adFailCode_);  // text or a whole number
   settings.read("adClicked", adClicked_);
 }
 

@@ -80,4 +80,21 @@ void PlatformTrace::record(std::string_view sdk, std::string_view call, nlohmann
   ::close(fd);
 }
 
+void PlatformTrace::recordRun(bool deterministic) {
+  const auto& settings = engine::Application::settings();
+  nlohmann::json scenarios = nlohmann::json::object();
+  auto name = [&](const std::string& owner, const nlohmann::json& j) {
+    auto it = j.is_object() ? j.find("scenario") : j.end();
+    if (!j.is_object() || it == j.end()) return;
+    if (it->is_string())
+      scenarios[owner] = *it;
+    else
+      engine::Log::warning((owner == "app" ? std::string() : owner + ": ") +
+                           "setting scenario is not a string, ignored");
+  };
+  name("app", settings.root());
+  for (const char* owner : {"ads", "taptap", "gameCenter"}) name(owner, settings.get(owner));
+  record("host", "run", {{"deterministic", deterministic}, {"scenarios", std::move(scenarios)}});
+}
+
 }  // namespace platform

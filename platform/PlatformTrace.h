@@ -22,6 +22,11 @@ class PlatformTrace {
   // Called on the main thread (the game clock is read there).
   static void record(std::string_view sdk, std::string_view call,
                      nlohmann::json fields = nlohmann::json::object());
+  // Marks the start of a run, so the traces of several runs on one data directory can be told
+  // apart: {"sdk": "host", "call": "run", "deterministic": ..., "scenarios": {...}}, the
+  // scenarios being the `scenario` names of the settings (top level: "app"; and those of
+  // the "ads", "taptap" and "gameCenter" objects), the ones given.
+  static void recordRun(bool deterministic);
   // The file lines go to now; empty when the trace is off or its name is refused.
   static std::string path();
 

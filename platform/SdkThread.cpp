@@ -17,10 +17,18 @@ SdkThread::~SdkThread() {
 }
 
 void SdkThread::post(std::chrono::milliseconds latency, std::function<void()> work) {
+  if (gate_.holding()) {
+    gate_.hold(latency, std::move(work));
+    return;
+  }
+  queue(Clock::now() + latency, std::move(work));
+}
+
+void SdkThread::queue(Clock::time_point due, std::function<void()> work) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    due_.emplace(std::make_pair(Clock::now() + latency, sequence_++), std::move(work));
+    due_.emplace(std::make_pair(due, sequence_++), std::move(work));
     if (!thread_.joinable()) {
       thread_ = std::thread([this] { run(); });
       id_ = thread_.get_id();

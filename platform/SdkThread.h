@@ -9,12 +9,15 @@
 #include <thread>
 #include <utility>
 
+#include "platform/FrameGate.h"
+
 namespace platform {
 
 // A vendor SDK's own thread: posted work runs there once its latency has passed, in order of
 // due time (work due at the same time in the order posted). Started on first post. On
 // destruction work not yet due is dropped, as a process that goes away drops an SDK's
-// pending reports.
+// pending reports. In deterministic runs the latency is counted in frames of the game clock
+// instead (see FrameGate): the work still runs here, at the start of its frame.
 class SdkThread {
  public:
   using Clock = std::chrono::steady_clock;
@@ -33,7 +36,10 @@ class SdkThread {
 
  private:
   void run();
+  void queue(Clock::time_point due, std::function<void()> work);
 
+  FrameGate gate_{
+      [this](std::function<void()> work) { queue(Clock::time_point::min(), std::move(work)); }};
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;

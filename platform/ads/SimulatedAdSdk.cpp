@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Log.h"
 #include "platform/PlatformTrace.h"
 #include "platform/StandInSettings.h"
 
@@ -11,12 +12,19 @@ namespace {
 
 constexpr const char* kSdk = "ads";
 
-void readPlacement(const StandInSettings& s, SimulatedAdSdk::Placement& p) {
-  s.read("fill", p.fill);
-  s.read("errorCode", p.errorCode);
-  s.read("errorMessage", p.errorMessage);
-  s.read("reward", p.reward);
-  s.read("click", p.click);
+void readScenario(const StandInSettings& s, SimulatedAdSdk::Scenario& p) {
+  s.readSteps("fill", p.fill);
+  s.readSteps("errorCode", p.errorCode);
+  s.readSteps("errorMessage", p.errorMessage);
+  s.readSteps("reward", p.reward);
+  s.readSteps("click", p.click);
+  s.readSteps("play", p.play);
+  for (auto& play : p.play) {
+    if (play == "end" || play == "close" || play == "fail") continue;
+    engine::Log::warning(s.owner() +
+                         ": setting play is not \"end\", \"close\" or \"fail\", ignored");
+    play = "end";
+  }
   s.read("loadLatencyMs", p.loadLatency);
   s.read("showLatencyMs", p.showLatency);
 }
@@ -39,18 +47,52 @@ const char* positionName(ATBannerAdShowingPosition p) {
 
 SimulatedAdSdk::SimulatedAdSdk(const nlohmann::json& settings) {
   StandInSettings s(settings, "ads");
-  readPlacement(s, defaults_);
+  readScenario(s, defaults_);
   const StandInSettings all = s.child("placements");
   for (const auto& [id, value] : all.json().items()) {
-    Placement p = defaults_;
-    readPlacement(StandInSettings(value, "ads.placements." + id), p);
+    Scenario p = defaults_;
+    readScenario(StandInSettings(value, "ads.placements." + id), p);
     placements_[id] = p;
   }
 }
 
-SimulatedAdSdk::Placement SimulatedAdSdk::placement(const std::string& unitId) const {
+const SimulatedAdSdk::Scenario& SimulatedAdSdk::scenario(const std::string& unitId) const {
   auto it = placements_.find(unitId);
   return it == placements_.end() ? defaults_ : it->second;
+}
+
+SimulatedAdSdk::Placement SimulatedAdSdk::at(const std::string& unitId, std::size_t load,
+                                             std::size_t show) const {
+  const Scenario& sc = scenario(unitId);
+  Placement p;
+  p.fill = StandInSettings::step(sc.fill, load);
+  p.errorCode = StandInSettings::step(sc.errorCode, load);
+  p.errorMessage = StandInSettings::step(sc.errorMessage, load);
+  p.reward = StandInSettings::step(sc.reward, show);
+  p.click = StandInSettings::step(sc.click, show);
+  p.play = StandInSettings::step(sc.play, show);
+  p.loadLatency = sc.loadLatency;
+  p.showLatency = sc.showLatency;
+  return p;
+}
+
+SimulatedAdSdk::Placement SimulatedAdSdk::placement(const std::string& unitId) const {
+  std::lock_guard lock(mutex_);
+  auto l = loads_.find(unitId);
+  auto sh = shows_.find(unitId);
+  return at(unitId, l == loads_.end() ? 0 : l->second, sh == shows_.end() ? 0 : sh->second);
+}
+
+SimulatedAdSdk::Placement SimulatedAdSdk::takeLoad(const std::string& unitId) {
+  std::lock_guard lock(mutex_);
+  auto& sh = shows_[unitId];
+  return at(unitId, loads_[unitId]++, sh);
+}
+
+SimulatedAdSdk::Placement SimulatedAdSdk::takeShow(const std::string& unitId) {
+  std::lock_guard lock(mutex_);
+  auto& l = loads_[unitId];
+  return at(unitId, l, shows_[unitId]++);
 }
 
 void SimulatedAdSdk::setLogDebug(bool debug) {
@@ -91,7 +133,7 @@ void SimulatedAdSdk::reportVideo(const std::function<void(const ATRewardedVideoE
 void SimulatedAdSdk::loadVideoAd(const std::string& unitId,
                                  const std::map<std::string, std::string>& extra) {
   PlatformTrace::record(kSdk, "loadVideoAd", {{"placement", unitId}, {"extra", extra}});
-  Placement p = placement(unitId);
+  Placement p = takeLoad(unitId);
   videoThread_.post(p.loadLatency, [this, unitId, p] {
     if (!p.fill) {
       ATAdErrorEventArgs e{unitId, infoFor(unitId), p.errorCode, p.errorMessage};
@@ -137,7 +179,6 @@ void SimulatedAdSdk::startShow(const std::string& unitId,
   nlohmann::json line = {{"placement", unitId}, {"ready", ready}};
   if (extra) line["extra"] = *extra;
   PlatformTrace::record(kSdk, "showAd", std::move(line));
-  Placement p = placement(unitId);
   if (!ready) {
     videoThread_.post([this, unitId] {
       ATAdErrorEventArgs e{unitId, infoFor(unitId), "-1", "no ad is ready to show"};
@@ -154,9 +195,26 @@ void SimulatedAdSdk::startShow(const std::string& unitId,
       });
     };
   };
+  const Placement p = takeShow(unitId);
   // Start at once, a click half-way, then end, reward and close together when it finishes.
+  // Closed early, it closes half-way with no end and no reward; failing, it reports the
+  // failure half-way and never closes.
+  const auto half = p.showLatency / 2;
   videoThread_.post(ev(&ATRewardedVideoEvents::onAdVideoStartEvent));
-  if (p.click) videoThread_.post(p.showLatency / 2, ev(&ATRewardedVideoEvents::onAdClickEvent));
+  if (p.click) videoThread_.post(half, ev(&ATRewardedVideoEvents::onAdClickEvent));
+  if (p.play == "fail") {
+    videoThread_.post(half, [this, unitId] {
+      ATAdErrorEventArgs e{unitId, infoFor(unitId), "-2", "the video failed to play"};
+      reportVideo([&](const ATRewardedVideoEvents& h) {
+        if (h.onAdVideoFailureEvent) h.onAdVideoFailureEvent(e);
+      });
+    });
+    return;
+  }
+  if (p.play == "close") {
+    videoThread_.post(half, ev(&ATRewardedVideoEvents::onAdVideoCloseEvent));
+    return;
+  }
   videoThread_.post(p.showLatency, ev(&ATRewardedVideoEvents::onAdVideoEndEvent));
   if (p.reward) videoThread_.post(p.showLatency, ev(&ATRewardedVideoEvents::onRewardEvent));
   videoThread_.post(p.showLatency, ev(&ATRewardedVideoEvents::onAdVideoCloseEvent));
@@ -169,7 +227,7 @@ void SimulatedAdSdk::setInterstitialListener(std::shared_ptr<ATInterstitialAdLis
 
 void SimulatedAdSdk::loadInterstitialAd(const std::string& unitId, const nlohmann::json& extra) {
   PlatformTrace::record(kSdk, "loadInterstitialAd", {{"placement", unitId}, {"extra", extra}});
-  Placement p = placement(unitId);
+  Placement p = takeLoad(unitId);
   interThread_.post(p.loadLatency, [this, unitId, p] {
     std::shared_ptr<ATInterstitialAdListener> l;
     {
@@ -207,7 +265,6 @@ void SimulatedAdSdk::showInterstitialAd(const std::string& unitId) {
     ready = interReady_.erase(unitId) > 0;
   }
   PlatformTrace::record(kSdk, "showInterstitialAd", {{"placement", unitId}, {"ready", ready}});
-  Placement p = placement(unitId);
   auto listener = [this] {
     std::lock_guard lock(mutex_);
     return interListener_;
@@ -218,14 +275,23 @@ void SimulatedAdSdk::showInterstitialAd(const std::string& unitId) {
     });
     return;
   }
+  const Placement p = takeShow(unitId);
+  const auto half = p.showLatency / 2;
   interThread_.post([unitId, listener] {
     if (auto l = listener()) l->onInterstitialAdShow(unitId, infoFor(unitId));
   });
   if (p.click)
-    interThread_.post(p.showLatency / 2, [unitId, listener] {
+    interThread_.post(half, [unitId, listener] {
       if (auto l = listener()) l->onInterstitialAdClick(unitId, infoFor(unitId));
     });
-  interThread_.post(p.showLatency, [unitId, listener] {
+  if (p.play == "fail") {
+    interThread_.post(half, [unitId, listener] {
+      if (auto l = listener())
+        l->onInterstitialAdFailedToPlayVideo(unitId, "-2", "the video failed to play");
+    });
+    return;
+  }
+  interThread_.post(p.play == "close" ? half : p.showLatency, [unitId, listener] {
     if (auto l = listener()) l->onInterstitialAdClose(unitId, infoFor(unitId));
   });
 }
@@ -244,7 +310,7 @@ void SimulatedAdSdk::loadBannerAd(const std::string& unitId,
     line["usesPixel"] = it->second.usesPixel;
   }
   PlatformTrace::record(kSdk, "loadBannerAd", std::move(line));
-  Placement p = placement(unitId);
+  Placement p = takeLoad(unitId);
   bannerThread_.post(p.loadLatency, [this, unitId, p] {
     std::shared_ptr<ATBannerAdListener> l;
     {

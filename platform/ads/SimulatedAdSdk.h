@@ -28,15 +28,32 @@ namespace platform::ads {
 //     errorMessage  its message ("no fill")
 //     reward        a rewarded video that plays to the end earns its reward (true)
 //     click         the player clicks the ad while it plays (false)
+//     play          how a shown ad plays: "end" (to its end), "close" (the player closes it
+//                   half-way: no end, no reward) or "fail" (it fails half-way: no close)
 //     loadLatencyMs, showLatencyMs   as above, for this placement
+// fill, errorCode and errorMessage may be lists that the placement's successive loads take in
+// turn, and reward, click and play lists for its successive shows; the last entry repeats.
 class SimulatedAdSdk : public AdSdk {
  public:
+  // What one load or show of a placement does.
   struct Placement {
     bool fill = true;
     std::string errorCode = "2001";
     std::string errorMessage = "no fill";
     bool reward = true;
     bool click = false;
+    std::string play = "end";
+    std::chrono::milliseconds loadLatency{300};
+    std::chrono::milliseconds showLatency{1000};
+  };
+  // A placement's settings: one entry per load or show, the last repeating.
+  struct Scenario {
+    std::vector<bool> fill{true};
+    std::vector<std::string> errorCode{"2001"};
+    std::vector<std::string> errorMessage{"no fill"};
+    std::vector<bool> reward{true};
+    std::vector<bool> click{false};
+    std::vector<std::string> play{"end"};
     std::chrono::milliseconds loadLatency{300};
     std::chrono::milliseconds showLatency{1000};
   };
@@ -67,6 +84,7 @@ class SimulatedAdSdk : public AdSdk {
   void hideBannerAd(const std::string& unitId) override;
   void cleanBannerAd(const std::string& unitId) override;
 
+  // What the next load and the next show of `unitId` do.
   Placement placement(const std::string& unitId) const;
   // Where the banner of `unitId` shows ("top", "bottom"), or "" when it does not.
   std::string bannerPosition(const std::string& unitId) const;
@@ -78,8 +96,16 @@ class SimulatedAdSdk : public AdSdk {
   void reportVideo(const std::function<void(const ATRewardedVideoEvents&)>& report);
   void startShow(const std::string& unitId, const std::map<std::string, std::string>* extra);
 
-  Placement defaults_;
-  std::map<std::string, Placement> placements_;
+  const Scenario& scenario(const std::string& unitId) const;
+  // The placement of the next load (or show) of `unitId`, counting it.
+  Placement takeLoad(const std::string& unitId);
+  Placement takeShow(const std::string& unitId);
+  Placement at(const std::string& unitId, std::size_t load, std::size_t show) const;
+
+  Scenario defaults_;
+  std::map<std::string, Scenario> placements_;
+  std::map<std::string, std::size_t> loads_;  // per placement, under mutex_
+  std::map<std::string, std::size_t> shows_;
 
   mutable std::mutex mutex_;
   bool inited_ = false;

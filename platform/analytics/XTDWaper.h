@@ -1,31 +1,30 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 #include "script/Value.h"
 
-// Analytics entry points the scripts call on every platform. This build gives them no body:
-// every argument is accepted and ignored.
+// Analytics entry points the scripts call on every platform. This build sends nothing: every
+// argument, of any kind and absent ones included, is accepted, and the event is written to
+// the platform trace (sdk "analytics") with its arguments under their names.
 class XTDWaper {
  public:
-  static void logTD(const std::string& /*eventName*/, const std::string& /*value*/) {}
-  static void tdAccountRegister(const std::string& /*accountid*/) {}
-  static void tdAccountLogin(const std::string& /*accountid*/) {}
-  static void tdGASetLevel(std::int32_t /*level*/) {}
-  static void tdGASetServer(const std::string& /*server*/) {}
-  static void tdGASetMissionBegin(const std::string& /*missionId*/) {}
-  static void tdGASetMissionCompleted(const std::string& /*missionId*/) {}
-  static void tdGASetMissionFail(const std::string& /*missionId*/, const std::string& /*failStr*/) {
-  }
+  using Arg = script::Value;
+  static void logTD(const Arg& eventName, const Arg& value);
+  static void tdAccountRegister(const Arg& accountid);
+  static void tdAccountLogin(const Arg& accountid);
+  static void tdGASetLevel(const Arg& level);
+  static void tdGASetServer(const Arg& server);
+  static void tdGASetMissionBegin(const Arg& missionId);
+  static void tdGASetMissionCompleted(const Arg& missionId);
+  static void tdGASetMissionFail(const Arg& missionId, const Arg& failStr);
   // value: a table of text keys to any values.
-  static void tdGAEvent(const std::string& /*eventName*/, const script::Value& /*value*/) {}
+  static void tdGAEvent(const Arg& eventName, const Arg& value);
 };
 
-// Another analytics service's entry points; accepted and ignored as well.
+// Another analytics service's entry points; accepted and traced as well.
 class XJWaper {
  public:
-  static void logAjEvent(const std::string& /*eventName*/) {}
+  using Arg = script::Value;
+  static void logAjEvent(const Arg& eventName);
   // value: a table of text keys to texts.
-  static void logCustomEvent(const std::string& /*eventName*/, const script::Value& /*value*/) {}
+  static void logCustomEvent(const Arg& eventName, const Arg& value);
 };

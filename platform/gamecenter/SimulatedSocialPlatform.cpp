@@ -1,10 +1,12 @@
 #include "platform/gamecenter/SimulatedSocialPlatform.h"
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "platform/PlatformTrace.h"
 #include "platform/StandInSettings.h"
 
@@ -14,9 +16,12 @@ namespace {
 
 constexpr const char* kSdk = "gameCenter";
 
-double readNumber(const nlohmann::json& j, const char* key, double fallback) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<double>() : fallback;
+// Dates of scores and progress: the wall clock, or in deterministic runs a fixed day
+// (2024-01-01 00:00 UTC) plus the game clock, so a repeated run reports the same dates.
+std::time_t now() {
+  if (!engine::Engine::instance().deterministic()) return std::time(nullptr);
+  constexpr std::time_t kDeterministicEpoch = 1704067200;
+  return kDeterministicEpoch + static_cast<std::time_t>(engine::Time::time());
 }
 
 }  // namespace
@@ -36,42 +41,35 @@ SimulatedSocialPlatform::SimulatedSocialPlatform(const nlohmann::json& settings)
   u.read("userName", user_.userName);
   u.read("underage", user_.underage);
 
-  const std::time_t now = std::time(nullptr);
-  const nlohmann::json& j = s.json();
-  if (auto it = j.find("achievements"); it != j.end() && it->is_array()) {
-    for (const auto& a : *it) {
-      StandInSettings e(a, "gameCenter.achievements");
-      SocialAchievement sa;
-      e.read("id", sa.id);
-      sa.percentCompleted = readNumber(e.json(), "percentCompleted", 0);
-      e.read("completed", sa.completed);
-      e.read("hidden", sa.hidden);
-      sa.lastReportedDate = now;
-      achievements_.push_back(sa);
+  const std::time_t today = now();
+  for (const auto& a : s.objects("achievements")) {
+    StandInSettings e(a, "gameCenter.achievements");
+    SocialAchievement sa;
+    e.read("id", sa.id);
+    e.read("percentCompleted", sa.percentCompleted);
+    e.read("completed", sa.completed);
+    e.read("hidden", sa.hidden);
+    sa.lastReportedDate = today;
+    achievements_.push_back(sa);
+  }
+  const StandInSettings boards = s.child("leaderboards");
+  for (const auto& [board, list] : boards.json().items()) {
+    auto& entries = boards_[board];
+    for (const auto& e : boards.objects(board.c_str())) {
+      StandInSettings scoreSettings(e, "gameCenter.leaderboards." + board);
+      Entry entry;
+      scoreSettings.read("userId", entry.userId);
+      scoreSettings.read("value", entry.value);
+      entry.date = today;
+      entries.push_back(entry);
     }
   }
-  if (auto it = j.find("leaderboards"); it != j.end() && it->is_object()) {
-    for (const auto& [board, list] : it->items()) {
-      auto& entries = boards_[board];
-      if (!list.is_array()) continue;
-      for (const auto& e : list) {
-        if (!e.is_object()) continue;
-        Entry entry;
-        entry.userId = e.value("userId", std::string());
-        entry.value = static_cast<std::int64_t>(readNumber(e, "value", 0));
-        entry.date = now;
-        entries.push_back(entry);
-      }
-    }
-  }
-  if (auto it = j.find("friends"); it != j.end() && it->is_array()) {
-    for (const auto& f : *it) {
-      StandInSettings e(f, "gameCenter.friends");
-      SocialUser user;
-      e.read("id", user.id);
-      e.read("userName", user.userName);
-      friends_.push_back(user);
-    }
+  for (const auto& f : s.objects("friends")) {
+    StandInSettings e(f, "gameCenter.friends");
+    SocialUser user;
+    e.read("id", user.id);
+    e.read("userName", user.userName);
+    friends_.push_back(user);
   }
 }
 
@@ -152,9 +150,9 @@ void SimulatedSocialPlatform::reportScore(std::int64_t score, const std::string&
       auto mine = std::find_if(entries.begin(), entries.end(),
                                [&](const Entry& e) { return e.userId == user_.id; });
       if (mine == entries.end())
-        entries.push_back({user_.id, score, std::time(nullptr)});
+        entries.push_back({user_.id, score, now()});
       else if (score > mine->value)
-        *mine = {user_.id, score, std::time(nullptr)};
+        *mine = {user_.id, score, now()};
     }
     return std::function<void()>([done, ok] { done(ok); });
   });
@@ -176,7 +174,7 @@ void SimulatedSocialPlatform::reportProgress(const std::string& achievementID, d
       }
       a->percentCompleted = std::clamp(progress, 0.0, 100.0);
       a->completed = a->percentCompleted >= 100;
-      a->lastReportedDate = std::time(nullptr);
+      a->lastReportedDate = now();
     }
     return std::function<void()>([done, ok] { done(ok); });
   });

@@ -1,8 +1,11 @@
 #include "platform/login/SimulatedTapSdk.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "platform/PlatformTrace.h"
 #include "platform/StandInSettings.h"
 
@@ -33,13 +36,15 @@ SimulatedTapSdk::SimulatedTapSdk(const nlohmann::json& settings) {
   p.read("unionid", profile_.unionid);
   p.read("name", profile_.name);
   p.read("avatar", profile_.avatar);
-  s.read("login", loginResult_);
-  if (loginResult_ != "success" && loginResult_ != "cancel" && loginResult_ != "error" &&
-      loginResult_ != "failure") {
+  s.readSteps("login", loginResults_);
+  for (auto& result : loginResults_) {
+    if (result == "ok") result = "success";
+    if (result == "success" || result == "cancel" || result == "error" || result == "failure")
+      continue;
     engine::Log::warning(
         "taptap: setting login is not success, cancel, error or failure, "
         "ignored");
-    loginResult_ = "success";
+    result = "success";
   }
   s.read("loginErrorCode", loginErrorCode_);
   s.read("loginErrorMessage", loginErrorMessage_);
@@ -106,18 +111,19 @@ void SimulatedTapSdk::GetProfile(TapCallback<Profile> done) {
 }
 
 void SimulatedTapSdk::Login(TapCallback<AccessToken> done) {
-  PlatformTrace::record(kSdk, "Login", {{"result", loginResult_}});
   int n;
   {
     std::lock_guard lock(mutex_);
     n = ++logins_;
   }
-  thread_.post(latency_, [this, done = std::move(done), n] {
-    if (loginResult_ == "cancel") {
+  const std::string result = StandInSettings::step(loginResults_, static_cast<std::size_t>(n - 1));
+  PlatformTrace::record(kSdk, "Login", {{"result", result}});
+  thread_.post(latency_, [this, done = std::move(done), n, result] {
+    if (result == "cancel") {
       done(TapOutcome<AccessToken>::error({40001, "login cancelled"}));
-    } else if (loginResult_ == "error") {
+    } else if (result == "error") {
       done(TapOutcome<AccessToken>::error({loginErrorCode_, loginErrorMessage_}));
-    } else if (loginResult_ == "failure") {
+    } else if (result == "failure") {
       done(TapOutcome<AccessToken>::failed("the login page closed unexpectedly"));
     } else {
       AccessToken t{"desktop-kid-" + std::to_string(n), "desktop-token-" + std::to_string(n), "mac",
@@ -153,7 +159,41 @@ void SimulatedTapSdk::report(const std::string& on) {
   }
   if (!cb) return;
   for (const auto& r : anti_)
-    if (r.on == on) thread_.post(r.delay, [cb, r] { cb(r.code, r.message); });
+    if (r.on == on && on != "enter") thread_.post(r.delay, [cb, r] { cb(r.code, r.message); });
+}
+
+std::chrono::milliseconds SimulatedTapSdk::played() const {
+  double ms = playedMs_;
+  if (playingSince_) ms += (engine::Time::unscaledTime() - *playingSince_) * 1000.0;
+  return std::chrono::milliseconds(std::llround(ms));
+}
+
+// "enter" reports count play time: from enterAnti to leaveAnti, paused in between. One comes
+// once the play time reaches its delayMs, and again at each later enter (the limit stays
+// reached). A leave drops the reports whose play time was still to come.
+void SimulatedTapSdk::enterReports() {
+  std::function<void(std::int32_t, std::string)> cb;
+  std::uint64_t generation;
+  {
+    std::lock_guard lock(mutex_);
+    cb = antiCallback_;
+    generation = ++playGeneration_;
+  }
+  if (!cb) return;
+  const auto played = this->played();
+  for (const auto& r : anti_) {
+    if (r.on != "enter") continue;
+    const auto left = std::max(std::chrono::milliseconds(0), r.delay - played);
+    // Already reached: reported whatever follows. Otherwise only while the play goes on.
+    const bool reached = left.count() == 0;
+    thread_.post(left, [this, cb, r, generation, reached] {
+      {
+        std::lock_guard lock(mutex_);
+        if (!reached && generation != playGeneration_) return;
+      }
+      cb(r.code, r.message);
+    });
+  }
 }
 
 void SimulatedTapSdk::AntiAddictionInit(const AntiAddictionConfig& config,
@@ -176,12 +216,21 @@ void SimulatedTapSdk::StartupWithTapTap(const std::string& userId) {
 }
 
 void SimulatedTapSdk::EnterGame() {
-  PlatformTrace::record(kSdk, "EnterGame");
-  report("enter");
+  if (!playingSince_) playingSince_ = engine::Time::unscaledTime();
+  PlatformTrace::record(kSdk, "EnterGame", {{"playedMs", played().count()}});
+  enterReports();
 }
 
 void SimulatedTapSdk::LeaveGame() {
-  PlatformTrace::record(kSdk, "LeaveGame");
+  if (playingSince_) {
+    playedMs_ += (engine::Time::unscaledTime() - *playingSince_) * 1000.0;
+    playingSince_.reset();
+  }
+  {
+    std::lock_guard lock(mutex_);
+    ++playGeneration_;
+  }
+  PlatformTrace::record(kSdk, "LeaveGame", {{"playedMs", played().count()}});
   report("leave");
 }
 

@@ -21,14 +21,16 @@ namespace platform::login {
 //   cachedLogin        a login of an earlier run is cached (false)
 //   profile            {openid, unionid, name, avatar} of the player
 //                      ("desktop-openid", "desktop-unionid", "Desktop Player", "")
-//   login              what the login page ends with: "success", "cancel" (the SDK's error
-//                      40001 "login cancelled"), "error" (the SDK's error loginErrorCode,
-//                      loginErrorMessage) or "failure" (a failure that is not the SDK's)
+//   login              what the login page ends with: "success" (or "ok"), "cancel" (the
+//                      SDK's error 40001 "login cancelled"), "error" (the SDK's error
+//                      loginErrorCode, loginErrorMessage) or "failure" (a failure that is not
+//                      the SDK's); a list for successive logins, the last repeating
 //   loginErrorCode, loginErrorMessage   (40002, "login failed")
 //   latencyMs          time each task takes (200)
 //   anti               the anti-addiction reports: a list of {code, message, on, delayMs};
 //                      `on` is the call after which it comes: "init", "startup", "enter" or
-//                      "leave" ([{code 500, on "startup"}]: the player may play)
+//                      "leave" ([{code 500, on "startup"}]: the player may play); for "enter"
+//                      the delay is play time, which counts from EnterGame to LeaveGame
 class SimulatedTapSdk : public TapSdk {
  public:
   struct AntiReport {
@@ -69,10 +71,13 @@ class SimulatedTapSdk : public TapSdk {
 
  private:
   void report(const std::string& on);
+  void enterReports();
+  // Play time so far (main thread).
+  std::chrono::milliseconds played() const;
   void moment(std::int32_t code, std::string msg);
 
   Profile profile_;
-  std::string loginResult_ = "success";
+  std::vector<std::string> loginResults_{"success"};
   std::int32_t loginErrorCode_ = 40002;
   std::string loginErrorMessage_ = "login failed";
   std::chrono::milliseconds latency_{200};
@@ -84,6 +89,10 @@ class SimulatedTapSdk : public TapSdk {
   std::function<void(std::int32_t, std::string)> antiCallback_;
   std::function<void(std::int32_t, std::string)> momentCallback_;
   int logins_ = 0;
+  std::uint64_t playGeneration_ = 0;  // a leave or a new enter drops the reports on their way
+  // Play time, read and written on the main thread.
+  double playedMs_ = 0;
+  std::optional<double> playingSince_;  // game time of the enter, while playing
 
   SdkThread thread_;  // last: it stops before the state it answers from goes away
 };

@@ -203,3 +203,46 @@ TEST_F(WebRequestTest, DeterministicFileReadsArriveAtASetFrame) {
   frame();
   EXPECT_FALSE(called);
 }
+
+// In a deterministic run a transfer is handed over `engine.peerWorkFrames` frames after it was
+// sent, the frame waiting for the peer; a time-out is handed over at that frame too, and no
+// progress shows before. Three runs of each case agree.
+TEST_F(WebRequestTest, DeterministicTransfersArriveAtASetFrame) {
+  struct Case {
+    const char* label;
+    std::string path;
+    double timeout;
+    nlohmann::json settings;
+    WebRequest::Result result;
+    int frames;
+  };
+  const Case cases[] = {
+      {"answer", "/ok", 0, nlohmann::json::object(), WebRequest::Result::Success, 1},
+      {"answer, 2 frames",
+       "/ok",
+       0,
+       {{"engine.peerWorkFrames", 2}},
+       WebRequest::Result::Success,
+       2},
+      {"time-out", "/slow", 0.3, nlohmann::json::object(), WebRequest::Result::ConnectionError, 1},
+  };
+  for (const Case& c : cases) {
+    for (int runNo = 0; runNo < 3; ++runNo) {
+      SCOPED_TRACE(std::string(c.label) + " run " + std::to_string(runNo));
+      engine::Application::configure(c.settings);
+      auto req = WebRequest::get(server.url(c.path));
+      req->setTimeout(c.timeout);
+      long long calledIn = 0;
+      req->send([&](WebRequest&) { calledIn = engine::Time::frameCount(); });
+      const long long asked = engine::Time::frameCount();
+      for (int i = 1; i < c.frames; ++i) {
+        frame();
+        EXPECT_FALSE(req->isDone());
+        EXPECT_EQ(req->progress(), 0.0f);
+      }
+      frame();
+      EXPECT_EQ(calledIn, asked + c.frames);
+      EXPECT_EQ(req->result(), c.result);
+    }
+  }
+}

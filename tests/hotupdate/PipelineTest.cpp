@@ -6,6 +6,7 @@
 #include <set>
 
 #include "PipelineFixture.h"
+#include "engine/Time.h"
 #include "hotupdate/VersionList.h"
 #include "hotupdate/VersionManifest.h"
 #include "tests/support/LoopbackPort.h"
@@ -291,8 +292,10 @@ TEST_F(PipelineTest, FailedFilesAreLoggedByNameAtThePlainLevel) {
 }
 
 // A large file reaches the disk while it is still downloading: its bytes are not gathered in
-// memory first.
+// memory first. Paced, for progress reports while the transfer runs (a deterministic run
+// reports progress only with the outcome).
 TEST_F(PipelineTest, AFileIsWrittenWhileItDownloads) {
+  engine::Engine::instance().setDeterministic(false);
   publish(1, {{"keep", "k"}}, "1.0.0.0", true);
   const std::string big = sized(std::size_t{6} << 20, 'b');
   publish(2, {{"slow/big.ab", big}});
@@ -315,6 +318,39 @@ TEST_F(PipelineTest, AFileIsWrittenWhileItDownloads) {
   EXPECT_TRUE(lhtest::readFile(data.path() / "slow/big.ab") == big);
   std::error_code ec;
   EXPECT_TRUE(std::filesystem::is_empty(scratch, ec) || !std::filesystem::exists(scratch));
+}
+
+// A deterministic update against a server that answers is the same frame for frame: every
+// report and the completion come in the same frames on each run, a slow download included.
+TEST_F(PipelineTest, ADeterministicUpdateIsTheSameFrameForFrame) {
+  publish(1, {{"keep", "k"}}, "1.0.0.0", true);
+  publish(2, {{"lua/a.lu", "a2"},
+              {"slow/big.ab", sized(std::size_t{1} << 20, 'b')},
+              {"d/e.ab", sized(3000, 'e')},
+              {"z", "z"}});
+  std::vector<std::vector<std::string>> journals;
+  for (int runNo = 0; runNo < 3; ++runNo) {
+    SCOPED_TRACE(runNo);
+    std::filesystem::remove_all(data.path());
+    std::filesystem::create_directories(data.path());
+    fresh("1.0.0");
+    std::vector<std::string> journal;
+    Reports r;
+    r.onProgress = [&](PROGRESS_TAG tag, const Payload& p) {
+      std::string line = "F" + std::to_string(engine::Time::frameCount()) + " " +
+                         std::to_string(static_cast<int>(tag));
+      if (p) line += " " + std::to_string((*p)[0]) + "/" + std::to_string((*p)[1]);
+      journal.push_back(line);
+    };
+    start(r);
+    ASSERT_TRUE(finish());
+    journal.push_back("F" + std::to_string(engine::Time::frameCount()) + " done");
+    EXPECT_EQ(r.completions, std::vector<PROGRESS_TAG>{PROGRESS_TAG::UpdateOk});
+    journals.push_back(journal);
+  }
+  EXPECT_GT(journals[0].size(), 4u);
+  EXPECT_EQ(journals[1], journals[0]);
+  EXPECT_EQ(journals[2], journals[0]);
 }
 
 struct ServiceCase {

@@ -6,8 +6,10 @@
 
 #include "HttpFixture.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "http/HttpRequestManager.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackPort.h"
 
 namespace httptest {
 namespace {
@@ -41,7 +43,8 @@ TEST_F(HttpRequestManagerTest, QueuedRequestsRunOneAtATimeInOrder) {
   records.push_back(http->Post(url("/status/404"), std::string("x"), done("b"), done("b")));
   records.push_back(http->Get(url("/data?size=10"), done("c"), done("c")));
   for (auto& r : records) ASSERT_TRUE(r);
-  EXPECT_EQ(http->queuedCount(), 3u);
+  // Deterministic: the first starts in the frame it is queued in.
+  EXPECT_EQ(http->queuedCount(), 2u);
 
   // Whenever a record is under way, every one queued before it has finished.
   ASSERT_TRUE(pumpUntil([&] {
@@ -91,6 +94,8 @@ TEST_F(HttpRequestManagerTest, OnlyStatus200ReachesTheSuccessCallback) {
 }
 
 TEST_F(HttpRequestManagerTest, GetProgressIsZeroWhileRunningAndTheBodyLengthOnDispatch) {
+  // Paced: a deterministic run hands the request over in the next frame, with one report.
+  engine::Engine::instance().setDeterministic(false);
   std::vector<Progress> reports;
   bool dispatched = false;
   std::size_t reportsAtDispatch = 0;
@@ -135,6 +140,84 @@ TEST_F(HttpRequestManagerTest, PostProgressReportsOnlyArrivedBytesAndLosesNone) 
   EXPECT_EQ(sum, 300000);
 }
 
+// In a deterministic run each outcome reaches its callback a set number of frames after the
+// request started, whatever the peer's speed: the frame waits for the transfer. A time-out and a
+// refused connection arrive at that frame too. Three runs of each case agree.
+TEST_F(HttpRequestManagerTest, DeterministicOutcomesArriveAtASetFrame) {
+  struct Case {
+    const char* label;
+    bool post;
+    std::string path;
+    nlohmann::json settings;
+    std::int32_t status;
+    long long frames;
+  };
+  const std::string refused =
+      "http://127.0.0.1:" + std::to_string(lhtest::freeLoopbackPort()) + "/x";
+  const Case cases[] = {
+      {"slow GET", false, url("/delay-head?ms=150"), nullptr, 200, 1},
+      {"slow POST", true, url("/delay-head?ms=150"), nullptr, 200, 1},
+      {"GET, 3 frames", false, url("/delay-head?ms=150"), {{"engine.peerWorkFrames", 3}}, 200, 3},
+      {"POST, 2 frames", true, url("/echo"), {{"engine.peerWorkFrames", 2}}, 200, 2},
+      {"GET time-out",
+       false,
+       url("/delay-head?ms=3000"),
+       {{"http", {{"stallTimeout", 0.3}}}},
+       403,
+       1},
+      {"POST time-out", true, url("/delay-head?ms=3000"), nullptr, 408, 1},
+      {"GET refused", false, refused, nullptr, 403, 1},
+      {"POST refused", true, refused, nullptr, 500, 1},
+  };
+  for (const Case& c : cases) {
+    for (int runNo = 0; runNo < 3; ++runNo) {
+      SCOPED_TRACE(std::string(c.label) + " run " + std::to_string(runNo));
+      configure(c.settings);
+      long long arrived = 0;
+      std::int32_t status = 0;
+      auto done = [&](RequestState& r) {
+        arrived = engine::Time::frameCount();
+        status = r.status;
+      };
+      frame();
+      const long long asked = engine::Time::frameCount();
+      if (c.post)
+        http->Post(c.path, std::string("v"), done, done);
+      else
+        http->Get(c.path, done, done);
+      for (long long i = 0; i < c.frames; ++i) {
+        EXPECT_EQ(arrived, 0);
+        frame();
+      }
+      EXPECT_EQ(arrived, asked + c.frames);
+      EXPECT_EQ(status, c.status);
+    }
+  }
+}
+
+// Requests queued together run one after another, each handed over a frame after the one
+// before it; their progress is reported only with their outcome.
+TEST_F(HttpRequestManagerTest, DeterministicQueuedRequestsArriveOneFrameApart) {
+  std::vector<std::string> journal;
+  auto note = [&](std::string name) {
+    return [&, name](RequestState& r) {
+      journal.push_back(name + " " + std::to_string(r.status) + " F" +
+                        std::to_string(engine::Time::frameCount()));
+    };
+  };
+  auto progress = [&](RequestState&, std::int32_t down, std::int64_t, std::int64_t) {
+    if (down > 0)
+      journal.push_back("progress " + std::to_string(down) + " F" +
+                        std::to_string(engine::Time::frameCount()));
+  };
+  http->Get(url("/delay-head?ms=100"), note("a"), note("a"));
+  http->Post(url("/data?size=70000"), std::string("x"), note("b"), note("b"), progress);
+  http->Get(url("/status/404"), note("c"), note("c"));
+  for (int i = 0; i < 4; ++i) frame();
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"a 200 F1", "progress 70000 F2", "b 200 F2", "c 403 F3"}));
+}
+
 TEST_F(HttpRequestManagerTest, AnUnparsableAddressIsNeverQueued) {
   // A space is escaped, but a host cannot hold one even so.
   for (const std::string bad : {"no address", "", "http://", "http://ex ample.com/x"}) {
@@ -159,10 +242,18 @@ TEST_F(HttpRequestManagerTest, TheTickRateComesFromTheSettings) {
   configure({{"http", {{"tickRate", 20}}}});
   http = HttpRequestManager::Instance();
   EXPECT_EQ(http->tickRate(), 20);
+  // A queued request does not wait for the steady tick. A deterministic run starts it at once;
+  // a paced one ticks the queue as soon as it is asked, in the next frame here.
   http->Get(
       url("/data?size=1"), [](RequestState&) {}, [](RequestState&) {});
-  // A queued request does not wait for the steady tick: the main loop ticks the queue as
-  // soon as it is asked, in the next frame here.
+  EXPECT_EQ(http->queuedCount(), 0u);
+  EXPECT_EQ(http->sentCount(), 1u);
+  frame();
+  EXPECT_EQ(http->sentCount(), 0u);
+
+  engine::Engine::instance().setDeterministic(false);
+  http->Get(
+      url("/data?size=1"), [](RequestState&) {}, [](RequestState&) {});
   EXPECT_EQ(http->queuedCount(), 1u);
   frame();
   EXPECT_EQ(http->queuedCount(), 0u);

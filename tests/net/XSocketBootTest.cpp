@@ -61,9 +61,11 @@ TEST_F(BootedGame, SocketCallbacksRunAtTheStartOfTheFrameBeforeUpdateLua) {
   // Wait until the connect and the greeting are both queued, then run two frames.
   ASSERT_TRUE(lhtest::pumpUntil([&] { return sock->client()->ReceiveSeqId() >= 1; }, [] {}));
   ASSERT_EQ(sock->client()->ReceiveSeqId(), 1u);
+  // Deterministic: the socket joins the delivery at once and its connect is handed over in the
+  // next frame, before that frame's "update_lua".
   frame();
   frame();
-  EXPECT_EQ(calls(), "u0.0333 l 100:welcome conn u0.0333 l");
+  EXPECT_EQ(calls(), "100:welcome conn u0.0333 l u0.0333 l");
 }
 
 TEST_F(BootedGame, RequiresPbAndRoundTripsAMessage) {

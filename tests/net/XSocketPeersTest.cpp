@@ -102,11 +102,13 @@ TEST_F(ScriptSocketPeers, AGreetingQueuedWithTheConnectReachesTheScriptFirst) {
   // Both the connect and the greeting wait in the queue before any frame runs.
   ASSERT_TRUE(waitQueued(*socket, 1));
 
-  frame();  // the registration frame: the client joins the manager, nothing is delivered
+  // Deterministic: the client joins the manager at once, and the connect is handed over in
+  // the next frame, with what came with it.
+  frame();
   frame();
   const std::string g = id("G");
   EXPECT_EQ(g, std::to_string(socket->client()->SocketID()));
-  EXPECT_THAT(log(), ElementsAre("F1", "F2", "G recv 100 0 hello", "G conn " + g));
+  EXPECT_THAT(log(), ElementsAre("F1", "G recv 100 0 hello", "G conn " + g, "F2"));
 }
 
 TEST_F(ScriptSocketPeers, PacketsComeBeforeEventsAndCloseSocketIsHeardNextFrame) {

@@ -84,7 +84,10 @@ class ScriptSocketTest : public ::testing::Test {
     return s;
   }
 
+  // One engine frame (what is due at its start, such as a connect's hand-over), then the
+  // socket step.
   void frame() {
+    engine::Engine::instance().step(1.0 / 30);
     run("rec('F" + std::to_string(++frames) + "')");
     const FrameStep* step = socketStep();
     ASSERT_NE(step, nullptr) << "the net record has the socket bridge's frame step";

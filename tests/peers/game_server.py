@@ -10,6 +10,9 @@ connection with the named scenario, then exits.
              packet across writes, joins several in one write, sends a gzip body,
              reports its verdict as packet 106, then closes mid-packet
   greet TAG  sends packet 100 with body TAG at once, then echoes every packet
+  reply MS   speaks only when spoken to: answers every packet MS milliseconds
+             later with message id + 1 and the same body; serves any number of
+             connections, one after another or at once, for two minutes
   oversize   announces a body bigger than the client's receive buffer
   bomb       sends a small gzip body that inflates to 2 MiB
 """
@@ -97,6 +100,18 @@ async def greet(reader, writer, tag):
     writer.close()
 
 
+async def reply(reader, writer, delay_ms):
+    try:
+        while True:
+            msg_id, error_id, _, body = await read_packet(reader)
+            await asyncio.sleep(delay_ms / 1000.0)
+            writer.write(packet(msg_id + 1, body, error_id=error_id))
+            await writer.drain()
+    except (asyncio.IncompleteReadError, ConnectionError):
+        pass
+    writer.close()
+
+
 async def oversize(reader, writer):
     writer.write(HEADER.pack(50 << 16, 100000))
     await writer.drain()
@@ -129,6 +144,8 @@ async def main():
                 await script(reader, writer)
             elif scenario == "greet":
                 await greet(reader, writer, sys.argv[2])
+            elif scenario == "reply":
+                await reply(reader, writer, int(sys.argv[2]))
             elif scenario == "oversize":
                 await oversize(reader, writer)
             elif scenario == "bomb":
@@ -136,12 +153,16 @@ async def main():
         except Exception as e:  # the test sees the verdict only through the client
             print("peer error: %r" % e, flush=True)
         finally:
-            if not done.done():
+            if scenario != "reply" and not done.done():
                 done.set_result(None)
 
     server = await asyncio.start_server(serve, "127.0.0.1", 0)
     print("PORT %d" % server.sockets[0].getsockname()[1], flush=True)
-    await asyncio.wait_for(done, 30)
+    try:
+        await asyncio.wait_for(done, 120 if scenario == "reply" else 30)
+    except asyncio.TimeoutError:
+        if scenario != "reply":
+            raise
     await asyncio.sleep(0.2)
     server.close()
 

@@ -205,11 +205,14 @@ TEST_F(DesktopActivityTest, AnAdIsLoadedShownOnceAndRewarded) {
 }
 
 TEST_F(DesktopActivityTest, AdSettingsChooseFailureAndClicks) {
-  start(json{{"adLoadFails", true}, {"adFailCode", "-5"}});
-  load("tag2");
-  activity_->drain();
-  EXPECT_EQ(trace_.take(), std::vector<std::string>{"failed:tag2,-5"});
-  EXPECT_FALSE(util_.ovmAdIsReady());
+  // The code is a text or a whole number.
+  for (auto [code, reported] : {std::pair{json("-5"), "-5"}, {json(3002), "3002"}}) {
+    start(json{{"adLoadFails", true}, {"adFailCode", code}});
+    load("tag2");
+    activity_->drain();
+    EXPECT_EQ(trace_.take(), std::vector<std::string>{std::string("failed:tag2,") + reported});
+    EXPECT_FALSE(util_.ovmAdIsReady());
+  }
 
   start(json{{"adClicked", true}});
   load("tag3");

@@ -56,9 +56,11 @@ class XToponTest : public platformtest::PlatformTest {
 
 TEST_F(XToponTest, LoadedVideoReachesTheScriptAndTheSdkSawTheBuildSettings) {
   lhtest::LogCapture log;
-  start({{"loadLatencyMs", 500}});  // still loading when looked at below
+  start({{"loadLatencyMs", 500}});  // 15 frames at 30 fps
   lua("XToponWaper.initXAd('debug') XToponWaper.loadVideo('v1', 'G.loaded', 'G.failed')");
+  settle(14);
   EXPECT_TRUE(XToponManager::existing()->isLoadingVidio());
+  EXPECT_EQ(got(), "");
   settle();
   EXPECT_EQ(got(), "loaded:v1");
   EXPECT_FALSE(XToponManager::existing()->isLoadingVidio());
@@ -101,7 +103,7 @@ TEST_F(XToponTest, SecondLoadBeforeAnyNotificationIsDroppedWithItsPaths) {
   lua("XToponWaper.initXAd('') XToponWaper.loadVideo('v1', 'Nope.loaded', 'Nope.failed')\n"
       "XToponWaper.loadVideo('v1', 'G.loaded2', 'G.failed2')");
   EXPECT_EQ(traced("loadVideoAd").size(), 1u);
-  settle(2);
+  settle(15);
   EXPECT_EQ(got(), "");
   EXPECT_TRUE(log.contains("XToponManager: no script function for the notification of v1"));
   EXPECT_EQ(XToponManager::existing()->notifications()->size(), 0u);
@@ -181,10 +183,10 @@ TEST_F(XToponTest, NotificationsOfOneFrameArriveOverFramesInOrderAndCloseSaysNoR
   lua("got = {} calls = {}\n"
       "function note(s) got[#got+1] = s calls[#calls+1] = s end\n"
       "XToponWaper.showVideo('v1', 'level3', 'G.reward', 'G.close', 'G.click')");
-  sdk->drain();
-  EXPECT_EQ(XToponManager::existing()->notifications()->size(), 3u);
+  EXPECT_EQ(XToponManager::existing()->notifications()->size(), 0u);  // held for the next frame
   frame();
   EXPECT_EQ(got(), "click:v1");
+  EXPECT_EQ(XToponManager::existing()->notifications()->size(), 2u);
   frame();
   frame();
   EXPECT_EQ(got(), "click:v1 reward:v1 close:v1:false");
@@ -202,8 +204,10 @@ TEST_F(XToponTest, NothingIsDeliveredBeforeInitAndClearInfoDropsQueueAndCallback
   EXPECT_EQ(got(), "loaded:v1");
 
   auto m = XToponManager::existing();
-  lua("XToponWaper.loadInterstitialAd('i1', 'G.loaded2', 'G.failed')");
-  sdk->drain();
+  // Two loads answered in one frame: one is delivered, the other waits in the queue.
+  lua("XToponWaper.loadInterstitialAd('i1', 'G.loaded2', 'G.failed')\n"
+      "XToponWaper.loadInterstitialAd('i2', 'G.loaded2', 'G.failed')");
+  frame();
   EXPECT_EQ(m->notifications()->size(), 1u);
   m->clearInfo();
   EXPECT_FALSE(m->isInitedAds);
@@ -212,8 +216,41 @@ TEST_F(XToponTest, NothingIsDeliveredBeforeInitAndClearInfoDropsQueueAndCallback
   lua("XToponWaper.initXAd('') XToponWaper.loadVideo('v1', 'G.loaded2', 'G.failed2')");
   settle();
   // The cleared fields took the new paths; the handlers were not registered a second time.
-  EXPECT_EQ(got(), "loaded:v1 loaded2:v1");
+  EXPECT_EQ(got(), "loaded:v1 loaded2:i1 loaded2:v1");
   EXPECT_EQ(traced("initSDK").size(), 2u);
+}
+
+// A scenario per placement: loads and shows take their entries in turn, the last repeating.
+TEST_F(XToponTest, ScenarioListsRehearseARetryAnEarlyCloseAndAFailedPlay) {
+  lhtest::LogCapture log;
+  start({{"placements",
+          {{"v1",
+            {{"fill", {false, true}},
+             {"errorCode", {3002, "2001"}},
+             {"play", {"close", "fail", "end"}},
+             {"click", {false, false, true}}}}}}});
+  lua("XToponWaper.initXAd('') XToponWaper.loadVideo('v1', 'G.loaded', 'G.failed')");
+  settle(2);
+  EXPECT_EQ(got(), "failed:v1:3002");
+  const char* rounds[][2] = {
+      {"close:v1:false", ""},                          // closed half-way: no reward
+      {"", "Developer onAdVideoPlayFail_reward :v1"},  // failed while playing: no close
+      {"click:v1 reward:v1 close:v1:false", ""},
+      {"click:v1 reward:v1 close:v1:false", ""},  // the last entry repeats
+  };
+  for (const auto& [after, line] : rounds) {
+    SCOPED_TRACE(after);
+    lua("got = {} XToponWaper.loadVideo('v1', 'G.loaded', 'G.failed')");
+    settle(2);
+    EXPECT_EQ(got(), "loaded:v1");
+    lua("got = {} XToponWaper.showVideo('v1', 'default', 'G.reward', 'G.close', 'G.click')");
+    settle(4);
+    EXPECT_EQ(got(), after);
+    if (*line) {
+      EXPECT_TRUE(log.contains(line));
+    }
+  }
+  EXPECT_FALSE(log.contains("setting"));  // every entry was of the right kind
 }
 
 TEST_F(XToponTest, InterstitialShowsOnlyWhenReady) {

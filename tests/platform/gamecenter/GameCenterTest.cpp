@@ -160,4 +160,81 @@ TEST_F(GameCenterTest, EntryPointsThatDoNothingExist) {
   EXPECT_EQ(got(), "");
 }
 
+// Analytics calls take any arguments, absent ones included, and each is traced as an event.
+TEST_F(GameCenterTest, AnalyticsCallsTakeAnyArgumentsAndAreTraced) {
+  start();
+  const char* calls[] = {
+      "XTDWaper.logTD('e', nil)",
+      "XTDWaper.logTD()",
+      "XTDWaper.logTD(7, {1, 2})",
+      "XTDWaper.tdAccountRegister()",
+      "XTDWaper.tdAccountLogin(false)",
+      "XTDWaper.tdGASetLevel('three')",
+      "XTDWaper.tdGASetLevel(1e300)",
+      "XTDWaper.tdGASetServer(print)",
+      "XTDWaper.tdGASetMissionBegin()",
+      "XTDWaper.tdGASetMissionCompleted(nil)",
+      "XTDWaper.tdGASetMissionFail('m')",
+      "XTDWaper.tdGAEvent('e', 'not a table')",
+      "XTDWaper.tdGAEvent('buy', {gold = 3, where = 'shop', tags = {'a', 'b'}})",
+      "XJWaper.logAjEvent()",
+      "XJWaper.logAjEvent(nil, 'extra', 'args')",
+      "XJWaper.logCustomEvent('e')",
+      "local t = {} t.self = t XJWaper.logCustomEvent('loop', t)",
+  };
+  for (const char* c : calls) lua(c);
+  std::vector<std::string> seen;
+  for (const auto& l : trace())
+    if (l.value("sdk", "") == "analytics") seen.push_back(l["call"].get<std::string>());
+  EXPECT_EQ(seen.size(), std::size(calls));
+  auto td = traced("logTD");
+  ASSERT_EQ(td.size(), 3u);
+  EXPECT_EQ(td[0]["eventName"], "e");
+  EXPECT_TRUE(td[0]["value"].is_null());
+  EXPECT_TRUE(td[1]["eventName"].is_null());
+  EXPECT_EQ(td[2]["value"], nlohmann::json::array({1, 2}));
+  auto ga = traced("tdGAEvent");
+  ASSERT_EQ(ga.size(), 2u);
+  EXPECT_EQ(ga[1]["value"], nlohmann::json({{"gold", 3}, {"where", "shop"}, {"tags", {"a", "b"}}}));
+  EXPECT_EQ(traced("tdGASetServer").at(0)["server"], "<function>");
+  // A table that holds itself is cut at a fixed depth, not followed for ever.
+  EXPECT_NE(traced("logCustomEvent").at(1).dump().find("<table>"), std::string::npos);
+}
+
+// Settings of the wrong kind are logged and defaulted; the stand-in still answers every call.
+TEST_F(GameCenterTest, SettingsOfTheWrongKindAreLoggedAndDefaulted) {
+  lhtest::LogCapture log;
+  start(nlohmann::json::parse(R"({
+    "achievements": "x",
+    "friends": {"id": "p2"},
+    "leaderboards": {
+      "lb": [{"userId": 7, "value": 1e300}, {"userId": "p3", "value": 18446744073709551615},
+             {"userId": "p4", "value": -9.5e18}, {"userId": ["no"], "value": "high"},
+             {"userId": "p5", "value": 12.9}, 1, {"userId": "p6", "value": -40}],
+      "weekly": 5
+    }
+  })"));
+  lua("XGameCenterWaper.doGameCenter('leaderboard', 'lb', 0, 'onJson')");
+  settle();
+  auto scores = nlohmann::json::parse(got());
+  std::vector<std::pair<std::string, std::string>> ranked;
+  for (const auto& e : scores)
+    ranked.emplace_back(e["PlayerID"].get<std::string>(), e["Value"].get<std::string>());
+  EXPECT_EQ(ranked,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"p5", "12"}, {"7", "0"}, {"p3", "0"}, {"p4", "0"}, {"", "0"}, {"p6", "-40"}}));
+  for (const char* line :
+       {"gameCenter: setting achievements is not a list, ignored",
+        "gameCenter: setting friends is not a list, ignored",
+        "gameCenter.leaderboards.lb: setting value is not a whole number of 64 bits, ignored",
+        "gameCenter.leaderboards.lb: setting userId is not a string or a whole number, ignored",
+        "gameCenter.leaderboards: an entry of setting lb is not an object, ignored",
+        "gameCenter.leaderboards: setting weekly is not a list, ignored"})
+    EXPECT_TRUE(log.has(line)) << line;
+  // Later calls are answered too (the stand-in was made, not thrown away).
+  lua("got = {} XGameCenterWaper.doGameCenter('achievement', '', 0, 'onJson')");
+  settle();
+  EXPECT_EQ(got(), "[]");
+}
+
 }  // namespace

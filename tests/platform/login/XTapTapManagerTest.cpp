@@ -142,6 +142,44 @@ TEST_F(XTapTapTest, AntiAddictionCodesArriveAsDecimalText) {
   EXPECT_EQ(traced("LeaveGame").size(), 1u);
 }
 
+// A login scenario: successive logins take the list's entries, the last repeating.
+TEST_F(XTapTapTest, LoginScenarioIsCancelledThenLoggedIn) {
+  lhtest::LogCapture log;
+  start({{"login", {"cancel", "ok"}}});
+  lua("XTapTapWaper.login(onLogin)");
+  settle();
+  EXPECT_EQ(got(), "");
+  EXPECT_TRUE(log.has(" 异步登陆encounter exception:40001 message:login cancelled"));
+  lua("XTapTapWaper.login(onLogin)");
+  settle();
+  EXPECT_EQ(got(), "login:o-1|u-1|Lin");
+  auto logins = traced("Login");
+  ASSERT_EQ(logins.size(), 2u);
+  EXPECT_EQ(logins[0]["result"], "cancel");
+  EXPECT_EQ(logins[1]["result"], "success");
+}
+
+// "Limit reached after a second of play": leaveAnti pauses the count, enterAnti resumes it.
+TEST_F(XTapTapTest, PlayTimeReportCountsOnlyWhilePlaying) {
+  start({{"cachedLogin", true}, {"anti", {{{"code", 1030}, {"on", "enter"}, {"delayMs", 1000}}}}});
+  lua("XTapTapWaper.initAnti(onAnti) XTapTapWaper.enterAnti()");
+  for (int i = 0; i < 20; ++i) frame();  // 20 frames of play at 30 fps: 667 ms
+  lua("XTapTapWaper.leaveAnti()");
+  for (int i = 0; i < 60; ++i) frame();  // paused: the second would have ended here
+  EXPECT_EQ(got(), "");
+  lua("XTapTapWaper.enterAnti()");
+  for (int i = 0; i < 9; ++i) frame();
+  EXPECT_EQ(got(), "");
+  frame();  // 333 ms left: 10 frames
+  EXPECT_EQ(got(), "anti:1030:string");
+  EXPECT_EQ(traced("LeaveGame").at(0)["playedMs"], 667);
+  EXPECT_EQ(traced("EnterGame").at(1)["playedMs"], 667);
+  // The limit stays reached: the next enter reports it at once.
+  lua("XTapTapWaper.leaveAnti() XTapTapWaper.enterAnti()");
+  frame();
+  EXPECT_EQ(got(), "anti:1030:string anti:1030:string");
+}
+
 TEST_F(XTapTapTest, MomentPages) {
   lhtest::LogCapture log;
   start();

@@ -54,7 +54,8 @@ TEST_F(StoreChannelTest, MiLoadBeforeInitCompletesIsRefusedOnceWithNoCallback) {
 
   // The native side reports ready from its own thread; now loads go through.
   native->fireCallback(native->listener("vor_ovm_ad_init", 1));
-  native->drain();
+  EXPECT_FALSE(XMiManager::existing()->inited());  // a deterministic run: next frame
+  frame();
   EXPECT_TRUE(XMiManager::existing()->inited());
   lua("XMiWaper.miAdLoad('tag', 'user', 'G.loaded', 'G.failed')");
   EXPECT_TRUE(log.has(" ovm CallNativeUtil ovmAdLoad"));
