@@ -54,7 +54,7 @@ class Streams {
   // A reset deflate stream for `windowBits`, or null with the failure code in `rc`.
   z_stream* deflater(int windowBits, int& rc) {
     Slot& s = deflaters_[windowBits == kGzipWindow ? 1 : 0];
-    if (s.ready && deflateReset(&s.zs) == Z_OK) return &s.zs;
+    if (s.ready && deflateReset(&s.zs) == Z_OK) return s.fresh();
     if (s.ready) deflateEnd(&s.zs);
     s.zs = z_stream{};
     rc = deflateInit2(&s.zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
@@ -63,7 +63,7 @@ class Streams {
   }
   z_stream* inflater(int windowBits, int& rc) {
     Slot& s = inflaters_[windowBits == kGzipWindow ? 1 : 0];
-    if (s.ready && inflateReset(&s.zs) == Z_OK) return &s.zs;
+    if (s.ready && inflateReset(&s.zs) == Z_OK) return s.fresh();
     if (s.ready) inflateEnd(&s.zs);
     s.zs = z_stream{};
     rc = inflateInit2(&s.zs, windowBits);
@@ -75,6 +75,15 @@ class Streams {
   struct Slot {
     z_stream zs{};
     bool ready = false;
+    // A reset leaves the buffer pointers of the last call, which may have failed half-way:
+    // they point into buffers that are gone.
+    z_stream* fresh() {
+      zs.next_in = nullptr;
+      zs.avail_in = 0;
+      zs.next_out = nullptr;
+      zs.avail_out = 0;
+      return &zs;
+    }
   };
   Slot deflaters_[2];
   Slot inflaters_[2];
