@@ -42,15 +42,30 @@ bool readEntry(zip_t* z, const std::string& entry, std::string* out, std::uint64
     return fail(error, "bundle entry unreadable: " + entry);
   if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxEntryBytes)
     return fail(error, "bundle entry too large: " + entry);
-  const std::string overBudget = "bundle inflates beyond " + budgetText(limit) + " at " + entry;
-  if ((st.valid & ZIP_STAT_SIZE) && st.size > *budget) return fail(error, overBudget);
+  // Made only on failure: building it for every entry cost more than reading a small one.
+  const auto overBudget = [&] {
+    return "bundle inflates beyond " + budgetText(limit) + " at " + entry;
+  };
+  if ((st.valid & ZIP_STAT_SIZE) && st.size > *budget) return fail(error, overBudget());
   zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(idx), 0);
   if (!f) return fail(error, "bundle entry unreadable: " + entry + ": " + zip_strerror(z));
   out->clear();
-  if (st.valid & ZIP_STAT_SIZE) out->reserve(static_cast<std::size_t>(st.size));
-  char buf[16384];
   bool ok = true;
-  while (true) {
+  const auto check = [&] {
+    if (out->size() > kMaxEntryBytes) return fail(error, "bundle entry too large: " + entry);
+    // The stored size may lie: the budget holds for the bytes actually inflated.
+    if (out->size() > *budget) return fail(error, overBudget());
+    return true;
+  };
+  // The stored size read in place; whatever follows (a size that lied) in slices.
+  if ((st.valid & ZIP_STAT_SIZE) && st.size > 0) {
+    out->resize(static_cast<std::size_t>(st.size));
+    const zip_int64_t n = zip_fread(f, out->data(), out->size());
+    out->resize(static_cast<std::size_t>(n > 0 ? n : 0));
+    if (n < 0) ok = fail(error, "bundle entry damaged: " + entry + ": " + zip_file_strerror(f));
+  }
+  char buf[16384];
+  while (ok) {
     zip_int64_t n = zip_fread(f, buf, sizeof buf);
     if (n < 0) {
       ok = fail(error, "bundle entry damaged: " + entry + ": " + zip_file_strerror(f));
@@ -58,15 +73,7 @@ bool readEntry(zip_t* z, const std::string& entry, std::string* out, std::uint64
     }
     if (n == 0) break;
     out->append(buf, static_cast<std::size_t>(n));
-    if (out->size() > kMaxEntryBytes) {
-      ok = fail(error, "bundle entry too large: " + entry);
-      break;
-    }
-    // The stored size may lie: the budget holds for the bytes actually inflated.
-    if (out->size() > *budget) {
-      ok = fail(error, overBudget);
-      break;
-    }
+    ok = check();
   }
   zip_fclose(f);
   if (ok) *budget -= out->size();

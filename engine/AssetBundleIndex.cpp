@@ -21,28 +21,29 @@ bool fail(std::string* error, std::string text) {
   return false;
 }
 
-bool readEntry(const nlohmann::json& j, std::size_t i, AssetBundleIndex::Entry* out,
-               std::string* error) {
-  const std::string where = "asset " + std::to_string(i);
-  if (!j.is_object()) return fail(error, where + " is not an object");
+// Takes the entry's texts and properties out of `j`, which the caller drops afterwards.
+bool readEntry(nlohmann::json& j, std::size_t i, AssetBundleIndex::Entry* out, std::string* error) {
+  // Named only on failure: building the text for every entry cost more than reading it.
+  const auto where = [i] { return "asset " + std::to_string(i); };
+  if (!j.is_object()) return fail(error, where() + " is not an object");
   auto name = j.find("name");
   if (name == j.end() || !name->is_string() || name->get_ref<const std::string&>().empty())
-    return fail(error, where + " has no name");
-  out->name = name->get<std::string>();
+    return fail(error, where() + " has no name");
+  out->name = std::move(name->get_ref<std::string&>());
   auto type = j.find("type");
-  if (type == j.end() || !type->is_string()) return fail(error, where + " has no type");
+  if (type == j.end() || !type->is_string()) return fail(error, where() + " has no type");
   auto kind = AssetBundleIndex::kindFromName(type->get_ref<const std::string&>());
-  if (!kind) return fail(error, where + " has unknown type " + type->get<std::string>());
+  if (!kind) return fail(error, where() + " has unknown type " + type->get<std::string>());
   out->kind = *kind;
   if (AssetBundleIndex::hasEntry(*kind)) {
     auto entry = j.find("entry");
     if (entry == j.end() || !entry->is_string() || entry->get_ref<const std::string&>().empty())
-      return fail(error, where + " has no entry");
-    out->entry = entry->get<std::string>();
+      return fail(error, where() + " has no entry");
+    out->entry = std::move(entry->get_ref<std::string&>());
   }
   if (auto props = j.find("properties"); props != j.end()) {
-    if (!props->is_object()) return fail(error, where + " has properties that are not an object");
-    out->properties = *props;
+    if (!props->is_object()) return fail(error, where() + " has properties that are not an object");
+    out->properties = std::move(*props);
   }
   return true;
 }

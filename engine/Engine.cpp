@@ -19,6 +19,19 @@ namespace engine {
 
 namespace {
 
+// Idling looks for posted work this long before it sleeps, while posts have run within the
+// last kPostsHot.
+constexpr auto kPostSpin = std::chrono::microseconds(200);
+constexpr auto kPostsHot = std::chrono::milliseconds(2);
+
+void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 enum List { kUpdate = 0, kLate = 1, kFixed = 2 };
 constexpr std::uint8_t kListHook[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
 
@@ -107,6 +120,7 @@ void Engine::clearAll() {
   {
     std::lock_guard lock(postMutex_);
     posted_.clear();
+    postedCount_.store(0, std::memory_order_relaxed);
   }
   atFrame_.clear();
   tickers_.clear();
@@ -200,6 +214,7 @@ void Engine::post(std::function<void()> fn) {
   {
     std::lock_guard lock(postMutex_);
     posted_.push_back(std::move(fn));
+    postedCount_.store(posted_.size(), std::memory_order_release);
   }
   postArrived_.notify_one();
 }
@@ -214,6 +229,15 @@ void Engine::idleUntil(std::chrono::steady_clock::time_point deadline) {
       auto due = tickersAdvanced_ + std::chrono::duration_cast<Clock::duration>(
                                         std::chrono::duration<double>(t.period - t.accumulator));
       if (due < wake) wake = due;
+    }
+    if (wake > now && now < postsHotUntil_) {
+      // A completion often follows the last within microseconds (a run of transfers): look
+      // for it briefly rather than pay a sleep and a wake-up per hand-off.
+      const auto until = std::min(wake, now + kPostSpin);
+      while (postedCount_.load(std::memory_order_acquire) == 0 && !quitRequested() &&
+             Clock::now() < until) {
+        for (int i = 0; i < 64; ++i) relax();
+      }
     }
     if (wake > now) {
       std::unique_lock lock(postMutex_);
@@ -253,8 +277,10 @@ void Engine::runPosted() {
       if (posted_.empty()) break;
       fn = std::move(posted_.front());
       posted_.pop_front();
+      postedCount_.store(posted_.size(), std::memory_order_relaxed);
     }
     guardedFn(fn, "posted work");
+    postsHotUntil_ = std::chrono::steady_clock::now() + kPostsHot;
   }
 }
 

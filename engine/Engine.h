@@ -145,6 +145,10 @@ class Engine {
   std::condition_variable postArrived_;
   std::chrono::steady_clock::time_point tickersAdvanced_{};
   std::deque<std::function<void()>> posted_;
+  // posted_.size(), for a look without the lock; and until when idling looks for posted work
+  // before it sleeps (set when posted work ran: more tends to follow within microseconds).
+  std::atomic<std::size_t> postedCount_{0};
+  std::chrono::steady_clock::time_point postsHotUntil_{};
   std::multimap<long long, std::function<void()>> atFrame_;
 
   double fixedAccumulator_ = 0;

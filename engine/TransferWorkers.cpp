@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <array>
+#include <chrono>
 #include <exception>
 
 #include "engine/Log.h"
@@ -24,6 +25,19 @@ void lockShare(CURL*, curl_lock_data data, curl_lock_access, void* user) {
 void unlockShare(CURL*, curl_lock_data data, void* user) {
   auto* locks = static_cast<std::array<std::mutex, CURL_LOCK_DATA_LAST>*>(user);
   (*locks)[static_cast<std::size_t>(data)].unlock();
+}
+
+// How long a worker that finished a job looks for the next one before it sleeps. A run of
+// requests (an update's files) submits the next one within microseconds of the previous
+// one's end; finding it this way spares the submitter a wake-up and the transfer its latency.
+constexpr auto kHandoffSpin = std::chrono::microseconds(200);
+
+void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
 }
 
 // Stops the pool as static objects are destroyed, before the state its jobs use is gone.
@@ -61,8 +75,9 @@ bool TransferWorkers::submit(Job job, bool transfer) {
   std::lock_guard lock(mutex_);
   if (stopping_.load()) return false;
   jobs_.push_back({std::move(job), transfer});
+  queued_.store(jobs_.size(), std::memory_order_release);
   if (idle_ >= jobs_.size()) {
-    wake_.notify_one();
+    if (spinning_ < jobs_.size()) wake_.notify_one();
     return true;
   }
   threads_.emplace_back([this] { run(); });
@@ -92,11 +107,26 @@ void TransferWorkers::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
     ++idle_;
+    if (jobs_.empty() && !stopping_.load()) {
+      // Counted as idle meanwhile, so a job submitted now starts no new thread; and as
+      // spinning, so it wakes no one: this worker sees it before it sleeps (the wait below
+      // checks the queue under the lock).
+      ++spinning_;
+      lock.unlock();
+      const auto until = std::chrono::steady_clock::now() + kHandoffSpin;
+      while (queued_.load(std::memory_order_acquire) == 0 && !stopping_.load()) {
+        for (int i = 0; i < 64; ++i) relax();
+        if (std::chrono::steady_clock::now() >= until) break;
+      }
+      lock.lock();
+      --spinning_;
+    }
     wake_.wait(lock, [this] { return stopping_.load() || !jobs_.empty(); });
     --idle_;
     if (jobs_.empty()) break;  // stopping, and nothing left to run
     Queued next = std::move(jobs_.front());
     jobs_.pop_front();
+    queued_.store(jobs_.size(), std::memory_order_relaxed);
     lock.unlock();
     CURL* handle = nullptr;
     if (next.transfer) {

@@ -59,7 +59,11 @@ class TransferWorkers {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Queued> jobs_;
+  // jobs_.size(), readable without the lock by a worker that waits for the next job.
+  std::atomic<std::size_t> queued_{0};
   std::size_t idle_ = 0;
+  // Idle workers looking for a job without sleeping: they need no wake-up.
+  std::size_t spinning_ = 0;
   std::atomic<bool> stopping_{false};
   std::vector<std::thread> threads_;
 };

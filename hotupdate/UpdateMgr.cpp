@@ -97,67 +97,78 @@ VersionList localListOf(const std::string& text) {
 
 }  // namespace
 
-void UpdateMgr::check_install(Action onDone) { startRoutine(installRoutine(std::move(onDone))); }
-
-engine::Routine UpdateMgr::installRoutine(Action onDone) {
+// Both local reads go on from their completions rather than from a routine: a routine resumes
+// only at the next frame, a frame the update would wait before its first request.
+void UpdateMgr::check_install(Action onDone) {
   auto request = engine::WebRequest::get(FileUtil::GetWWWReadOnlyPath(kManifestName));
-  request->send();
-  co_await request;
-  const auto shipped = readText(*request);
+  installRead_ = request;
+  request->send([onDone = std::move(onDone)](engine::WebRequest& read) {
+    checkInstallation(readText(read));
+    if (onDone) onDone();
+  });
+}
+
+void UpdateMgr::checkInstallation(const std::optional<std::string>& shipped) {
   // Without the shipped manifest there is nothing to tell a new installation by: keep what is
   // on disk rather than wipe it.
-  if (shipped) {
-    std::optional<std::string> stamp;
-    if (FileUtil::FileExist(kInstallStamp, DirectoryType::WritePath)) {
-      stamp = readWritable(kInstallStamp);
-      engine::Log::info("ver, instVer：" + *shipped + " - " + stamp.value_or(""));
-    }
-    if (!stamp || *stamp != *shipped) {
-      bool wiped = true;
-      for (const std::string& dir :
-           {AppConst::getSystemType(), std::string("vesk"), std::string("v"), std::string("info"),
-            std::string("v4"), std::string("c347e2f1c99fe32d7eb6c7b4735facd2")}) {
-        try {
-          FileUtil::deleteDirs(dir);
-        } catch (const std::exception& e) {
-          engine::Log::error(e.what());
-          wiped = false;
-        }
-      }
-      FileUtil::Fremove(kUpdatingTag);
-      // A stamp after a partial wipe would keep the leftovers for good; without one the next
-      // launch wipes again.
-      if (wiped) FileUtil::Save(std::string_view(*shipped), kInstallStamp);
+  if (!shipped) return;
+  std::optional<std::string> stamp;
+  if (FileUtil::FileExist(kInstallStamp, DirectoryType::WritePath)) {
+    stamp = readWritable(kInstallStamp);
+    engine::Log::info("ver, instVer：" + *shipped + " - " + stamp.value_or(""));
+  }
+  if (stamp && *stamp == *shipped) return;
+  bool wiped = true;
+  for (const std::string& dir :
+       {AppConst::getSystemType(), std::string("vesk"), std::string("v"), std::string("info"),
+        std::string("v4"), std::string("c347e2f1c99fe32d7eb6c7b4735facd2")}) {
+    try {
+      FileUtil::deleteDirs(dir);
+    } catch (const std::exception& e) {
+      engine::Log::error(e.what());
+      wiped = false;
     }
   }
-  if (onDone) onDone();
+  FileUtil::Fremove(kUpdatingTag);
+  // A stamp after a partial wipe would keep the leftovers for good; without one the next
+  // launch wipes again.
+  if (wiped) FileUtil::Save(std::string_view(*shipped), kInstallStamp);
 }
 
 void UpdateMgr::LocalVersion(LocalVersionCallback callback) {
-  startRoutine(localVersionRoutine(std::move(callback)));
-}
-
-engine::Routine UpdateMgr::localVersionRoutine(LocalVersionCallback callback) {
-  // Both reads at once: each wait of a routine lasts at least a frame, and the list's read does
-  // not depend on the manifest's.
+  // Both reads at once: the list's read does not depend on the manifest's. Whichever ends
+  // second goes on.
   auto manifestRequest = engine::WebRequest::get(FileUtil::GetWWWFixPath(kManifestName));
   auto listRequest = engine::WebRequest::get(FileUtil::GetWWWFixPath(kListName));
-  manifestRequest->send();
-  listRequest->send();
-  // Named, not a temporary of the co_await expression: the compiler mishandles those.
-  auto bothRead = engine::waitUntil([manifestRequest, listRequest] {
-    return manifestRequest->isDone() && listRequest->isDone();
-  });
-  co_await bothRead;
+  manifestRead_ = manifestRequest;
+  listRead_ = listRequest;
+  auto both = [manifest = std::weak_ptr<engine::WebRequest>(manifestRequest),
+               list = std::weak_ptr<engine::WebRequest>(listRequest),
+               callback = std::make_shared<LocalVersionCallback>(std::move(callback))](
+                  engine::WebRequest&) {
+    const auto m = manifest.lock();
+    const auto l = list.lock();
+    if (!m || !l || !m->isDone() || !l->isDone() || !*callback) return;
+    const auto call = std::move(*callback);
+    *callback = nullptr;
+    localVersionRead(*m, *l, call);
+  };
+  manifestRequest->send(both);
+  listRequest->send(both);
+}
+
+void UpdateMgr::localVersionRead(const engine::WebRequest& manifestRequest,
+                                 const engine::WebRequest& listRequest,
+                                 const LocalVersionCallback& callback) {
   std::string manifestText;
-  if (auto text = readText(*manifestRequest)) {
+  if (auto text = readText(manifestRequest)) {
     manifestText = std::move(*text);
     engine::Log::info("2 m_v_d loader return: " + manifestText);
   }
   const std::int32_t version = localVersionOf(manifestText);
   if (version != -1) AppConst::mvd_version = version;
 
-  VersionList list = localListOf(readText(*listRequest).value_or(""));
+  VersionList list = localListOf(readText(listRequest).value_or(""));
   if (callback) callback(version, std::move(list));
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Routine.h"
+#include "engine/WebRequest.h"
 #include "host/PersistentSingleton.h"
 #include "hotupdate/DownloadWriter.h"
 #include "hotupdate/ParseError.h"
@@ -60,12 +61,13 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   using LocalVersionCallback = std::function<void(std::int32_t version, VersionList list)>;
 
   // Installation check: a stamp other than the shipped manifest (or none) wipes the
-  // downloaded content and the update marker, then stamps. Reads wait across frames; `onDone`
-  // runs when the check is over.
+  // downloaded content and the update marker, then stamps. The read is asynchronous; `onDone`
+  // runs on the main thread from its completion.
   void check_install(Action onDone);
 
-  // Reads the local manifest and list (writable copy, else shipped) across frames and calls
-  // back with the local version (-1 when unknown) and list (empty when unknown).
+  // Reads the local manifest and list (writable copy, else shipped) asynchronously and calls
+  // back, from the second read's completion, with the local version (-1 when unknown) and list
+  // (empty when unknown).
   void LocalVersion(LocalVersionCallback callback);
 
   // The remote entries that are new or have another digest than the local list's, in remote
@@ -142,8 +144,10 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   std::optional<std::vector<VersionItem>> updateList;
 
  private:
-  engine::Routine installRoutine(Action onDone);
-  engine::Routine localVersionRoutine(LocalVersionCallback callback);
+  static void checkInstallation(const std::optional<std::string>& shipped);
+  static void localVersionRead(const engine::WebRequest& manifestRequest,
+                               const engine::WebRequest& listRequest,
+                               const LocalVersionCallback& callback);
   engine::Routine delayRoutine(double seconds, Action then);
 
   void check_version(std::uint64_t run);
@@ -175,6 +179,10 @@ class UpdateMgr : public Core::PersistentSingleton<UpdateMgr> {
   void resetRunCounters();
   bool current(std::uint64_t run) const { return run == run_ && running_; }
 
+  // The local reads in flight (a request dropped before it ends never calls back).
+  std::shared_ptr<engine::WebRequest> installRead_;
+  std::shared_ptr<engine::WebRequest> manifestRead_;
+  std::shared_ptr<engine::WebRequest> listRead_;
   VersionList localList_;  // the local list while the remote one is fetched
   // Entries whose transfer ended and whose outcome has not come back from the writer, in file
   // order; and the latest byte counts of later entries, told once those before them are done.

@@ -158,6 +158,14 @@ bool Client::Send(const std::shared_ptr<Package>& packet) {
   try {
     const std::uint32_t seq = ++sendSeqId;
     if (auto* h = packet->Header()) h->SetSeqNum(seq);
+    // Compressed here, on the caller's thread, rather than behind sendlock on the write
+    // path. Should it fail, the packet stays unencoded and the write path's encode fails
+    // again: an error and a close, never the raw body on the wire.
+    try {
+      packet->SetKey(packageKey);
+      packet->encode();
+    } catch (const std::exception&) {
+    }
     {
       std::lock_guard lock(sendlock);
       sendDataList.push_back(packet);
@@ -173,29 +181,35 @@ void Client::StartWrite() {
   std::unique_lock lock(sendlock);
   if (isSend) return;
   if (sendDataList.empty() || !connected.load()) return;
+  const std::uint64_t gen = generation.load();
   try {
     sendData.clear();
     isSend = true;
     auto packet = sendDataList.front();
     sendDataList.pop_front();
     packet->SetKey(packageKey);
-    packet->encode();
+    packet->encode();  // done by Send already, unless that failed
     auto bytes = packet->GetBytes();
     if (!bytes) throw std::runtime_error("packet has no header");
     sendData = std::move(*bytes);
     sendDataPos = 0;
-    WriteRest(generation.load());
+    // The send call runs without sendlock, so a Send on another thread only waits for the
+    // queue: isSend keeps sendData to this write until its completion.
+    lock.unlock();
+    WriteRest(gen);
   } catch (const std::exception& e) {
     XDebug::LogError(std::string("[Client StartWrite] 消息发送异常:") + e.what());
     Report(Core::Net::Event::Type::ERROR, NETERROR_SEND);
-    lock.unlock();
+    if (lock.owns_lock()) lock.unlock();
     Close();
   }
 }
 
-// Under sendlock: starts sending what is left of sendData.
+// Starts sending what is left of sendData, unless a newer connection has replaced the one the
+// write began on (its completion would be stale, and sendData is the new connection's).
 void Client::WriteRest(std::uint64_t gen) {
   std::lock_guard lock(socketLock);
+  if (gen != generation.load()) return;
   if (!c) throw std::runtime_error("no socket");
   c->async_write_some(asio::buffer(sendData.data() + sendDataPos, sendData.size() - sendDataPos),
                       [self = shared_from_this(), socket = c, gen](

@@ -19,9 +19,13 @@ PackageEx::PackageEx() { header = std::make_unique<PackageHeaderEx>(); }
 
 bool PackageEx::encode() {
   if (isEncode) return true;
-  isEncode = true;
-  if (!data || data->size() <= kCompressThreshold) return true;
+  if (!data || data->size() <= kCompressThreshold) {
+    isEncode = true;
+    return true;
+  }
   Bytes packed;
+  // A failed compression leaves the packet unencoded, so that encoding it again fails again
+  // rather than passing the raw body as done.
   if (!Core::Util::Data::CompressGZib(*data, packed)) {
     throw std::runtime_error("gzip compression of the body failed");
   }
@@ -31,6 +35,7 @@ bool PackageEx::encode() {
     header->SetSourceLength(sourceLength);
     header->SetCompressType(static_cast<std::uint8_t>(1));
   }
+  isEncode = true;
   return true;
 }
 

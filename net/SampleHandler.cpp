@@ -9,8 +9,8 @@
 
 namespace Core::Net {
 
-std::mutex SampleHandler::syncLock;
-std::condition_variable SampleHandler::queued;
+HandoffLock SampleHandler::syncLock;
+std::condition_variable_any SampleHandler::queued;
 std::atomic<int> SampleHandler::waiters{0};
 
 namespace {
@@ -50,8 +50,9 @@ int SampleHandler::Packet(const std::shared_ptr<Client>& client,
   {
     std::lock_guard lock(syncLock);
     receive.push_back(packet);
-    receiveBytes += size;
-    ++receiveCount;
+    receiveBytes.store(receiveBytes.load(std::memory_order_relaxed) + size,
+                       std::memory_order_relaxed);
+    receiveCount.store(receiveCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     ++queuedTotal;
     hasReceive.store(true, std::memory_order_release);
   }
@@ -60,10 +61,19 @@ int SampleHandler::Packet(const std::shared_ptr<Client>& client,
 }
 
 bool SampleHandler::Accepting(const std::shared_ptr<Client>& client) {
-  std::lock_guard lock(syncLock);
   // An empty queue always takes one more, whatever the limits say.
-  if (receiveCount == 0 || (receiveBytes < limits.queueBytes && receiveCount < limits.queuePackets))
-    return true;
+  const auto room = [this] {
+    const std::size_t count = receiveCount.load(std::memory_order_relaxed);
+    return count == 0 || (receiveBytes.load(std::memory_order_relaxed) <
+                              roomBytes.load(std::memory_order_relaxed) &&
+                          count < roomPackets.load(std::memory_order_relaxed));
+  };
+  // Only this thread adds to the queue, so room seen here cannot vanish before the packet is
+  // queued; a full queue is checked again under the lock, where a delivery that drains it
+  // either has run (room) or will see `paused` and resume the client.
+  if (room()) return true;
+  std::lock_guard lock(syncLock);
+  if (room()) return true;
   paused = client;
   return false;
 }
@@ -77,29 +87,45 @@ void SampleHandler::Deliver(DeliveryBudget& budget) {
   std::list<std::shared_ptr<Package>> packets;
   bool drained = true;
   std::shared_ptr<Client> resume;
+  bool swapped = false;
   if (hasReceive.load(std::memory_order_acquire)) {
     std::lock_guard lock(syncLock);
-    auto end = receive.begin();
+    const std::size_t queuedCount = receiveCount.load(std::memory_order_relaxed);
+    const std::size_t queuedBytes = receiveBytes.load(std::memory_order_relaxed);
     std::size_t taken = 0, bytes = 0;
-    while (end != receive.end() && budget.left()) {
-      const std::size_t size = QueuedSize(*end);
-      budget.take(size);
-      bytes += size;
-      ++taken;
-      ++end;
+    swapped = budget.packets >= static_cast<std::int64_t>(queuedCount) &&
+              budget.bytes > static_cast<std::int64_t>(queuedBytes);
+    if (swapped) {
+      // The budget covers the whole queue: one swap, and the budget is charged after the
+      // lock is released.
+      packets.swap(receive);
+      taken = queuedCount;
+      bytes = queuedBytes;
+    } else {
+      auto end = receive.begin();
+      while (end != receive.end() && budget.left()) {
+        const std::size_t size = QueuedSize(*end);
+        budget.take(size);
+        bytes += size;
+        ++taken;
+        ++end;
+      }
+      packets.splice(packets.begin(), receive, receive.begin(), end);
     }
-    packets.splice(packets.begin(), receive, receive.begin(), end);
-    receiveBytes -= bytes;
-    receiveCount -= taken;
+    receiveBytes.store(queuedBytes - bytes, std::memory_order_relaxed);
+    receiveCount.store(queuedCount - taken, std::memory_order_relaxed);
     drained = receive.empty();
     hasReceive.store(!drained, std::memory_order_relaxed);
     // Resuming at half, not at the first free slot, keeps a fast peer from waking the
     // client for every packet delivered.
-    if (receiveBytes <= limits.queueBytes / 2 && receiveCount <= limits.queuePackets / 2) {
+    if (queuedBytes - bytes <= limits.queueBytes / 2 &&
+        queuedCount - taken <= limits.queuePackets / 2) {
       resume = paused.lock();
       paused.reset();
     }
   }
+  if (swapped)
+    for (const auto& p : packets) budget.take(QueuedSize(p));
   if (resume) resume->ResumeReceive();
   for (auto it = packets.begin(); it != packets.end(); ++it) {
     try {
@@ -111,8 +137,10 @@ void SampleHandler::Deliver(DeliveryBudget& budget) {
       std::size_t bytes = 0;
       for (const auto& p : rest) bytes += QueuedSize(p);
       std::lock_guard lock(syncLock);
-      receiveBytes += bytes;
-      receiveCount += rest.size();
+      receiveBytes.store(receiveBytes.load(std::memory_order_relaxed) + bytes,
+                         std::memory_order_relaxed);
+      receiveCount.store(receiveCount.load(std::memory_order_relaxed) + rest.size(),
+                         std::memory_order_relaxed);
       receive.splice(receive.begin(), rest);
       hasReceive.store(!receive.empty(), std::memory_order_relaxed);
       throw;
@@ -151,6 +179,8 @@ bool SampleHandler::AddModule(const std::shared_ptr<NModule>& module) {
 void SampleHandler::SetReceiveLimits(const ReceiveLimits& value) {
   std::lock_guard lock(syncLock);
   limits = value;
+  roomBytes.store(value.queueBytes, std::memory_order_relaxed);
+  roomPackets.store(value.queuePackets, std::memory_order_relaxed);
 }
 
 ReceiveLimits SampleHandler::Limits() const {
@@ -160,12 +190,12 @@ ReceiveLimits SampleHandler::Limits() const {
 
 std::size_t SampleHandler::QueuedPackets() const {
   std::lock_guard lock(syncLock);
-  return receiveCount;
+  return receiveCount.load(std::memory_order_relaxed);
 }
 
 std::size_t SampleHandler::QueuedBytes() const {
   std::lock_guard lock(syncLock);
-  return receiveBytes;
+  return receiveBytes.load(std::memory_order_relaxed);
 }
 
 std::size_t SampleHandler::QueuedEvents() const {
@@ -197,8 +227,8 @@ void SampleHandler::ClearQueues() {
     std::lock_guard lock(syncLock);
     packets.swap(receive);
     events.swap(state_event);
-    receiveBytes = 0;
-    receiveCount = 0;
+    receiveBytes.store(0, std::memory_order_relaxed);
+    receiveCount.store(0, std::memory_order_relaxed);
     hasReceive.store(false, std::memory_order_relaxed);
     hasEvent.store(false, std::memory_order_relaxed);
     paused.reset();

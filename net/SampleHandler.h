@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <mutex>
 
 #include "net/Event.h"
+#include "net/HandoffLock.h"
 #include "net/NModule.h"
 #include "net/NetHandle.h"
 #include "net/Package.h"
@@ -72,17 +72,21 @@ class SampleHandler : public NetHandle {
  private:
   // Held only to append to a queue or to swap one for an empty list; nothing
   // is taken while it is held.
-  static std::mutex syncLock;
+  static HandoffLock syncLock;
   // Signalled after a packet or event is queued while someone waits (WaitForPackets).
-  static std::condition_variable queued;
+  static std::condition_variable_any queued;
   static std::atomic<int> waiters;
 
   std::list<std::shared_ptr<Package>> receive;
   std::list<std::shared_ptr<NModule>> moduleList;
   std::list<Core::Net::Event> state_event;
   ReceiveLimits limits;
-  std::size_t receiveBytes = 0;
-  std::size_t receiveCount = 0;
+  // Written under syncLock; read without it by the network thread's room check, which takes
+  // the lock only when the queue looks full.
+  std::atomic<std::size_t> receiveBytes{0};
+  std::atomic<std::size_t> receiveCount{0};
+  std::atomic<std::size_t> roomBytes{ReceiveLimits{}.queueBytes};
+  std::atomic<std::size_t> roomPackets{ReceiveLimits{}.queuePackets};
   std::uint64_t queuedTotal = 0;
   // The client that stopped reading because the queue was full.
   std::weak_ptr<Client> paused;

@@ -407,6 +407,13 @@ const EnumInfo* Registry::findEnum(const void* key) const {
   return it == enums_.end() ? nullptr : it->second.get();
 }
 
+// The cost of this layout: every lookup on an object of the class, methods included, is a C
+// call (about 17 ns against 7 ns for a table __index). Stock Lua 5.4 offers nothing faster
+// that still reaches host fields: a table __index (methods) whose own metatable holds the
+// field function would find methods without a C call, but Lua hands that second-level
+// function the methods table, not the object, so it cannot read the object's fields; and
+// fields mirrored into Lua tables would go stale when the host changes them. Classes
+// without fields, properties or an indexer keep the table __index.
 void Registry::useIndexFunction(ClassInfo& cls) {
   if (cls.indexFunction) return;
   cls.indexFunction = true;

@@ -14,7 +14,6 @@ namespace Core::Util {
 namespace {
 
 constexpr std::size_t kZlibSlice = 1024;
-constexpr std::size_t kGzipRead = 4096;
 constexpr int kZlibWindow = MAX_WBITS;
 constexpr int kGzipWindow = MAX_WBITS + 16;
 
@@ -37,6 +36,64 @@ std::string zlibMessage(const z_stream& zs, int rc) {
   }
 }
 
+// A deflate state costs about 256 KiB and an inflate state about 40 KiB with its window:
+// allocating one per call cost more than compressing a small packet. Each thread keeps one of
+// each kind per window size and resets it between calls, so nothing is shared between threads.
+class Streams {
+ public:
+  Streams() = default;
+  Streams(const Streams&) = delete;
+  Streams& operator=(const Streams&) = delete;
+  ~Streams() {
+    for (auto& s : deflaters_)
+      if (s.ready) deflateEnd(&s.zs);
+    for (auto& s : inflaters_)
+      if (s.ready) inflateEnd(&s.zs);
+  }
+
+  // A reset deflate stream for `windowBits`, or null with the failure code in `rc`.
+  z_stream* deflater(int windowBits, int& rc) {
+    Slot& s = deflaters_[windowBits == kGzipWindow ? 1 : 0];
+    if (s.ready && deflateReset(&s.zs) == Z_OK) return s.fresh();
+    if (s.ready) deflateEnd(&s.zs);
+    s.zs = z_stream{};
+    rc = deflateInit2(&s.zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    s.ready = rc == Z_OK;
+    return s.ready ? &s.zs : nullptr;
+  }
+  z_stream* inflater(int windowBits, int& rc) {
+    Slot& s = inflaters_[windowBits == kGzipWindow ? 1 : 0];
+    if (s.ready && inflateReset(&s.zs) == Z_OK) return s.fresh();
+    if (s.ready) inflateEnd(&s.zs);
+    s.zs = z_stream{};
+    rc = inflateInit2(&s.zs, windowBits);
+    s.ready = rc == Z_OK;
+    return s.ready ? &s.zs : nullptr;
+  }
+
+ private:
+  struct Slot {
+    z_stream zs{};
+    bool ready = false;
+    // A reset leaves the buffer pointers of the last call, which may have failed half-way:
+    // they point into buffers that are gone.
+    z_stream* fresh() {
+      zs.next_in = nullptr;
+      zs.avail_in = 0;
+      zs.next_out = nullptr;
+      zs.avail_out = 0;
+      return &zs;
+    }
+  };
+  Slot deflaters_[2];
+  Slot inflaters_[2];
+};
+
+Streams& streams() {
+  thread_local Streams kept;
+  return kept;
+}
+
 bool fail(std::string_view what, std::string_view why, std::vector<std::uint8_t>& out) {
   out.clear();
   engine::Log::error(std::string(what) + " failed: " + std::string(why));
@@ -52,11 +109,12 @@ Bytef* input(std::span<const std::uint8_t> in) {
 bool deflateAll(std::string_view what, std::span<const std::uint8_t> in,
                 std::vector<std::uint8_t>& out, int windowBits, std::size_t slice) {
   out.clear();
-  z_stream zs{};
-  int rc = deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-  if (rc != Z_OK) {
-    return fail(what, zlibMessage(zs, rc), out);
+  int rc = Z_OK;
+  z_stream* stream = streams().deflater(windowBits, rc);
+  if (stream == nullptr) {
+    return fail(what, zlibMessage(z_stream{}, rc), out);
   }
+  z_stream& zs = *stream;
   out.resize(deflateBound(&zs, static_cast<uLong>(std::min(in.size(), kMaxAvail))) + 64);
   std::size_t consumed = 0;
   std::size_t produced = 0;
@@ -80,26 +138,25 @@ bool deflateAll(std::string_view what, std::span<const std::uint8_t> in,
     rc = deflate(&zs, flush);
     produced += before - zs.avail_out;
     if (rc == Z_STREAM_ERROR) {
-      deflateEnd(&zs);
       return fail(what, zlibMessage(zs, rc), out);
     }
   } while (rc != Z_STREAM_END);
-  deflateEnd(&zs);
   out.resize(produced);
   return true;
 }
 
 // Inflates every stream in `in` (one for zlib; concatenated members for gzip).
-// `slice` bounds the input per call (zlib) and `chunk` the output per call (gzip).
+// `slice` bounds the input per call (zlib); the output goes to the whole free buffer.
 bool inflateAll(std::string_view what, std::span<const std::uint8_t> in,
                 std::vector<std::uint8_t>& out, int windowBits, bool members, std::size_t slice,
-                std::size_t chunk, std::size_t sizeHint, std::size_t limit) {
+                std::size_t sizeHint, std::size_t limit) {
   out.clear();
-  z_stream zs{};
-  int rc = inflateInit2(&zs, windowBits);
-  if (rc != Z_OK) {
-    return fail(what, zlibMessage(zs, rc), out);
+  int rc = Z_OK;
+  z_stream* stream = streams().inflater(windowBits, rc);
+  if (stream == nullptr) {
+    return fail(what, zlibMessage(z_stream{}, rc), out);
   }
+  z_stream& zs = *stream;
   // One byte past the limit is enough to tell that the limit was crossed.
   const std::size_t cap = limit == SIZE_MAX ? limit : limit + 1;
   // One spare byte: a stream whose size was guessed right still has room to
@@ -117,13 +174,12 @@ bool inflateAll(std::string_view what, std::span<const std::uint8_t> in,
     }
     if (produced == out.size()) {
       if (produced > limit) {
-        inflateEnd(&zs);
         return fail(what, "inflated size exceeds " + std::to_string(limit) + " bytes", out);
       }
       out.resize(std::min(out.size() * 2, cap));
     }
     zs.next_out = out.data() + produced;
-    zs.avail_out = static_cast<uInt>(std::min({out.size() - produced, chunk, kMaxAvail}));
+    zs.avail_out = static_cast<uInt>(std::min(out.size() - produced, kMaxAvail));
     const uInt before = zs.avail_out;
     rc = inflate(&zs, Z_NO_FLUSH);
     produced += before - zs.avail_out;
@@ -142,16 +198,12 @@ bool inflateAll(std::string_view what, std::span<const std::uint8_t> in,
       continue;
     }
     if (rc == Z_BUF_ERROR && zs.avail_in == 0 && consumed == in.size()) {
-      inflateEnd(&zs);
       return fail(what, "unexpected end of stream", out);
     }
     if (rc != Z_OK && rc != Z_BUF_ERROR) {
-      const std::string why = zlibMessage(zs, rc);
-      inflateEnd(&zs);
-      return fail(what, why, out);
+      return fail(what, zlibMessage(zs, rc), out);
     }
   }
-  inflateEnd(&zs);
   if (produced > limit) {
     return fail(what, "inflated size exceeds " + std::to_string(limit) + " bytes", out);
   }
@@ -174,8 +226,7 @@ bool Data::CompressZlib(std::span<const std::uint8_t> in, std::vector<std::uint8
 bool Data::DecompressZlib(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out,
                           std::uint32_t outDataRefLen, std::size_t maxInflated) {
   const std::size_t hint = plausible(outDataRefLen != 0 ? outDataRefLen : in.size() * 4, in.size());
-  return inflateAll("DecompressZlib", in, out, kZlibWindow, false, kZlibSlice, kMaxAvail, hint,
-                    maxInflated);
+  return inflateAll("DecompressZlib", in, out, kZlibWindow, false, kZlibSlice, hint, maxInflated);
 }
 
 bool Data::CompressGZib(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out) {
@@ -196,7 +247,9 @@ bool Data::DecompressGZib(std::span<const std::uint8_t> in, std::vector<std::uin
     hint = static_cast<std::size_t>(in[n - 4]) | static_cast<std::size_t>(in[n - 3]) << 8 |
            static_cast<std::size_t>(in[n - 2]) << 16 | static_cast<std::size_t>(in[n - 1]) << 24;
   }
-  return inflateAll("DecompressGZib", in, out, kGzipWindow, true, kMaxAvail, kGzipRead,
+  // The whole buffer per call: a call that ends short of the stream copies what it wrote into
+  // the stream's window, so small output slices would copy every byte twice.
+  return inflateAll("DecompressGZib", in, out, kGzipWindow, true, kMaxAvail,
                     plausible(hint, in.size()), maxInflated);
 }
 

@@ -7,7 +7,8 @@
 
 namespace Core::Util {
 
-// zlib and gzip helpers for byte arrays. No shared state: safe on any thread
+// zlib and gzip helpers for byte arrays. Each thread keeps its own compression
+// streams, reset between calls, and shares nothing: safe on any thread
 // (the socket client runs the gzip pair on its network threads).
 //
 // A corrupt, truncated or oversized stream never throws: the call returns false,

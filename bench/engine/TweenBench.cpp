@@ -62,7 +62,7 @@ void BM_Tweens10000(benchmark::State& state) {
   state.counters["tween_us_per_frame"] = tweenSeconds / double(n) * 1e6;
   state.counters["hand_us_per_frame"] = handSeconds / double(n) * 1e6;
   state.counters["ratio_tween_to_hand"] = tweenSeconds / handSeconds;
-  state.counters["budget_ratio"] = 1.5;
+  state.counters["budget_ratio"] = 1.2;
   engine::TweenManager::clear();
   engine::Engine::reset();
 }

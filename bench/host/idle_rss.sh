@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Resident memory of `luahost run` on the demo, idle after boot (target: under 30 MiB).
+# Resident memory of `luahost run` on the demo, idle after boot (target: under 20 MiB).
 set -euo pipefail
 luahost=$(realpath "${1:-build/bench/app/luahost}")
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -14,5 +14,5 @@ rss_kb=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
 hwm_kb=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
 wait "$pid" || true
 awk -v rss="$rss_kb" -v hwm="$hwm_kb" 'BEGIN {
-  printf "idle resident memory: %.1f MiB (peak %.1f MiB), target < 30 MiB, ratio %.2f\n",
-         rss / 1024, hwm / 1024, rss / 1024 / 30 }'
+  printf "idle resident memory: %.1f MiB (peak %.1f MiB), target < 20 MiB, ratio %.2f\n",
+         rss / 1024, hwm / 1024, rss / 1024 / 20 }'

@@ -247,7 +247,7 @@ double timedRun(const std::vector<std::string>& argv) {
 
 // The whole update of 1,000 files of 16 KiB, against one curl process given the same 1,000
 // addresses (it fetches them one after another over one kept-alive connection). Both run in
-// every iteration; the target is update_over_curl <= 2.
+// every iteration; the target is update_over_curl <= 1.3.
 void BM_Update1000Files16KiB(benchmark::State& state) {
   Setup& s = setup();
   const int fps = static_cast<int>(state.range(0));

@@ -1,6 +1,6 @@
 // Opening a bundle of 1,000 small text assets and taking all of them, against reading the same
 // entries with libzip directly. Counters: ns_per_open (ours), libzip_ns_per_open and ratio
-// (ours over libzip: the target is at most 1.5).
+// (ours over libzip: the target is at most 1.2).
 #include <benchmark/benchmark.h>
 #include <zip.h>
 

@@ -18,17 +18,20 @@ Vector3 nearestTurn(Vector3 e, const Vector3& toward) {
   return e;
 }
 
-// The object's own pointer as a T, for getters and setters that run only while it lives.
+// The object as a T, for getters and setters that run only while it lives.
 template <class T>
-T& self(const std::weak_ptr<Object>& w) {
-  return static_cast<T&>(*w.lock());
+T& self(Object* o) {
+  return static_cast<T&>(*o);
 }
 
+// The getter and setter hold the object by plain pointer: a tweener calls them only right
+// after its liveness check said yes, on the main thread, where nothing can destroy the object
+// in between. Locking a weak pointer in each of them cost two atomic updates per value.
 template <class V, class Get, class Set>
 std::shared_ptr<Tweener<V>> tweenOf(Object& o, V end, float duration, Get get, Set set) {
-  std::weak_ptr<Object> w = o.shared_from_this();
-  auto t = Tweens::to<V>([w, get] { return get(w); }, [w, set](const V& v) { set(w, v); }, end,
-                         duration, Tweens::aliveWhile(o));
+  Object* raw = &o;
+  auto t = Tweens::to<V>([raw, get] { return get(raw); }, [raw, set](const V& v) { set(raw, v); },
+                         end, duration, Tweens::aliveWhile(o));
   t->setTarget(&o);
   return t;
 }
@@ -36,11 +39,11 @@ std::shared_ptr<Tweener<V>> tweenOf(Object& o, V end, float duration, Get get, S
 }  // namespace
 
 std::function<bool()> Tweens::aliveWhile(Object& o) {
+  // Asked every frame by every tween: a look at the count, not a lock of the weak pointer.
+  // The object cannot go between the look and the use (both on the main thread).
   std::weak_ptr<Object> w = o.shared_from_this();
-  return [w] {
-    auto p = w.lock();
-    return p && !p->isDestroyed();
-  };
+  Object* raw = &o;
+  return [w, raw] { return !w.expired() && !raw->isDestroyed(); };
 }
 
 std::shared_ptr<Tweener<Vector3>> Tweens::move(Transform& t, Vector3 end, float duration,

@@ -150,9 +150,12 @@ class UpdateScreen(unittest.TestCase):
         again = run("run", str(app), "--data", str(self.data), "--frames", "30")
         self.assertEqual(again.returncode, 0, again.stderr)
         self.assertIn("不更。。。", again.stdout.splitlines())
-        self.assertEqual(self.screen_lines(again.stdout),
-                         ["version: V 1.0.0.1", "status: Checking game version",
-                          "status: Update complete. Launching game.", "detail: Initializing..."])
+        # The screen shows what stands at each frame; with nothing to fetch the check may end
+        # within the frame it began in, and then its status never shows.
+        shown = [l for l in self.screen_lines(again.stdout) if l != "status: Checking game version"]
+        self.assertEqual(shown, ["version: V 1.0.0.1", "status: Update complete. Launching game.",
+                                 "detail: Initializing..."])
+        self.assertLessEqual(len(self.screen_lines(again.stdout)) - len(shown), 1)
         self.assertIn("content 2: updated", again.stdout.splitlines())
 
     def test_no_update_enters_the_shipped_content_at_once(self):

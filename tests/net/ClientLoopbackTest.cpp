@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,44 @@ TEST(ClientWithEchoPeer, KeyExchangeRequestReplacesConnect) {
   EXPECT_EQ(packets[0].compressFlag, 0u);
   EXPECT_TRUE(packets[0].body.empty());
   EXPECT_TRUE(conn.handler->events().empty());
+}
+
+// Bodies are compressed by the thread that sends them, before the write path. A body that
+// cannot be compressed is still a send error and a close there: it never goes out raw, and
+// the packets behind it never go out on that connection.
+TEST(ClientWithEchoPeer, ABodyThatCannotBeCompressedIsASendErrorAndAClose) {
+  struct Uncompressible : Core::Net::PackageEx {
+    std::atomic<int> tries{0};
+    bool encode() override {
+      ++tries;
+      throw std::runtime_error("gzip compression of the body failed");
+    }
+  };
+  EchoPeer echo;
+  ASSERT_TRUE(echo.ready());
+  Connection conn;
+  ASSERT_TRUE(conn.connect(echo.port));
+  auto& h = *conn.handler;
+  lhtest::LogCapture log;
+  auto bad = std::make_shared<Uncompressible>();
+  bad->SetMessageID(700);
+  bad->SetErrorID(0);
+  bad->SetData(Noise(500, 7));
+  EXPECT_TRUE(conn.client->Send(bad));
+  conn.client->Send(Message(*conn.client, 701, Text("behind it")));
+  ASSERT_TRUE(h.pumpUntil([&] { return h.events().size() >= 3; }));
+  h.pumpFor(std::chrono::milliseconds(50));
+  const auto events = h.events();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[1].id, kError);
+  EXPECT_EQ(events[1].error, Core::Net::NETERROR_SEND);
+  EXPECT_EQ(events[2].id, kClose);
+  EXPECT_EQ(events[2].error, 0);
+  EXPECT_TRUE(h.packets().empty());
+  EXPECT_FALSE(conn.client->isConnected());
+  // Tried by the sender and again by the write path, which is where the failure counts.
+  EXPECT_EQ(bad->tries.load(), 2);
+  EXPECT_TRUE(log.has("[Client StartWrite] 消息发送异常:gzip compression of the body failed"));
 }
 
 TEST(ClientConnect, RefusedConnectReportsOneConnectionError) {
