@@ -285,9 +285,9 @@ bool Input::isKeyName(std::string_view name) {
     for (char c = 'a'; c <= 'z'; ++c) n.insert(std::string(1, c));
     for (char c = '0'; c <= '9'; ++c) {
       n.insert(std::string(1, c));
-      n.insert(std::string("[") + c + "]");  // keypad
+      n.insert(std::string{'[', c, ']'});  // keypad
     }
-    for (int f = 1; f <= 15; ++f) n.insert("f" + std::to_string(f));
+    for (int f = 1; f <= 15; ++f) n.insert(std::string(1, 'f').append(std::to_string(f)));
     return n;
   }();
   return names.count(lower(name)) > 0;
