@@ -8,6 +8,9 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/camera/Camera.h"
+#include "engine/gesture/FingerManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 
 namespace {
 
@@ -17,6 +20,24 @@ std::function<CameraGestures()>& gestureSource() {
 }
 
 float clampTo(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// The frame's gestures as the touch-gesture package sees them, through `cam`.
+CameraGestures fingerGestures(const engine::Camera& cam, float moveDistance) {
+  using engine::FingerManager;
+  CameraGestures g;
+  if (engine::EventSystem* system = engine::EventSystem::current();
+      system && engine::Input::touchCount() > 0)
+    g.overUi = !system->raycastAll(engine::Input::getTouch(0).position).empty();
+  const auto fingers = FingerManager::getFingers();
+  g.fingers = static_cast<int>(fingers.size());
+  if (!fingers.empty())
+    g.worldDelta =
+        engine::Finger::screenToWorld(FingerManager::getScreenCenter(fingers), moveDistance, cam) -
+        engine::Finger::screenToWorld(FingerManager::getLastScreenCenter(fingers), moveDistance,
+                                      cam);
+  g.pinchRatio = FingerManager::getPinchRatio(fingers);
+  return g;
+}
 
 }  // namespace
 
@@ -62,16 +83,21 @@ void CameraController::SetOrthographicSize(float value) {
   applyBounds();
 }
 
+std::shared_ptr<engine::Camera> CameraController::controlledCamera() {
+  auto cam = camera.lock();
+  if (cam) return cam;
+  // The gesture input's camera is the main one when none was set.
+  engine::Camera* main = engine::Camera::main();
+  if (!main) return nullptr;
+  cam = std::static_pointer_cast<engine::Camera>(main->shared_from_this());
+  camera = cam;
+  return cam;
+}
+
 void CameraController::step(const CameraGestures& g, float dt) {
   if (g.overUi && g.fingers > 0) return;
-  auto cam = camera.lock();
-  if (!cam) {
-    // The gesture input's camera is the main one when none was set.
-    engine::Camera* main = engine::Camera::main();
-    if (!main) return;
-    cam = std::static_pointer_cast<engine::Camera>(main->shared_from_this());
-    camera = cam;
-  }
+  auto cam = controlledCamera();
+  if (!cam) return;
   if (!isController) {
     Move({0, 0, 0});
     return;
@@ -110,6 +136,10 @@ void CameraController::step(const CameraGestures& g, float dt) {
 }
 
 void CameraController::update() {
-  const CameraGestures g = gestureSource() ? gestureSource()() : CameraGestures{};
+  CameraGestures g;
+  if (gestureSource())
+    g = gestureSource()();
+  else if (auto cam = controlledCamera())
+    g = fingerGestures(*cam, MoveDistance);
   step(g, static_cast<float>(engine::Time::deltaTime()));
 }

@@ -43,7 +43,8 @@ class CameraController : public Orl::Singleton<CameraController> {
   std::int32_t lastFingersCount = 0;
   float delataSqrtLen = 0;
 
-  // Where the frame's gestures come from; none means no touches.
+  // Where the frame's gestures come from instead of the touch-gesture package's fingers
+  // (tests); null goes back to the fingers.
   static void setGestureSource(std::function<CameraGestures()> source);
 
   void SetPos(const engine::Vector3& position);
@@ -57,5 +58,7 @@ class CameraController : public Orl::Singleton<CameraController> {
   void update() override;
 
  private:
+  // The set camera, else the main one (then remembered); null when there is none.
+  std::shared_ptr<engine::Camera> controlledCamera();
   void applyBounds();
 };

@@ -14,6 +14,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/gesture/FingerManager.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -145,6 +147,9 @@ void Engine::step(double unscaledDelta) {
   Time::unscaledTime_ += unscaledDelta;
   ++Time::frameCount_;
 
+  // This frame's input is in place before anything runs, whether or not anything reads it.
+  Input::beginFrame();
+  FingerManager::beginFrame();
   runPhaseHooks(FramePhase::FrameStart);
   runFrameWork();
   runPosted();

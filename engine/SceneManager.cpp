@@ -1,12 +1,11 @@
 #include "engine/SceneManager.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/BoundedJson.h"
 #include "engine/Engine.h"
+#include "engine/FileText.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneBuilder.h"
@@ -31,13 +30,13 @@ State& state() {
   return *s;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-  if (path.empty()) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+// Nothing and no reason when there is no file at `path` (a built-in scene may stand in).
+std::optional<std::string> readFile(const std::string& path, std::string* why) {
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::exists(path, ec)) return std::nullopt;
+  // A pipe or a directory at the path is refused, instead of holding up the load.
+  constexpr std::size_t kMaxSceneBytes = std::size_t{1} << 30;
+  return FileText::read(path, kMaxSceneBytes, why);
 }
 
 std::string sceneName(int index) {
@@ -140,9 +139,10 @@ bool SceneManager::loadNow(int index) {
   State& s = state();
   if (index < 0 || index >= sceneCountInBuildSettings()) return false;
   const std::string path = index < static_cast<int>(s.buildList.size()) ? s.buildList[index] : "";
-  std::optional<std::string> text = readFile(path);
+  std::string unreadable;
+  std::optional<std::string> text = readFile(path, &unreadable);
   std::string source = path;
-  if (!text) {
+  if (!text && unreadable.empty()) {
     if (auto it = s.builtins.find(index); it != s.builtins.end()) {
       text = it->second;
       source = "built-in scene " + std::to_string(index);
@@ -151,7 +151,8 @@ bool SceneManager::loadNow(int index) {
   bool ok = true;
   nlohmann::json doc;
   if (!text) {
-    Log::error("cannot read scene " + std::to_string(index) + ": " + path);
+    Log::error("cannot read scene " + std::to_string(index) + ": " +
+               (unreadable.empty() ? path : unreadable));
     ok = false;
   } else {
     std::string why;

@@ -172,4 +172,6 @@ float FingerManager::getPinchScale(const std::vector<Finger>& fingers) {
 
 void FingerManager::reset() { state() = State{}; }
 
+void FingerManager::beginFrame() { sync(); }
+
 }  // namespace engine

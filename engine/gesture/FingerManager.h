@@ -8,8 +8,8 @@
 namespace engine {
 
 // The touch-gesture package's view of the input: a finger per touch (or the mouse's left
-// button when there are no touches), brought up to date once per frame on first use, with
-// tap recognition and the multi-finger measures gestures are made of.
+// button when there are no touches), brought up to date by the frame loop at the start of
+// every frame, with tap recognition and the multi-finger measures gestures are made of.
 class FingerManager {
  public:
   // A tap: up within this many seconds of going down, having moved less than kTapMovement.
@@ -34,6 +34,9 @@ class FingerManager {
 
   // Forgets every finger (tests, engine resets).
   static void reset();
+  // Brings the fingers to the current frame's input; the frame loop calls it after
+  // Input::beginFrame, so that no frame's touches are missed while nothing reads them.
+  static void beginFrame();
 
  private:
   static void sync();

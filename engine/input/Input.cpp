@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -19,14 +22,42 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+// A waiting event with its place among the others: events due together are applied in the
+// order they were injected.
 struct Pending {
   InputEvent event;
-  long long queuedIn;  // frame in which it was injected
+  std::uint64_t order;
+  long long frame;  // due in this frame (the named one, or the one after its injection)
 };
+
+// Heap orders: the earliest due (then the first injected) on top.
+bool laterFrame(const Pending& a, const Pending& b) {
+  return a.frame != b.frame ? a.frame > b.frame : a.order > b.order;
+}
+bool laterTime(const Pending& a, const Pending& b) {
+  return *a.event.time != *b.event.time ? *a.event.time > *b.event.time : a.order > b.order;
+}
+
+using Heap = std::vector<Pending>;
+using Later = bool (*)(const Pending&, const Pending&);
+
+Pending popHeap(Heap& heap, Later later) {
+  std::pop_heap(heap.begin(), heap.end(), later);
+  Pending p = std::move(heap.back());
+  heap.pop_back();
+  return p;
+}
 
 struct State {
   long long frame = -1;  // frame whose state this is
-  std::deque<Pending> pending;
+  // Waiting events, by frame and by time: a frame looks only at those it takes, however many
+  // wait.
+  Heap byFrame, byTime;
+  // Due events held back by the once-per-frame rule, per target, oldest first.
+  std::map<std::string, std::deque<Pending>, std::less<>> held;
+  std::size_t heldCount = 0;
+  std::uint64_t nextOrder = 0;
+  std::size_t lastWork = 0;
   std::vector<Touch> touches;
   bool mousePresent = false;
   Vector2 mouse{0, 0};
@@ -44,13 +75,6 @@ struct State {
 State& state() {
   static State s;
   return s;
-}
-
-bool due(const Pending& p, long long frame) {
-  constexpr double kEps = 1e-9;  // thirty steps of 1/30 s reach 1 s
-  if (p.event.frame) return *p.event.frame <= frame;
-  if (p.event.time) return *p.event.time <= Time::unscaledTime() + kEps;
-  return p.queuedIn < frame;
 }
 
 // What an event changes, for the once-per-frame rule; empty for events that merge.
@@ -229,12 +253,51 @@ const char* InputEvent::kindName(Kind kind) {
 }
 
 void Input::inject(InputEvent event) {
-  state().pending.push_back({std::move(event), Time::frameCount()});
+  State& s = state();
+  Pending p{std::move(event), s.nextOrder++, 0};
+  if (!p.event.frame && p.event.time) {
+    if (!std::isfinite(*p.event.time)) return;  // never due
+    s.byTime.push_back(std::move(p));
+    std::push_heap(s.byTime.begin(), s.byTime.end(), laterTime);
+    return;
+  }
+  p.frame = p.event.frame ? *p.event.frame : Time::frameCount() + 1;
+  s.byFrame.push_back(std::move(p));
+  std::push_heap(s.byFrame.begin(), s.byFrame.end(), laterFrame);
 }
 
-std::size_t Input::pendingEvents() { return state().pending.size(); }
+std::size_t Input::pendingEvents() {
+  const State& s = state();
+  return s.byFrame.size() + s.byTime.size() + s.heldCount;
+}
+
+bool Input::isKeyName(std::string_view name) {
+  static const std::set<std::string, std::less<>> names = [] {
+    std::set<std::string, std::less<>> n = {
+        "space",     "return",     "enter",       "escape",    "backspace",  "tab",
+        "delete",    "insert",     "home",        "end",       "page up",    "page down",
+        "up",        "down",       "left",        "right",     "left shift", "right shift",
+        "left ctrl", "right ctrl", "left alt",    "right alt", "left cmd",   "right cmd",
+        "caps lock", "numlock",    "scroll lock", "pause",     "print",      "menu",
+        "`",         "-",          "=",           "[",         "]",          "\\",
+        ";",         "'",          ",",           ".",         "/",          "equals",
+        "[.]",       "[/]",        "[*]",         "[-]",       "[+]",        "[=]"};
+    for (char c = 'a'; c <= 'z'; ++c) n.insert(std::string(1, c));
+    for (char c = '0'; c <= '9'; ++c) {
+      n.insert(std::string(1, c));
+      n.insert(std::string{'[', c, ']'});  // keypad
+    }
+    for (int f = 1; f <= 15; ++f) n.insert(std::string(1, 'f').append(std::to_string(f)));
+    return n;
+  }();
+  return names.count(lower(name)) > 0;
+}
+
+std::size_t Input::lastFrameWork() { return state().lastWork; }
 
 void Input::reset() { state() = State{}; }
+
+void Input::beginFrame() { sync(); }
 
 void Input::sync() {
   State& s = state();
@@ -258,22 +321,48 @@ void Input::sync() {
   s.buttonsDown.clear();
   s.buttonsUp.clear();
   s.typed.clear();
-  // Due events in order; a second change of the same finger, button or key waits a frame, and
-  // so does everything after it for that target.
-  std::set<std::string> changed;
-  std::set<std::string> blocked;
-  std::deque<Pending> waiting;
-  for (auto& p : s.pending) {
-    const std::string t = target(p.event);
-    if (!due(p, frame) || (!t.empty() && (changed.count(t) || blocked.count(t)))) {
-      if (!t.empty()) blocked.insert(t);
-      waiting.push_back(std::move(p));
-      continue;
+  std::size_t work = 0;
+  std::set<std::string, std::less<>> changed;
+  // First what the once-per-frame rule held back: the oldest of each target, in the order
+  // they were injected.
+  std::vector<std::pair<std::string, Pending>> heads;
+  for (auto it = s.held.begin(); it != s.held.end();) {
+    heads.emplace_back(it->first, std::move(it->second.front()));
+    it->second.pop_front();
+    --s.heldCount;
+    it = it->second.empty() ? s.held.erase(it) : std::next(it);
+  }
+  std::sort(heads.begin(), heads.end(),
+            [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+  for (auto& [t, p] : heads) {
+    ++work;
+    changed.insert(t);
+    apply(s, p.event);
+  }
+  // Then those now due, earliest first (events due together in the order injected). A
+  // second change of a finger, button or key in this frame waits for the next, and so does
+  // everything after it for that target.
+  constexpr double kEps = 1e-9;  // thirty steps of 1/30 s reach 1 s
+  const double now = Time::unscaledTime() + kEps;
+  auto frameDue = [&] { return !s.byFrame.empty() && s.byFrame.front().frame <= frame; };
+  auto timeDue = [&] { return !s.byTime.empty() && *s.byTime.front().event.time <= now; };
+  while (frameDue() || timeDue()) {
+    const bool byFrame =
+        frameDue() && (!timeDue() || s.byFrame.front().order < s.byTime.front().order);
+    Pending p = byFrame ? popHeap(s.byFrame, laterFrame) : popHeap(s.byTime, laterTime);
+    ++work;
+    std::string t = target(p.event);
+    if (!t.empty()) {
+      if (s.held.count(t) || changed.count(t)) {
+        s.held[std::move(t)].push_back(std::move(p));
+        ++s.heldCount;
+        continue;
+      }
+      changed.insert(std::move(t));
     }
     apply(s, p.event);
-    if (!t.empty()) changed.insert(t);
   }
-  s.pending = std::move(waiting);
+  s.lastWork = work;
 }
 
 const std::string& Input::inputString() {

@@ -52,15 +52,24 @@ struct InputEvent {
 };
 
 // Touches, mouse, keys, axes and virtual buttons, all fed by injected events (a test, an input
-// file) and read on the main thread. The state is that of the current frame: an event shows in
-// the frame it is due, and a finger, mouse button or key changes at most once per frame (a
-// down and an up due in the same frame are seen in two frames, in order).
+// file) and read on the main thread. The state is that of the current frame: the frame loop
+// applies the events due at the start of each frame, whether anything reads them or not.
+// Events are taken in order of due time, those due together in the order injected; a finger,
+// mouse button or key changes at most once per frame (a down and an up due in the same frame
+// are seen in two frames, in order).
 class Input {
  public:
   static void inject(InputEvent event);
   static std::size_t pendingEvents();
   // Drops the state and every waiting event.
   static void reset();
+  // Brings the state to the current frame; the frame loop calls it first thing in a frame.
+  static void beginFrame();
+  // Waiting events the last frame looked at (those it took or held back): the cost of a
+  // frame, which does not grow with the events still waiting.
+  static std::size_t lastFrameWork();
+  // A key name the keyboard has ("space", "a", "left shift", "f5", "[3]"…), any letter case.
+  static bool isKeyName(std::string_view name);
 
   static int touchCount();
   // The i-th touch in the order the fingers went down; a default touch when out of range.

@@ -10,9 +10,18 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/camera/Camera.h"
+#include "engine/gesture/FingerManager.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderPass.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponents.h"
 
 using engine::Camera;
 using engine::GameObject;
@@ -160,6 +169,77 @@ TEST_F(CameraRigsTest, ControllerEasesBackAfterAWidePinch) {
   frame();
   EXPECT_FLOAT_EQ(cam->orthographicSize, 4);
   expectNear(cam->transform()->position(), {0, 0, 0});
+}
+
+// Fingers replayed through the input reach the controller without a gesture source: at size 5
+// on the 800 × 600 screen a pixel is 1/60 of a world unit.
+TEST_F(CameraRigsTest, ControllerPansAndZoomsFromReplayedFingers) {
+  using K = engine::InputEvent::Kind;
+  engine::Input::reset();
+  engine::FingerManager::reset();
+  auto cam = mainCamera();
+  cam->orthographic = true;
+  cam->orthographicSize = 5;
+  auto controller = cam->gameObject()->addComponent<CameraController>();
+  auto at = [](K kind, float x, float y, int finger, long long frame) {
+    engine::InputEvent e;
+    e.kind = kind;
+    e.pointerId = finger;
+    e.position = {x, y};
+    e.frame = frame;
+    engine::Input::inject(e);
+  };
+  auto until = [](long long frame) {
+    while (engine::Time::frameCount() < frame) CameraRigsTest::frame();
+  };
+  // A drag of 60 px right, then 120 px down: the world follows the finger.
+  at(K::TouchDown, 400, 300, 0, 2);
+  at(K::TouchMove, 460, 300, 0, 3);
+  at(K::TouchMove, 460, 180, 0, 4);
+  at(K::TouchUp, 460, 180, 0, 5);
+  until(3);
+  expectNear(cam->transform()->position(), {-1, 0, 0});
+  until(6);
+  expectNear(cam->transform()->position(), {-1, 2, 0});
+  EXPECT_FLOAT_EQ(cam->orthographicSize, 5);
+
+  // Two fingers 200 px apart pinch to 100 (the size doubles), then spread to 400 (a quarter);
+  // their centre stays, so the camera does.
+  at(K::TouchDown, 300, 300, 0, 7);
+  at(K::TouchDown, 500, 300, 1, 7);
+  at(K::TouchMove, 350, 300, 0, 8);
+  at(K::TouchMove, 450, 300, 1, 8);
+  until(8);
+  EXPECT_FLOAT_EQ(cam->orthographicSize, 10);
+  at(K::TouchMove, 200, 300, 0, 9);
+  at(K::TouchMove, 600, 300, 1, 9);
+  at(K::TouchUp, 200, 300, 0, 10);
+  at(K::TouchUp, 600, 300, 1, 10);
+  until(11);
+  EXPECT_FLOAT_EQ(cam->orthographicSize, 2.5f);
+  expectNear(cam->transform()->position(), {-1, 2, 0});
+  EXPECT_EQ(controller->lastFingersCount, 0);
+
+  // A drag that starts on the UI neither pans nor zooms.
+  engine::registerUiComponents();
+  engine::GameObject::create("EventSystem")->addComponent<engine::EventSystem>();
+  auto canvas = engine::GameObject::create("Canvas");
+  canvas->addComponent<engine::Canvas>();
+  canvas->addComponent<engine::GraphicRaycaster>();
+  auto blocker = engine::GameObject::create("Blocker");
+  blocker->transform().setParent(&canvas->transform(), false);
+  auto rect = engine::RectTransform::of(*blocker);
+  rect->setAnchorMin({0, 0});  // the whole screen
+  rect->setAnchorMax({1, 1});
+  rect->setSizeDelta({0, 0});
+  blocker->addComponent<engine::Image>();
+  at(K::TouchDown, 400, 300, 0, 12);
+  at(K::TouchMove, 460, 300, 0, 13);
+  at(K::TouchUp, 460, 300, 0, 14);
+  until(15);
+  expectNear(cam->transform()->position(), {-1, 2, 0});
+  engine::Input::reset();
+  engine::FingerManager::reset();
 }
 
 TEST_F(CameraRigsTest, ViewCheckSeesOnlyBoxesInFront) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -175,6 +176,20 @@ TEST_F(EngineTest, LoadingReplacesObjectsExceptSurvivorsAndPrefersTheFile) {
   EXPECT_FALSE(keeper->isDestroyed());
   EXPECT_EQ(engine::GameObject::find("Keeper/KeptChild"), keptChild);
   EXPECT_EQ(keeper->scene(), &SceneManager::survivorsScene());
+}
+
+TEST_F(EngineTest, AScenePathThatIsAPipeOrADirectoryFailsTheLoadAtOnce) {
+  lhtest::TempDir dir;
+  const std::string fifo = dir.root() + "Update.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  SceneManager::registerBuiltinScene(0, R"({"objects": [{"name": "FromBuiltin"}]})");
+  for (const std::string& path : {fifo, dir.path().string()}) {
+    lhtest::LogCapture log;
+    SceneManager::setBuildList({path});
+    SceneManager::loadScene(0);  // outside a frame: at once
+    EXPECT_TRUE(log.contains("cannot read scene 0: " + path + " is a")) << path;
+    EXPECT_EQ(engine::GameObject::find("FromBuiltin"), nullptr);  // no stand-in for a bad file
+  }
 }
 
 TEST_F(EngineTest, AsyncLoadReportsProgressAndCompletes) {

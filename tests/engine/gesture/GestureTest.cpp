@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/camera/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/camera/Camera.h"
 #include "engine/gesture/FingerManager.h"
 #include "engine/gesture/FingerTap.h"
 #include "engine/gesture/GestureSelectable.h"
@@ -87,6 +87,25 @@ TEST_F(GestureTest, TapsAreShortAndStillAndCountUp) {
   }
   EXPECT_EQ(taps, (std::vector<int>{2}));
   EXPECT_EQ(where.back(), Vector2(300, 200));
+}
+
+TEST_F(GestureTest, FingersFollowEveryFrameWhetherReadOrNot) {
+  touch(K::TouchDown, 100, 100);
+  frame();
+  ASSERT_EQ(FingerManager::getFingers().size(), 1u);
+  // Up and down again while nothing reads the fingers: the finger read next is the new one.
+  touch(K::TouchUp, 100, 100);
+  frame();
+  for (int i = 0; i < 5; ++i) frame();
+  touch(K::TouchDown, 400, 300);
+  frame();
+  frame();
+  frame();
+  const auto fingers = FingerManager::getFingers();
+  ASSERT_EQ(fingers.size(), 1u);
+  EXPECT_EQ(fingers[0].startScreenPosition, Vector2(400, 300));
+  EXPECT_NEAR(fingers[0].age, 2 * 0.05, 1e-9);
+  EXPECT_FALSE(fingers[0].tap);
 }
 
 TEST_F(GestureTest, PinchRatioAndScreenDeltaOfTwoFingers) {

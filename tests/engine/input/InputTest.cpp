@@ -159,6 +159,69 @@ TEST_F(InputTest, MouseButtonsPositionAndWheel) {
   EXPECT_FALSE(Input::getMouseButton(7));
 }
 
+// Replays a file's text the way a run does.
+void replayText(const std::string& text) {
+  std::vector<InputEvent> events;
+  std::string error;
+  ASSERT_TRUE(engine::InputFile::parse(text, events, &error)) << error;
+  for (auto& e : events) Input::inject(std::move(e));
+}
+
+TEST_F(InputTest, DueEventsApplyAtTheirFrameWhetherReadOrNot) {
+  // The frame-3 tap is listed after the frame-9 one, and nothing reads the input until a tap
+  // is due: each still lands in its own frame.
+  replayText(R"({"frame": 9, "kind": "tap", "position": [90, 90]})"
+             "\n"
+             R"({"frame": 3, "kind": "tap", "position": [30, 30]})"
+             "\n"
+             R"({"frame": 5, "kind": "tap", "position": [50, 50]})"
+             "\n");
+  struct Seen {
+    long long frame;
+    TouchPhase phase;
+    float x;
+  };
+  const Seen expected[] = {{3, TouchPhase::Began, 30}, {4, TouchPhase::Ended, 30},
+                           {5, TouchPhase::Began, 50}, {6, TouchPhase::Ended, 50},
+                           {9, TouchPhase::Began, 90}, {10, TouchPhase::Ended, 90}};
+  for (const Seen& want : expected) {
+    while (engine::Time::frameCount() < want.frame) frame();
+    ASSERT_EQ(Input::touchCount(), 1) << "frame " << want.frame;
+    EXPECT_EQ(Input::getTouch(0).phase, want.phase) << "frame " << want.frame;
+    EXPECT_EQ(Input::getTouch(0).position.x, want.x) << "frame " << want.frame;
+  }
+  frame();
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_EQ(Input::pendingEvents(), 0u);
+}
+
+TEST_F(InputTest, AFrameLooksOnlyAtTheEventsItTakes) {
+  // Many events far ahead and a long backlog of one finger cost a frame nothing.
+  for (int i = 0; i < 200000; ++i) {
+    InputEvent e = key(K::KeyDown, "a");
+    e.frame = 1000000000 + i;
+    Input::inject(e);
+  }
+  for (int i = 0; i < 1000; ++i) {
+    InputEvent e = touch(K::TouchMove, static_cast<float>(i), 0);
+    e.frame = 1;
+    Input::inject(e);
+  }
+  InputEvent space = key(K::KeyDown, "space");
+  space.frame = 3;
+  Input::inject(space);
+  frame();
+  EXPECT_EQ(Input::lastFrameWork(), 1000u);  // each looked at once, all but one held back
+  frame();
+  EXPECT_EQ(Input::lastFrameWork(), 1u);
+  frame();
+  EXPECT_EQ(Input::lastFrameWork(), 2u);  // the finger's next and the key
+  EXPECT_TRUE(Input::getKeyDown("space"));
+  for (int i = 0; i < 50; ++i) frame();
+  EXPECT_EQ(Input::lastFrameWork(), 1u);
+  EXPECT_EQ(Input::pendingEvents(), 200000u + 1000u - 53u);
+}
+
 TEST(InputFileTest, ParsesEventsAndExpandsTaps) {
   const std::string text =
       "# tap the start button, then press space\n"
@@ -219,6 +282,67 @@ TEST(InputFileTest, RejectsBadLinesNamingThem) {
   std::string error;
   EXPECT_FALSE(engine::InputFile::load("/nonexistent/input.jsonl", events, &error));
   EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+TEST(InputFileTest, RefusesLinesWhoseOrderDependsOnTheFrameRate) {
+  struct Case {
+    std::string first, second;
+    std::string refusal;  // empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {R"({"frame": 3, "kind": "tap"})",
+       R"({"time": 0.5, "kind": "touchMove", "position": [1, 1]})",
+       "line 3: \"time\" for finger 0, whose line 2 uses \"frame\""},
+      {R"({"frame": 3, "kind": "tap"})", R"({"time": 0.5, "kind": "tap", "pointer": 1})", ""},
+      {R"({"time": 1, "kind": "keyDown", "key": "Space"})",
+       R"({"frame": 9, "kind": "keyUp", "key": "space"})",
+       "line 3: \"frame\" for key \"space\", whose line 2 uses \"time\""},
+      {R"({"time": 1, "kind": "mouseMove", "position": [5, 5]})",
+       R"({"frame": 9, "kind": "mouseDown", "position": [5, 5]})", "for the mouse"},
+      {R"({"time": 1, "kind": "text", "text": "a"})",
+       R"({"frame": 2, "kind": "text", "text": "b"})", "for typed text"},
+      {R"({"time": 1, "kind": "scroll", "delta": [0, 1]})",
+       R"({"frame": 2, "kind": "scroll", "delta": [0, 1]})", ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<InputEvent> events;
+    std::string error;
+    const bool ok = engine::InputFile::parse("# two lines\n" + c.first + "\n" + c.second + "\n",
+                                             events, &error);
+    EXPECT_EQ(ok, c.refusal.empty()) << c.second << " -> " << error;
+    if (!c.refusal.empty()) {
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(InputFileTest, WarnsOnceForEachKindOfIgnoredInput) {
+  std::vector<InputEvent> events;
+  std::string error;
+  std::vector<std::string> warnings;
+  const std::string text = R"({"frame": 1, "kind": "tap", "positon": [5, 5]})"
+                           "\n"
+                           R"({"frame": 2, "kind": "tap", "positon": [5, 5]})"
+                           "\n"
+                           R"({"frame": 3, "kind": "keyDown", "key": "spcae", "position": [1, 1]})"
+                           "\n"
+                           R"({"frame": 4, "kind": "keyDown", "key": "Left Shift"})"
+                           "\n"
+                           R"({"frame": 5, "kind": "touchDown", "pointer": 2})"
+                           "\n";
+  ASSERT_TRUE(engine::InputFile::parse(text, events, &error, &warnings)) << error;
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(
+      warnings[0],
+      "fields that are not read are ignored: \"positon\" (lines 1, 2), \"position\" (line 3)");
+  EXPECT_EQ(warnings[1], "unknown key names (no keyboard has them): \"spcae\" (line 3)");
+  EXPECT_EQ(warnings[2],
+            "taps, touches and mouse events without \"position\" are at (0, 0): \"tap\" (lines 1, "
+            "2), \"touchDown\" (line 5)");
+  warnings.clear();
+  ASSERT_TRUE(engine::InputFile::parse(R"({"frame": 1, "kind": "tap", "position": [5, 5]})", events,
+                                       &error, &warnings));
+  EXPECT_TRUE(warnings.empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
@@ -125,6 +126,31 @@ TEST_F(EventSystemTest, ATapClicksTheFrontMostTarget) {
   frame();
   EXPECT_TRUE(take().empty());
   EXPECT_FALSE(system->isPointerOverGameObject());
+}
+
+TEST_F(EventSystemTest, ATapBeforeTheEventSystemExistsClicksNothing) {
+  engine::destroy(systemGo);
+  frame();
+  ASSERT_EQ(engine::EventSystem::current(), nullptr);
+  // Frame 2 now; the tap goes down at frame 8 and up at frame 9, before there is a system.
+  InputEvent down = ev(K::TouchDown, 667, 375);
+  down.frame = 8;
+  InputEvent up = ev(K::TouchUp, 667, 375);
+  up.frame = 8;
+  Input::inject(down);
+  Input::inject(up);
+  while (engine::Time::frameCount() < 20) frame();
+  engine::GameObject::create("EventSystem")->addComponent<engine::EventSystem>();
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_TRUE(take().empty());
+  EXPECT_EQ(Input::pendingEvents(), 0u);
+  // A tap once it exists is clicked.
+  Input::inject(ev(K::TouchDown, 667, 375));
+  Input::inject(ev(K::TouchUp, 667, 375));
+  frame();
+  frame();
+  EXPECT_EQ(take(), (Lines{"Front:enter", "Back:enter", "Front:down", "Front:up", "Front:click1",
+                           "Front:exit", "Back:exit"}));
 }
 
 TEST_F(EventSystemTest, GroupsAndRaycastTargetsLetThePointerThrough) {
