@@ -85,24 +85,25 @@ const std::string& DefaultScenes::updateScene() {
       {"type": "Canvas", "fields": {"sortingOrder": 10}},
       {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1334, 750],
                                           "matchWidthOrHeight": 0.5}},
-      {"type": "GraphicRaycaster"},
-      {"type": "Image", "fields": {"color": [0, 0, 0, 0.6]}}
+      {"type": "GraphicRaycaster"}
      ],
      "children": [
       {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
-      {"name": "Dialog", "components": [
-        {"type": "RectTransform", "fields": {"sizeDelta": [760, 420]}},
-        {"type": "Image", "fields": {"color": [0.95, 0.95, 0.97, 1]}}],
+      {"name": "Sheet", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0],
+         "pivot": [0.5, 0], "sizeDelta": [0, 200]}},
+        {"type": "Image", "fields": {"color": [0.95, 0.95, 0.97, 0.96], "raycastTarget": false}}],
        "children": [
         {"name": "Content", "components": [
           {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1],
-           "pivot": [0.5, 1], "anchoredPosition": [0, -30], "sizeDelta": [-60, 90]}},
+           "pivot": [0.5, 1], "anchoredPosition": [0, -16], "sizeDelta": [-60, 60]}},
           {"type": "Text", "fields": {"text": "Please read and accept the user agreement and the privacy policy.",
                                       "fontSize": 26, "alignment": 4, "color": [0.1, 0.1, 0.15, 1],
                                       "raycastTarget": false}}]}
       ]},
       {"name": "Xieyi", "components": [
-        {"type": "RectTransform", "fields": {"anchoredPosition": [-180, 40], "sizeDelta": [300, 64]}},
+        {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+         "anchoredPosition": [-480, 70], "sizeDelta": [280, 72]}},
         {"type": "Image", "fields": {"color": [0.3, 0.36, 0.48, 1]}},
         {"type": "Button"}],
        "children": [{"name": "Label", "components": [
@@ -111,7 +112,8 @@ const std::string& DefaultScenes::updateScene() {
         {"type": "Text", "fields": {"text": "User agreement", "fontSize": 26, "alignment": 4,
                                     "raycastTarget": false}}]}]},
       {"name": "Yinsi", "components": [
-        {"type": "RectTransform", "fields": {"anchoredPosition": [180, 40], "sizeDelta": [300, 64]}},
+        {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+         "anchoredPosition": [-160, 70], "sizeDelta": [280, 72]}},
         {"type": "Image", "fields": {"color": [0.3, 0.36, 0.48, 1]}},
         {"type": "Button"}],
        "children": [{"name": "Label", "components": [
@@ -120,7 +122,8 @@ const std::string& DefaultScenes::updateScene() {
         {"type": "Text", "fields": {"text": "Privacy policy", "fontSize": 26, "alignment": 4,
                                     "raycastTarget": false}}]}]},
       {"name": "No", "components": [
-        {"type": "RectTransform", "fields": {"anchoredPosition": [-180, -110], "sizeDelta": [300, 80]}},
+        {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+         "anchoredPosition": [160, 70], "sizeDelta": [280, 72]}},
         {"type": "Image", "fields": {"color": [0.45, 0.48, 0.55, 1]}},
         {"type": "Button"}],
        "children": [{"name": "Label", "components": [
@@ -129,7 +132,8 @@ const std::string& DefaultScenes::updateScene() {
         {"type": "Text", "fields": {"text": "Decline", "fontSize": 26, "alignment": 4,
                                     "raycastTarget": false}}]}]},
       {"name": "Ok", "components": [
-        {"type": "RectTransform", "fields": {"anchoredPosition": [180, -110], "sizeDelta": [300, 80]}},
+        {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+         "anchoredPosition": [480, 70], "sizeDelta": [280, 72]}},
         {"type": "Image", "fields": {"color": [0.2, 0.45, 0.85, 1]}},
         {"type": "Button"}],
        "children": [{"name": "Label", "components": [

@@ -61,15 +61,15 @@ class UiGame(unittest.TestCase):
 
 class ConsentPanel(unittest.TestCase):
     """The built-in update scene's consent panel, tapped through an input file: its buttons
-    sit at fixed places of the 1334 x 750 screen."""
+    sit in a row at the bottom of the 1334 x 750 screen, and taps elsewhere go through."""
 
     ENTRY = """
 function update_lua(dt)
   if Engine.Time.frameCount % 10 == 0 then print('frame ' .. Engine.Time.frameCount) end
 end
 """
-    PLACES = {"agreement": [487, 415], "policy": [847, 415], "decline": [487, 265],
-              "accept": [847, 265]}
+    PLACES = {"agreement": [187, 70], "policy": [507, 70], "decline": [827, 70],
+              "accept": [1147, 70]}
 
     def run_with_taps(self, *buttons):
         game = GameApp(self, self.ENTRY, {"deviceId": "d", "countryCode": "US",
