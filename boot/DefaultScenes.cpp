@@ -79,15 +79,68 @@ const std::string& DefaultScenes::updateScene() {
                                       "raycastTarget": false}}]}]}
       ]}
      ]},
-    {"name": "PrivacyPanel", "layer": 5, "active": false, "children": [
-      {"name": "Xieyi", "components": [{"type": "Button"}],
-       "children": [{"name": "Label", "components": [{"type": "Text", "fields": {"text": "User agreement"}}]}]},
-      {"name": "Yinsi", "components": [{"type": "Button"}],
-       "children": [{"name": "Label", "components": [{"type": "Text", "fields": {"text": "Privacy policy"}}]}]},
-      {"name": "Ok", "components": [{"type": "Button"}],
-       "children": [{"name": "Label", "components": [{"type": "Text", "fields": {"text": "Accept"}}]}]},
-      {"name": "No", "components": [{"type": "Button"}],
-       "children": [{"name": "Label", "components": [{"type": "Text", "fields": {"text": "Decline"}}]}]}
+    {"name": "PrivacyPanel", "layer": 5, "active": false,
+     "components": [
+      {"type": "RectTransform"},
+      {"type": "Canvas", "fields": {"sortingOrder": 10}},
+      {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1334, 750],
+                                          "matchWidthOrHeight": 0.5}},
+      {"type": "GraphicRaycaster"}
+     ],
+     "children": [
+      {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+      {"name": "Sheet", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0],
+         "pivot": [0.5, 0], "sizeDelta": [0, 200]}},
+        {"type": "Image", "fields": {"color": [0.95, 0.95, 0.97, 0.96], "raycastTarget": false}}],
+       "children": [
+        {"name": "Content", "components": [
+          {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1],
+           "pivot": [0.5, 1], "anchoredPosition": [0, -16], "sizeDelta": [-60, 60]}},
+          {"type": "Text", "fields": {"text": "Please read and accept the user agreement and the privacy policy.",
+                                      "fontSize": 26, "alignment": 4, "color": [0.1, 0.1, 0.15, 1],
+                                      "raycastTarget": false}}]}
+      ]},
+      {"name": "Xieyi", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+         "anchoredPosition": [-480, 70], "sizeDelta": [280, 72]}},
+        {"type": "Image", "fields": {"color": [0.3, 0.36, 0.48, 1]}},
+        {"type": "Button"}],
+       "children": [{"name": "Label", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+         "sizeDelta": [0, 0]}},
+        {"type": "Text", "fields": {"text": "User agreement", "fontSize": 26, "alignment": 4,
+                                    "raycastTarget": false}}]}]},
+      {"name": "Yinsi", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+         "anchoredPosition": [-160, 70], "sizeDelta": [280, 72]}},
+        {"type": "Image", "fields": {"color": [0.3, 0.36, 0.48, 1]}},
+        {"type": "Button"}],
+       "children": [{"name": "Label", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+         "sizeDelta": [0, 0]}},
+        {"type": "Text", "fields": {"text": "Privacy policy", "fontSize": 26, "alignment": 4,
+                                    "raycastTarget": false}}]}]},
+      {"name": "No", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+         "anchoredPosition": [160, 70], "sizeDelta": [280, 72]}},
+        {"type": "Image", "fields": {"color": [0.45, 0.48, 0.55, 1]}},
+        {"type": "Button"}],
+       "children": [{"name": "Label", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+         "sizeDelta": [0, 0]}},
+        {"type": "Text", "fields": {"text": "Decline", "fontSize": 26, "alignment": 4,
+                                    "raycastTarget": false}}]}]},
+      {"name": "Ok", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+         "anchoredPosition": [480, 70], "sizeDelta": [280, 72]}},
+        {"type": "Image", "fields": {"color": [0.2, 0.45, 0.85, 1]}},
+        {"type": "Button"}],
+       "children": [{"name": "Label", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+         "sizeDelta": [0, 0]}},
+        {"type": "Text", "fields": {"text": "Accept", "fontSize": 26, "alignment": 4,
+                                    "raycastTarget": false}}]}]}
     ]},
     {"name": "CsStart", "components": [
       {"type": "CsStart", "fields": {"startCanvas": {"$ref": "StartCanvas"},

@@ -19,9 +19,9 @@ const std::vector<NativeContract::Method>& ChannelAdsStandIn::contract() {
 
 ChannelAdsStandIn::ChannelAdsStandIn(const Context& context) : native_(context.native) {
   const StandInSettings settings(context.settings, "desktop activity");
-  settings.read("adLoadFails", adLoadFails_);
-  settings.read("adFailCode", adFailCode_);  // text or a whole number
-  settings.read("adClicked", adClicked_);
+  settings.readSteps("adLoadFails", adLoadFails_);
+  settings.readSteps("adFailCode", adFailCode_);  // texts or whole numbers
+  settings.readSteps("adClicked", adClicked_);
 }
 
 void ChannelAdsStandIn::serve(ActivityMethodTable& table) {
@@ -32,8 +32,13 @@ void ChannelAdsStandIn::serve(ActivityMethodTable& table) {
   on(table, c, "vor_ovm_ad_load", answersNothing([this](auto& args) {
        native_.post(
            [this, tag = text(args, 0), loaded = listener(args, 2), failed = listener(args, 3)] {
-             if (adLoadFails_) {
-               failed->miCallback_2(tag, adFailCode_);
+             std::size_t n;
+             {
+               std::lock_guard lock(mutex_);
+               n = loads_++;
+             }
+             if (StandInSettings::step(adLoadFails_, n)) {
+               failed->miCallback_2(tag, StandInSettings::step(adFailCode_, n));
                return;
              }
              {
@@ -51,15 +56,17 @@ void ChannelAdsStandIn::serve(ActivityMethodTable& table) {
        native_.post([this, tag = text(args, 0), reward = listener(args, 1),
                      close = listener(args, 2), click = listener(args, 3)] {
          bool shown;
+         std::size_t n = 0;
          {
            std::lock_guard lock(mutex_);
            shown = std::exchange(adReady_, false);
+           if (shown) n = shows_++;
          }
          if (!shown) {
            close->miCallback_2(tag, "false");
            return;
          }
-         if (adClicked_) click->miCallback_1(tag);
+         if (StandInSettings::step(adClicked_, n)) click->miCallback_1(tag);
          reward->miCallback_1(tag);
          close->miCallback_2(tag, "true");
        });

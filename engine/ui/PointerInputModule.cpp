@@ -1,6 +1,7 @@
 #include "engine/ui/PointerInputModule.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -183,7 +184,22 @@ void PointerInputModule::processDrag(EventSystem& system, PointerEventData& data
     ExecuteEvents::execute<DragHandler>(data.pointerDrag, data, &DragHandler::onDrag);
 }
 
+void PointerInputModule::clear() {
+  if (processing_) {
+    clearPending_ = true;
+    return;
+  }
+  pointers_.clear();
+}
+
 void PointerInputModule::process(EventSystem& system) {
+  processing_ = true;
+  processPointers(system);
+  processing_ = false;
+  if (std::exchange(clearPending_, false)) pointers_.clear();
+}
+
+void PointerInputModule::processPointers(EventSystem& system) {
   const auto touches = Input::touches();
   if (!touches.empty()) {
     pointers_.erase(kMousePointerId);  // touches take over from the mouse
@@ -198,6 +214,7 @@ void PointerInputModule::process(EventSystem& system) {
       const bool pressed = t.phase == TouchPhase::Began;
       const bool released = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
       processPress(system, data, pressed, released, true);
+      if (clearPending_) return;  // a handler switched the event system off
       if (!released) {
         handleEnterExit(data, data.pointerCurrentRaycast.gameObject);
         processDrag(system, data);
@@ -219,6 +236,7 @@ void PointerInputModule::process(EventSystem& system) {
   data.scrollDelta = Input::mouseScrollDelta();
   raycast(system, data);
   processPress(system, data, Input::getMouseButtonDown(0), Input::getMouseButtonUp(0), false);
+  if (clearPending_) return;
   handleEnterExit(data, data.pointerCurrentRaycast.gameObject);
   processDrag(system, data);
   if (data.scrollDelta.x != 0 || data.scrollDelta.y != 0)

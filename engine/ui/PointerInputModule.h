@@ -29,9 +29,12 @@ class PointerInputModule {
   PointerEventData* pointerData(int pointerId);
   bool isPointerOverGameObject(int pointerId) const;
   bool anyPointerOverGameObject() const;
-  void clear() { pointers_.clear(); }
+  // Forgets every pointer. Asked from a handler while events go out (a click that switches the
+  // event system off), it waits until the module is done with them.
+  void clear();
 
  private:
+  void processPointers(EventSystem& system);
   PointerEventData& dataFor(EventSystem& system, int pointerId, bool& created);
   void raycast(EventSystem& system, PointerEventData& data);
   void processPress(EventSystem& system, PointerEventData& data, bool pressed, bool released,
@@ -41,6 +44,8 @@ class PointerInputModule {
   static void setPointerPress(PointerEventData& data, std::shared_ptr<GameObject> go);
 
   std::map<int, std::unique_ptr<PointerEventData>> pointers_;
+  bool processing_ = false;
+  bool clearPending_ = false;
 };
 
 }  // namespace engine

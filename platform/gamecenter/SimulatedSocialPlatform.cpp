@@ -29,9 +29,9 @@ std::time_t now() {
 SimulatedSocialPlatform::SimulatedSocialPlatform(const nlohmann::json& settings) {
   StandInSettings s(settings, "gameCenter");
   s.read("authenticated", authenticated_);
-  s.read("authenticateSucceeds", authenticateSucceeds_);
-  s.read("friendsFail", friendsFail_);
-  s.read("reportsFail", reportsFail_);
+  s.readSteps("authenticateSucceeds", authenticateSucceeds_);
+  s.readSteps("friendsFail", friendsFail_);
+  s.readSteps("reportsFail", reportsFail_);
   s.read("verify", verify_);
   s.read("verifyText", verifyText_);
   s.read("latencyMs", latency_);
@@ -73,6 +73,11 @@ SimulatedSocialPlatform::SimulatedSocialPlatform(const nlohmann::json& settings)
   }
 }
 
+std::size_t SimulatedSocialPlatform::count(std::size_t& calls) {
+  std::lock_guard lock(mutex_);
+  return calls++;
+}
+
 void SimulatedSocialPlatform::later(std::function<std::function<void()>()> answer) {
   thread_.post(latency_,
                [answer = std::move(answer)] { engine::Engine::instance().post(answer()); });
@@ -89,9 +94,9 @@ SocialUser SimulatedSocialPlatform::localUser() {
 }
 
 void SimulatedSocialPlatform::authenticate(std::function<void(bool)> done) {
-  PlatformTrace::record(kSdk, "authenticate", {{"succeeds", authenticateSucceeds_}});
-  later([this, done = std::move(done)] {
-    bool ok = authenticateSucceeds_;
+  const bool ok = StandInSettings::step(authenticateSucceeds_, count(authentications_));
+  PlatformTrace::record(kSdk, "authenticate", {{"succeeds", ok}});
+  later([this, ok, done = std::move(done)] {
     {
       std::lock_guard lock(mutex_);
       if (ok) authenticated_ = true;
@@ -142,8 +147,8 @@ void SimulatedSocialPlatform::loadScores(const std::string& leaderboardID,
 void SimulatedSocialPlatform::reportScore(std::int64_t score, const std::string& leaderboardID,
                                           std::function<void(bool)> done) {
   PlatformTrace::record(kSdk, "reportScore", {{"leaderboard", leaderboardID}, {"score", score}});
-  later([this, score, leaderboardID, done = std::move(done)] {
-    bool ok = !reportsFail_;
+  const bool ok = !StandInSettings::step(reportsFail_, count(reports_));
+  later([this, ok, score, leaderboardID, done = std::move(done)] {
     if (ok) {
       std::lock_guard lock(mutex_);
       auto& entries = boards_[leaderboardID];
@@ -162,8 +167,8 @@ void SimulatedSocialPlatform::reportProgress(const std::string& achievementID, d
                                              std::function<void(bool)> done) {
   PlatformTrace::record(kSdk, "reportProgress",
                         {{"achievement", achievementID}, {"percent", progress}});
-  later([this, achievementID, progress, done = std::move(done)] {
-    bool ok = !reportsFail_;
+  const bool ok = !StandInSettings::step(reportsFail_, count(reports_));
+  later([this, ok, achievementID, progress, done = std::move(done)] {
     if (ok) {
       std::lock_guard lock(mutex_);
       auto a = std::find_if(achievements_.begin(), achievements_.end(),
@@ -182,8 +187,8 @@ void SimulatedSocialPlatform::reportProgress(const std::string& achievementID, d
 
 void SimulatedSocialPlatform::loadFriends(std::function<void(bool, std::vector<SocialUser>)> done) {
   PlatformTrace::record(kSdk, "loadFriends");
-  later([this, done = std::move(done)] {
-    bool ok = !friendsFail_;
+  const bool ok = !StandInSettings::step(friendsFail_, count(friendLoads_));
+  later([this, ok, done = std::move(done)] {
     std::vector<SocialUser> list;
     if (ok) {
       std::lock_guard lock(mutex_);

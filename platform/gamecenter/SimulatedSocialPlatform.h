@@ -29,6 +29,8 @@ namespace platform::gamecenter {
 //   verify                what the identity check answers: "info", "success", "fail" or
 //                         "none" (no answer) ("success"), with the text verifyText ("verified")
 //   latencyMs             time each answer takes (100)
+// authenticateSucceeds, friendsFail and reportsFail may be lists for successive calls (score
+// and progress reports count together), the last entry repeating.
 class SimulatedSocialPlatform : public SocialPlatform {
  public:
   explicit SimulatedSocialPlatform(const nlohmann::json& settings = nlohmann::json::object());
@@ -56,13 +58,19 @@ class SimulatedSocialPlatform : public SocialPlatform {
     std::int64_t value = 0;
     std::time_t date = 0;
   };
+  // The number of `calls` before this one, counting this one.
+  std::size_t count(std::size_t& calls);
   // Runs `answer` on the platform's thread after the latency, then `deliver` on the main one.
   void later(std::function<std::function<void()>()> answer);
   std::vector<SocialScore> ranked(const std::string& board) const;
 
-  bool authenticateSucceeds_ = true;
-  bool friendsFail_ = false;
-  bool reportsFail_ = false;
+  // Scenarios: successive calls take the entries in turn, the last repeating.
+  std::vector<bool> authenticateSucceeds_{true};
+  std::vector<bool> friendsFail_{false};
+  std::vector<bool> reportsFail_{false};
+  std::size_t authentications_ = 0;  // calls so far, under mutex_
+  std::size_t reports_ = 0;
+  std::size_t friendLoads_ = 0;
   std::string verify_ = "success";
   std::string verifyText_ = "verified";
   std::chrono::milliseconds latency_{100};

@@ -214,6 +214,14 @@ TEST_F(DesktopActivityTest, AdSettingsChooseFailureAndClicks) {
     EXPECT_FALSE(util_.ovmAdIsReady());
   }
 
+  // Lists: successive loads fail, then succeed.
+  start(json{{"adLoadFails", {true, false}}, {"adFailCode", {7, "-9"}}});
+  for (const char* expected : {"failed:tag4,7", "loaded:tag4", "loaded:tag4"}) {
+    load("tag4");
+    activity_->drain();
+    EXPECT_EQ(trace_.take(), std::vector<std::string>{expected});
+  }
+
   start(json{{"adClicked", true}});
   load("tag3");
   showAd("tag3");

@@ -33,7 +33,10 @@ class GameClockAnswersTest : public platformtest::PlatformTest {
         "function G.reward(id) at('reward:' .. id) end\n"
         "function G.close(id, r) at('close:' .. id)\n"
         "  XToponWaper.loadVideo('bad', 'G.loaded', 'G.failed') end\n"
-        "function onBoard(j) at('board') end\n");
+        "function onBoard(j) at('board') end\n"
+        "function G.iloaded(id) at('iloaded:' .. id)\n"
+        "  XToponWaper.showInterstitial(id, 'G.iclose', 'G.click') end\n"
+        "function G.iclose(id) at('iclose:' .. id) end\n");
     engine::Application::setTargetFrameRate(fps);
   }
   void frames(int n) {
@@ -44,12 +47,15 @@ class GameClockAnswersTest : public platformtest::PlatformTest {
 TEST_F(GameClockAnswersTest, AnswersArriveAtTheFrameTheirLatencyComesTo) {
   struct Case {
     int fps;
-    const char* ads;    // load 300 ms, play 1000 ms; reward and close one frame apart
-    const char* login;  // token, login and profile tasks of 200 ms each
-    const char* board;  // 100 ms
+    const char* ads;           // load 300 ms, play 1000 ms; reward and close one frame apart
+    const char* login;         // token, login and profile tasks of 200 ms each
+    const char* board;         // 100 ms
+    const char* interstitial;  // load 300 ms, then shown for 1000 ms
   } cases[] = {
-      {30, "loaded:v1@9 reward:v1@39 close:v1@40 failed:bad:2001@49", "login@19", "board@3"},
-      {60, "loaded:v1@18 reward:v1@78 close:v1@79 failed:bad:2001@97", "login@37", "board@6"},
+      {30, "loaded:v1@9 reward:v1@39 close:v1@40 failed:bad:2001@49", "login@19", "board@3",
+       "iloaded:i1@9 iclose:i1@39"},
+      {60, "loaded:v1@18 reward:v1@78 close:v1@79 failed:bad:2001@97", "login@37", "board@6",
+       "iloaded:i1@18 iclose:i1@78"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.fps) + " fps");
@@ -70,6 +76,11 @@ TEST_F(GameClockAnswersTest, AnswersArriveAtTheFrameTheirLatencyComesTo) {
         "XGameCenterWaper.doGameCenter('leaderboard', 'lb', 0, 'onBoard')");
     frames(10);
     EXPECT_EQ(got(), c.board);
+
+    lua("got = {} t0 = Engine.Time.frameCount\n"
+        "XToponWaper.loadInterstitialAd('i1', 'G.iloaded', 'G.failed')");
+    frames(90);
+    EXPECT_EQ(got(), c.interstitial);
   }
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
@@ -151,6 +153,36 @@ TEST_F(EventSystemTest, ATapBeforeTheEventSystemExistsClicksNothing) {
   frame();
   EXPECT_EQ(take(), (Lines{"Front:enter", "Back:enter", "Front:down", "Front:up", "Front:click1",
                            "Front:exit", "Back:exit"}));
+}
+
+// A click that switches the event system off (a dialog closing with its own event system)
+// ends the frame's events there; the pointer data in use is not freed under the module.
+TEST_F(EventSystemTest, AClickThatSwitchesTheSystemOffEndsTheEvents) {
+  struct Closer : engine::ComponentOf<Closer>, engine::PointerClickHandler {
+    std::shared_ptr<engine::GameObject> target;
+    void onPointerClick(PointerEventData&) override {
+      journal().push_back("close");
+      target->setActive(false);
+    }
+  };
+  engine::ComponentRegistry::instance().add<Closer>();
+  auto closer = front->addComponent<Closer>();
+  closer->target = systemGo;
+  for (const K up : {K::TouchUp, K::MouseUp}) {
+    SCOPED_TRACE(up == K::TouchUp ? "touch" : "mouse");
+    systemGo->setActive(true);
+    take();
+    Input::inject(ev(up == K::TouchUp ? K::TouchDown : K::MouseDown, 667, 375));
+    frame();
+    Input::inject(ev(up, 667, 375));
+    frame();
+    const Lines got = take();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(std::count(got.begin(), got.end(), "close"), 1);
+    EXPECT_FALSE(systemGo->activeSelf());
+    EXPECT_FALSE(system->isPointerOverGameObject());
+    frame();
+  }
 }
 
 TEST_F(EventSystemTest, GroupsAndRaycastTargetsLetThePointerThrough) {

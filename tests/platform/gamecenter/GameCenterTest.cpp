@@ -94,6 +94,29 @@ TEST_F(GameCenterTest, ReportsGoIntoTheBoardAndAreAnswered) {
   EXPECT_EQ(traced("reportScore").at(0)["score"], 120);
 }
 
+// Unlike the queued ad and login callbacks, game-center answers call their script function
+// as they arrive: answers due in one frame all reach the script in that frame.
+TEST_F(GameCenterTest, AnswersOfOneFrameAllArriveInIt) {
+  start({{"leaderboards", {{"lb", {{{"userId", "p2"}, {"value", 5}}}}}}});
+  lua("XGameCenterWaper.doGameCenter('leaderboard', 'lb', 0, 'onJson')\n"
+      "XGameCenterWaper.doGameCenter('leaderboard', 'none', 0, 'onJson')\n"
+      "XGameCenterWaper.doGameCenter('achievement', '', 0, 'onJson')");
+  frame();  // latency 0: the next frame
+  EXPECT_EQ(rt().doString("return #got", "=test").integer().value_or(-1), 3);
+}
+
+// A scenario: successive reports (and sign-ins) take the list's entries, the last repeating.
+TEST_F(GameCenterTest, ReportsFailThenSucceed) {
+  lhtest::LogCapture log;
+  start({{"reportsFail", {true, false}}});
+  for (const char* expected : {"False", "True", "True"}) {
+    log.clear();
+    lua("XGameCenterWaper.doGameCenter('score', 'lb', 50, 'onJson')");
+    settle();
+    EXPECT_TRUE(log.has(std::string("上传GameCenter 积分是否成功：") + expected)) << expected;
+  }
+}
+
 TEST_F(GameCenterTest, SignedOutDropsEverythingButFriends) {
   lhtest::LogCapture log;
   start({{"authenticated", false}, {"friends", {{{"id", "f1"}, {"userName", "Ann"}}}}});
