@@ -57,6 +57,12 @@ constexpr std::string_view kKnown[] = {
     "audio.sampleRate"sv,
     "engine.localWorkFrames"sv,
     "engine.peerWorkFrames"sv,
+    "engine.randomSeed"sv,
+    // Rehearsal: the scenario names a run's trace starts with.
+    "scenario"sv,
+    "ads.scenario"sv,
+    "taptap.scenario"sv,
+    "gameCenter.scenario"sv,
     // HTTP, the hot update and game-server sockets.
     "http.maxResponseBytes"sv,
     "http.stallTimeout"sv,
@@ -94,6 +100,7 @@ constexpr std::string_view kKnown[] = {
     "ads.placements.*.errorMessage"sv,
     "ads.placements.*.reward"sv,
     "ads.placements.*.click"sv,
+    "ads.placements.*.play"sv,
     "ads.placements.*.loadLatencyMs"sv,
     "ads.placements.*.showLatencyMs"sv,
     // The login stand-in.
