@@ -7,6 +7,7 @@
 
 #include "engine/Application.h"
 #include "engine/Component.h"
+#include "engine/CpuRelax.h"
 #include "engine/GameObject.h"
 #include "engine/HierarchyVersion.h"
 #include "engine/Log.h"
@@ -25,14 +26,6 @@ namespace {
 // last kPostsHot.
 constexpr auto kPostSpin = std::chrono::microseconds(200);
 constexpr auto kPostsHot = std::chrono::milliseconds(2);
-
-void relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#elif defined(__aarch64__)
-  asm volatile("yield");
-#endif
-}
 
 enum List { kUpdate = 0, kLate = 1, kFixed = 2 };
 constexpr std::uint8_t kListHook[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
@@ -241,7 +234,7 @@ void Engine::idleUntil(std::chrono::steady_clock::time_point deadline) {
       const auto until = std::min(wake, now + kPostSpin);
       while (postedCount_.load(std::memory_order_acquire) == 0 && !quitRequested() &&
              Clock::now() < until) {
-        for (int i = 0; i < 64; ++i) relax();
+        for (int i = 0; i < 64; ++i) cpuRelax();
       }
     }
     if (wake > now) {

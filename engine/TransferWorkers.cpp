@@ -6,6 +6,7 @@
 #include <chrono>
 #include <exception>
 
+#include "engine/CpuRelax.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -31,14 +32,6 @@ void unlockShare(CURL*, curl_lock_data data, void* user) {
 // requests (an update's files) submits the next one within microseconds of the previous
 // one's end; finding it this way spares the submitter a wake-up and the transfer its latency.
 constexpr auto kHandoffSpin = std::chrono::microseconds(200);
-
-void relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#elif defined(__aarch64__)
-  asm volatile("yield");
-#endif
-}
 
 // Stops the pool as static objects are destroyed, before the state its jobs use is gone.
 struct StopAtExit {
@@ -115,7 +108,7 @@ void TransferWorkers::run() {
       lock.unlock();
       const auto until = std::chrono::steady_clock::now() + kHandoffSpin;
       while (queued_.load(std::memory_order_acquire) == 0 && !stopping_.load()) {
-        for (int i = 0; i < 64; ++i) relax();
+        for (int i = 0; i < 64; ++i) cpuRelax();
         if (std::chrono::steady_clock::now() >= until) break;
       }
       lock.lock();

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/CpuRelax.h"
+
 namespace Core::Net {
 
 // A mutex for sections of a few instructions (a list append or swap) taken by a network thread
@@ -13,7 +15,7 @@ class HandoffLock {
   void lock() {
     for (int i = 0; i < kSpins; ++i) {
       if (mutex_.try_lock()) return;
-      relax();
+      engine::cpuRelax();
     }
     mutex_.lock();
   }
@@ -22,14 +24,6 @@ class HandoffLock {
 
  private:
   static constexpr int kSpins = 64;
-
-  static void relax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-  }
 
   std::mutex mutex_;
 };

@@ -20,6 +20,24 @@ def run(*args, timeout=60, **kw):
     return subprocess.run([LUAHOST, *args], capture_output=True, text=True, timeout=timeout, **kw)
 
 
+class Serve:
+    """`luahost serve DIR` on a free loopback port, until stop(); `port` once it listens."""
+
+    def __init__(self, directory, *extra):
+        self.process = subprocess.Popen([LUAHOST, "serve", str(directory), "--port", "0", *extra],
+                                        stdout=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()  # "serving DIR at http://127.0.0.1:PORT/"
+        if "http://127.0.0.1:" not in line:
+            self.stop()
+            raise RuntimeError("luahost serve did not start: %r" % line)
+        self.port = int(line.rsplit(":", 1)[1].strip().rstrip("/"))
+
+    def stop(self):
+        self.process.send_signal(signal.SIGTERM)
+        self.process.wait(timeout=10)
+        self.process.stdout.close()
+
+
 class Cli(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()

@@ -5,17 +5,15 @@ does not, a login, a game-center report, a notification). Stdout, the platform t
 pictures are the same byte for byte."""
 
 import json
-import os
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 from pathlib import Path
 
-from CliTest import ENTRY, run
+from CliTest import ENTRY, Serve, run
 
 PKG = ENTRY.split("/")[0]
 PEERS = Path(__file__).resolve().parent.parent / "peers"
@@ -76,28 +74,21 @@ class DeterministicRun(unittest.TestCase):
         cls.root = Path(cls.tmp.name)
         cls.www = cls.root / "www"
         cls.www.mkdir()
-        port_file = cls.root / "port"
-        cls.peers = [subprocess.Popen(
-            [os.environ["LUAHOST"], "serve", str(cls.www), "--port", "0", "--port-file",
-             str(port_file)], stdout=subprocess.DEVNULL)]
-        for argv in ([sys.executable, str(PEERS / "game_server.py"), "reply", "60"],
-                     [sys.executable, str(PEERS / "http_peer.py")]):
-            cls.peers.append(subprocess.Popen(argv, stdout=subprocess.PIPE, text=True))
-        cls.game_port = wait_port(cls.peers[1])
-        cls.http_port = wait_port(cls.peers[2])
-        for _ in range(100):
-            if port_file.exists() and port_file.read_text().strip():
-                break
-            time.sleep(0.05)
-        cls.update_port = int(port_file.read_text())
+        cls.server = Serve(cls.www)
+        cls.update_port = cls.server.port
+        cls.peers = [subprocess.Popen(argv, stdout=subprocess.PIPE, text=True) for argv in (
+            [sys.executable, str(PEERS / "game_server.py"), "reply", "60"],
+            [sys.executable, str(PEERS / "http_peer.py")])]
+        cls.game_port = wait_port(cls.peers[0])
+        cls.http_port = wait_port(cls.peers[1])
 
     @classmethod
     def tearDownClass(cls):
+        cls.server.stop()
         for p in cls.peers:
             p.send_signal(signal.SIGTERM)
             p.wait(timeout=10)
-            if p.stdout:
-                p.stdout.close()
+            p.stdout.close()
         cls.tmp.cleanup()
 
     def sign(self, key, files, out):

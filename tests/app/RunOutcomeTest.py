@@ -3,17 +3,14 @@ the line that says why, the --stats report, and the warnings about what a run wo
 
 import json
 import shutil
-import signal
 import socket
-import subprocess
 import sys
 import tempfile
-import time
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from CliTest import ENTRY, LUAHOST, run  # noqa: E402
+from CliTest import ENTRY, Serve, run  # noqa: E402
 
 # Counts the game's frames and prints each count; `at(n)` runs the case's code at count n.
 GAME = ("count = 0\n"
@@ -148,20 +145,10 @@ class RunOutcome(unittest.TestCase):
         # A server with the shipped content's own version: the update finds nothing to do and
         # enters the game.
         www = self.dir / "www"
-        port_file = self.dir / "port"
-        server = subprocess.Popen([LUAHOST, "serve", str(www), "--port", "0",
-                                   "--port-file", str(port_file)], stdout=subprocess.DEVNULL)
-
-        def stop():
-            server.send_signal(signal.SIGTERM)
-            server.wait(timeout=10)
-        self.addCleanup(stop)
         www.mkdir()
-        for _ in range(200):
-            if port_file.exists() and port_file.read_text().strip():
-                break
-            time.sleep(0.05)
-        port = int(port_file.read_text())
+        server = Serve(www)
+        self.addCleanup(server.stop)
+        port = server.port
         for i, (what, code, minimum, options, status, needle) in enumerate([
             ("entry module fails at once", "error('broken after the update')", "1.0.0.0", [], 1,
              "the entry module failed"),

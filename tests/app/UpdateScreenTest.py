@@ -15,6 +15,8 @@ import unittest
 import uuid
 from pathlib import Path
 
+from CliTest import Serve
+
 LUAHOST = os.environ.get("LUAHOST")
 PKG = "c347e2f1c99fe32d7eb6c7b4735facd2"
 ENTRY = PKG + "/64fea43893b845d96ac6cb974b3a5d23.lua"
@@ -69,20 +71,12 @@ class UpdateScreen(unittest.TestCase):
         r = run("keygen", "--out", str(cls.key))
         assert r.returncode == 0, r.stderr
         cls.pk = r.stdout.strip()
-        port_file = cls.root / "port"
-        cls.server = subprocess.Popen([LUAHOST, "serve", str(cls.www), "--port", "0",
-                                       "--port-file", str(port_file)],
-                                      stdout=subprocess.DEVNULL)
-        for _ in range(100):
-            if port_file.exists() and port_file.read_text().strip():
-                break
-            time.sleep(0.05)
-        cls.port = int(port_file.read_text())
+        cls.server = Serve(cls.www)
+        cls.port = cls.server.port
 
     @classmethod
     def tearDownClass(cls):
-        cls.server.send_signal(signal.SIGTERM)
-        cls.server.wait(timeout=10)
+        cls.server.stop()
         cls.tmp.cleanup()
 
     def setUp(self):
