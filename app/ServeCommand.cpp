@@ -62,6 +62,11 @@ int runServe(const std::vector<std::string>& args) {
     std::cerr << "luahost serve: cannot serve " << dir.string() << "\n";
     return 1;
   }
+  // A swarm of bots updates at once: enough threads that a burst of clients is served, and
+  // idle kept-alive connections let go soon, since each holds a thread while it waits.
+  constexpr std::size_t kThreads = 64;
+  server.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+  server.set_keep_alive_timeout(1);
   // Address reuse lets a restarted server bind past TIME_WAIT; port sharing would let two
   // servers answer on one port, the old one with old content.
   server.set_socket_options([](int sock) {
