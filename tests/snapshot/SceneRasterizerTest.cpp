@@ -409,9 +409,7 @@ TEST_F(SceneRasterizerTest, BundleSpritesNamedByTemplatesAreDrawnWithTheirImage)
   };
   nlohmann::json hud = {
       {"name", "Hud"},
-      {"components",
-       {nlohmann::json::parse(R"({"type": "RectTransform", "fields": {"anchorMin": [0, 0],
-           "anchorMax": [1, 1], "sizeDelta": [0, 0]}})")}},
+      {"components", {{{"type", "Canvas"}}}},
       {"children",
        {{{"name", "Coin"},
          {"components",
@@ -424,7 +422,9 @@ TEST_F(SceneRasterizerTest, BundleSpritesNamedByTemplatesAreDrawnWithTheirImage)
           {place(500, ""), {{"type", "Image"}, {"fields", {{"sprite", {{"$asset", "motd"}}}}}}}}},
         {{"name", "Score"},
          {"components",
-          {{{"type", "ImageNum"},
+          {nlohmann::json::parse(R"({"type": "RectTransform", "fields": {"anchorMin": [0, 0],
+              "anchorMax": [1, 1], "sizeDelta": [0, 0]}})"),
+           {{"type", "ImageNum"},
             {"fields",
              {{"numSprites", nlohmann::json::array({{{"$asset", "coin"}}, {{"$asset", "sheet"}}})},
               {"baseNumImage", {{"$ref", "Hud/Score/Digit"}}}}}}}},
@@ -434,20 +434,19 @@ TEST_F(SceneRasterizerTest, BundleSpritesNamedByTemplatesAreDrawnWithTheirImage)
                   {{"assets/Hud.prefab.json", hud.dump()}});
   ASSERT_TRUE(common && ui);
   lhtest::LogCapture log;
-  auto root = canvas();
-  auto go = engine::instantiateAsset(*ui->loadAsset("Hud"), &root->transform());
-  ASSERT_TRUE(go);
+  auto root = engine::instantiateAsset(*ui->loadAsset("Hud"));
+  ASSERT_TRUE(root);
   EXPECT_TRUE(log.contains("no asset \"nope\" in bundle ui.ab or its dependencies"));
   EXPECT_TRUE(log.contains("asset \"motd\" is a text, not a sprite or image"));
   auto image = [&](const char* path) -> std::shared_ptr<engine::Image> {
-    engine::Transform* t = root->transform().find(path);
+    engine::Transform* t = root->transform().find(std::string_view(path).substr(4));
     return t ? t->gameObject()->getComponent<engine::Image>() : nullptr;
   };
   for (const char* path : {"Hud/Coin", "Hud/Missing", "Hud/Text"}) ASSERT_TRUE(image(path)) << path;
   EXPECT_FALSE(image("Hud/Missing")->sprite());
   EXPECT_FALSE(image("Hud/Text")->sprite());
   ASSERT_TRUE(image("Hud/Coin")->sprite());
-  root->transform().find("Hud/Score")->gameObject()->getComponent<ImageNum>()->SetNum("1");
+  root->transform().find("Score")->gameObject()->getComponent<ImageNum>()->SetNum("1");
   const auto p = draw();
   EXPECT_TRUE(near(p.pixel(150, 625), kBlue))
       << int(p.pixel(150, 625).r) << "," << int(p.pixel(150, 625).b);  // the blue pixel
