@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/SceneReference.h"
+#include "boot/DefaultScenes.h"
 #include "host/Subsystems.h"
 #include "script/ApiDoc.h"
 #include "script/Runtime.h"
@@ -37,6 +38,8 @@ int runApi(const std::vector<std::string>& args) {
   }
   script::Runtime rt;
   subsystems.publishAll(rt);
+  // The components a run registers besides the subsystems' (the UI, the boot's own).
+  if (format == "scene") DefaultScenes::registerAll();
   if (cl.has("check")) {
     const std::vector<std::string> missing =
         format == "scene" ? undocumentedSceneFields() : script::undocumented(rt.registry());
