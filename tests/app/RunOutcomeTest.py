@@ -125,7 +125,7 @@ class RunOutcome(unittest.TestCase):
         r = self.launch(app, "--no-update", "--timeout", "1.5")
         self.assertEnded(r, 4, "--timeout: the wall-clock limit of 1.5 s ran out after")
         self.assertTrue(counts(r.stdout), r.stdout[-2000:])  # frames ran until then
-        self.assertIn("--timeout SECONDS", run("run", "--help").stderr)
+        self.assertIn("--timeout SECONDS", run("run", "--help").stdout)
         # A frame that never ends cannot stop in order; the limit still ends the run.
         stuck = self.make_app("at(3, function() while true do end end)", name="stuck")
         r = self.launch(stuck, "--no-update", "--timeout", "1")

@@ -163,7 +163,7 @@ class UpdateScreen(unittest.TestCase):
         self.assertIn("content 0: shipped", r.stdout.splitlines())
         self.assertEqual(self.screen_lines(r.stdout), [])
         self.assertFalse((self.data / "extra.txt").exists())
-        self.assertIn("development option", run("run", "--help").stderr)
+        self.assertIn("development option", run("run", "--help").stdout)
 
     def run_until_dialog(self, app, dialog, settings_args=()):
         p = subprocess.Popen([LUAHOST, "run", str(app), "--data", str(self.data), *settings_args],
