@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "engine/AssetBundle.h"
 #include "engine/AssetBundleWriter.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/render/ImageHeader.h"
 #include "snapshot/ImageDecoder.h"
 
@@ -26,9 +27,10 @@ const char* const kPackHelp =
     "  (name defaults to FOLDER.ab). Every other file below the folder is an asset, by suffix:\n"
     "    .prefab.json template, .scene.json scene, .sprite.json / .audio.json /\n"
     "    .material.json a record of those properties, .bytes bytes, .png / .jpg / .jpeg an\n"
-    "    image, anything else text. A sprite record's \"image\" names an image of its\n"
-    "    bundle: {\"image\": \"icons/coin\"} cuts the sprite from icons/coin.png (the whole\n"
-    "    picture unless it gives a width and height).\n"
+    "    image, .wav / .ogg a sound, anything else text. A sprite record's \"image\" names\n"
+    "    an image of its bundle: {\"image\": \"icons/coin\", \"x\": 0, \"y\": 0, \"width\": 16,\n"
+    "    \"height\": 16} cuts the sprite from icons/coin.png (the whole picture without a\n"
+    "    width and height). Templates and scenes name these assets by {\"$asset\": NAME}.\n"
     "  The asset name is the path below the folder without that suffix (for text, without\n"
     "  its last extension). The manifest bundle NAME (default main.mfest) lists every\n"
     "  bundle with all its dependencies, deepest first. Output is sorted and time-stamped\n"
@@ -72,6 +74,8 @@ std::pair<engine::AssetBundleIndex::Kind, std::string> classify(const std::strin
       {".png", K::Image},
       {".jpg", K::Image},
       {".jpeg", K::Image},
+      {".wav", K::Audio},
+      {".ogg", K::Audio},
   };
   for (const auto& [suffix, kind] : kSuffixes)
     if (endsWith(rel, suffix))
@@ -188,8 +192,16 @@ bool loadSource(const fs::path& folder, Source* src, std::string* error) {
     engine::AssetBundleIndex::Entry entry;
     entry.name = name;
     entry.kind = kind;
-    if (engine::AssetBundleIndex::hasEntry(kind)) {
-      if (kind == engine::AssetBundleIndex::Kind::Image) {
+    const bool sound = kind == engine::AssetBundleIndex::Kind::Audio && !endsWith(rel, ".json");
+    if (engine::AssetBundleIndex::hasEntry(kind) || sound) {
+      if (sound) {
+        // Decoded whole, as a load would.
+        std::string why;
+        if (!engine::AudioClip::loadBytes(bytes, name, &why)) {
+          *error = (folder / rel).string() + ": not a sound: " + why;
+          return false;
+        }
+      } else if (kind == engine::AssetBundleIndex::Kind::Image) {
         // Decoded whole, as a load would: a header that claims more than the data holds, or
         // more pixels than a load takes, is refused here rather than in the game.
         std::string why;

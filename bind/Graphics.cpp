@@ -1,12 +1,16 @@
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "bind/ComponentClasses.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAnchor.h"
 #include "engine/ui/UIEffect.h"
 #include "script/Class.h"
 
@@ -34,6 +38,10 @@ void publishGraphics(script::Runtime& rt) {
           [](Image& i, bool on) { i.setPreserveAspect(on); },
           "Draws the sprite at its own aspect ratio.")
       .property(
+          "sprite", [](Image& i) { return i.sprite(); },
+          [](Image& i, std::shared_ptr<engine::Sprite> s) { i.setSprite(std::move(s)); },
+          "The sprite drawn (nil: a plain rectangle of its colour).")
+      .property(
           "spriteName", [](Image& i) { return i.sprite() ? i.sprite()->name() : std::string(); },
           "The sprite's name (empty without one).")
       .method(
@@ -58,6 +66,17 @@ void publishGraphics(script::Runtime& rt) {
       .property(
           "fontSize", [](Text& t) { return t.fontSize(); },
           [](Text& t, int size) { t.setFontSize(size); }, "Size in points.")
+      .property(
+          "alignment", [](Text& t) { return std::string(engine::textAnchorName(t.alignment())); },
+          [](Text& t, std::string name) {
+            if (auto a = engine::textAnchorFromName(name))
+              t.setAlignment(*a);
+            else
+              throw std::invalid_argument("unknown alignment \"" + name +
+                                          "\" (UpperLeft .. MiddleCenter .. LowerRight)");
+          },
+          "Where the text sits: UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, "
+          "MiddleRight, LowerLeft, LowerCenter, LowerRight.")
       .property(
           "lineSpacing", [](Text& t) { return t.lineSpacing(); },
           [](Text& t, float s) { t.setLineSpacing(s); }, "Line height as a multiple.");

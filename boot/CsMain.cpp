@@ -53,6 +53,25 @@ void CsMain::releaseRuntime() {
   dropHandles();
 }
 
+namespace {
+
+// What a module that fails the signature check needs next: which key checked it and how to
+// sign. The check's own text (with the module's path) stays as it is, in front.
+std::string signatureAdvice(const std::string& error) {
+  if (error.find(" length less than 128!") == std::string::npos &&
+      error.find(" has invalid signature!") == std::string::npos)
+    return {};
+  const std::string key = CsMain::pk();
+  const std::string tail = key.size() > 12 ? "…" + key.substr(key.size() - 12) : key;
+  return " (modules are checked with the key of the setting \"pk\" = \"" + tail + "\" in " +
+         engine::Application::streamingAssetsPath() +
+         "/luahost.json; sign every source with the private half of that key: luahost sign "
+         "--key KEY.pem SRC OUT, or put the public half of the key they were signed with, as "
+         "luahost keygen prints it, into \"pk\")";
+}
+
+}  // namespace
+
 void CsMain::failBoot(std::string reason) {
   engine::Log::error(reason);
   bootFailure_ = std::move(reason);
@@ -163,7 +182,7 @@ bool CsMain::readConfiguration() {
     loaded = luaEnv->doString("require 'HotConfig'", "chunk");
   }
   if (!loaded.ok) {
-    failBoot("the configuration module failed: " + loaded.error);
+    failBoot("the configuration module failed: " + loaded.error + signatureAdvice(loaded.error));
     return false;
   }
 
@@ -199,7 +218,7 @@ void CsMain::enterGame() {
   engine::Log::info("走lu。。。。。");
   auto r = luaEnv->doString(std::string("require '") + kEntryModule + "'", "chunk");
   if (!r.ok) {
-    enterFailure_ = "the entry module failed: " + r.error;
+    enterFailure_ = "the entry module failed: " + r.error + signatureAdvice(r.error);
     return;
   }
   enterFailure_.reset();

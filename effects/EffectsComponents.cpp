@@ -125,28 +125,30 @@ void registerEffectsComponents() {
       .field("scrollSpeed", &DistortionEffect::scrollSpeed)
       .field("tiling", &DistortionEffect::tiling)
       .setter<std::string>("shader", shaderByName)
-      .custom("distortionMap", [](engine::Component& c, const nlohmann::json& j,
-                                  const engine::ReferenceResolver&) {
-        // {"name": ..., "width": ..., "height": ...}: the map's pixels belong to the art.
-        constexpr int kMaxSide = 16384;
-        if (!j.is_object()) return false;
-        const auto side = [&j](const char* key, int& out) {
-          const auto it = j.find(key);
-          if (it == j.end()) return true;  // 1 by default
-          if (!it->is_number_integer()) return false;
-          const auto v = it->get<long long>();
-          if (v < 1 || v > kMaxSide) return false;
-          out = static_cast<int>(v);
-          return true;
-        };
-        int w = 1, h = 1;
-        const auto name = j.find("name");
-        if (!side("width", w) || !side("height", h) || (name != j.end() && !name->is_string()))
-          return false;
-        static_cast<DistortionEffect&>(c).distortionMap = std::make_shared<engine::Texture2D>(
-            w, h, name != j.end() ? name->get<std::string>() : std::string{});
-        return true;
-      });
+      .custom(
+          "distortionMap",
+          [](engine::Component& c, const nlohmann::json& j, const engine::ReferenceResolver&) {
+            // {"name": ..., "width": ..., "height": ...}: the map's pixels belong to the art.
+            constexpr int kMaxSide = 16384;
+            if (!j.is_object()) return false;
+            const auto side = [&j](const char* key, int& out) {
+              const auto it = j.find(key);
+              if (it == j.end()) return true;  // 1 by default
+              if (!it->is_number_integer()) return false;
+              const auto v = it->get<long long>();
+              if (v < 1 || v > kMaxSide) return false;
+              out = static_cast<int>(v);
+              return true;
+            };
+            int w = 1, h = 1;
+            const auto name = j.find("name");
+            if (!side("width", w) || !side("height", h) || (name != j.end() && !name->is_string()))
+              return false;
+            static_cast<DistortionEffect&>(c).distortionMap = std::make_shared<engine::Texture2D>(
+                w, h, name != j.end() ? name->get<std::string>() : std::string{});
+            return true;
+          },
+          "{\"name\": TEXT, \"width\": 1..16384, \"height\": 1..16384}");
   reg.add<OldFilmEffect>()
       .field("sepiaColor", &OldFilmEffect::sepiaColor)
       .field("sepiaAmount", &OldFilmEffect::sepiaAmount)
@@ -197,11 +199,13 @@ void registerEffectsComponents() {
       .field("duration", &BlockAnimation::duration)
       .field("offsetPosition", &BlockAnimation::offsetPosition);
   reg.add<Orl::SpriteAnimation>()
-      .custom("sprites",
-              [](engine::Component& c, const nlohmann::json& j, const engine::ReferenceResolver&) {
-                return engine::Sprite::listFromJson(j,
-                                                    static_cast<Orl::SpriteAnimation&>(c).sprites);
-              })
+      .custom(
+          "sprites",
+          [](engine::Component& c, const nlohmann::json& j, const engine::ReferenceResolver& r) {
+            return engine::Sprite::listFromField(j, r,
+                                                 static_cast<Orl::SpriteAnimation&>(c).sprites);
+          },
+          "[{\"$asset\": NAME} | {\"width\": ..., \"height\": ...} | null, ...]")
       .field("frameTime", &Orl::SpriteAnimation::frameTime)
       .field("loop", &Orl::SpriteAnimation::loop)
       .field("spriteRender", &Orl::SpriteAnimation::spriteRender);
@@ -217,17 +221,19 @@ void registerEffectsComponents() {
   reg.add<Orl::BackGroundRoll>()
       .field("speed", &Orl::BackGroundRoll::speed)
       .field("bgs", &Orl::BackGroundRoll::bgs)
-      .custom("bounds", [](engine::Component& c, const nlohmann::json& j,
-                           const engine::ReferenceResolver& r) {
-        // {"center": [x, y, z], "size": [x, y, z]}
-        engine::Vector3 center{0, 0, 0}, size{0, 0, 0};
-        if (!j.is_object() || !j.contains("center") || !j.contains("size") ||
-            !engine::field::read(j["center"], r, center) ||
-            !engine::field::read(j["size"], r, size))
-          return false;
-        static_cast<Orl::BackGroundRoll&>(c).bounds = engine::Bounds(center, size);
-        return true;
-      });
+      .custom(
+          "bounds",
+          [](engine::Component& c, const nlohmann::json& j, const engine::ReferenceResolver& r) {
+            // {"center": [x, y, z], "size": [x, y, z]}
+            engine::Vector3 center{0, 0, 0}, size{0, 0, 0};
+            if (!j.is_object() || !j.contains("center") || !j.contains("size") ||
+                !engine::field::read(j["center"], r, center) ||
+                !engine::field::read(j["size"], r, size))
+              return false;
+            static_cast<Orl::BackGroundRoll&>(c).bounds = engine::Bounds(center, size);
+            return true;
+          },
+          "{\"center\": [x, y, z], \"size\": [x, y, z]}");
   reg.add<RayTest>();
   reg.add<Rotate>();
   reg.add<AutoRotate>().field("Speed", &AutoRotate::Speed).field("RotAxis", &AutoRotate::RotAxis);

@@ -174,13 +174,17 @@ void registerAnimationComponents() {
       .field("stateLength", &Animator::stateLength)
       .field("speed", &Animator::speed)
       .field("ikPass", &Animator::ikPass)
-      .setter<nlohmann::json>("states", [](Animator& a, nlohmann::json j) {
-        try {
-          if (!readStates(j, a.states)) Log::warning("Animator states: not a list of states");
-        } catch (const std::exception& e) {
-          Log::warning(std::string("Animator states: ") + e.what());
-        }
-      });
+      .setter<nlohmann::json>("states",
+                              [](Animator& a, nlohmann::json j) {
+                                try {
+                                  if (!readStates(j, a.states))
+                                    Log::warning("Animator states: not a list of states");
+                                } catch (const std::exception& e) {
+                                  Log::warning(std::string("Animator states: ") + e.what());
+                                }
+                              })
+      .describe("states",
+                "[{\"name\": TEXT, \"length\": SECONDS, \"loop\": true, \"events\": [...]}, ...]");
   registerParticleComponents();
 }
 

@@ -2,8 +2,11 @@
 
 #include <zip.h>
 
+#include <set>
+
 #include "engine/Application.h"
 #include "engine/BoundedJson.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/LocalCompletion.h"
 #include "engine/SceneManager.h"
 #include "engine/WebRequest.h"
@@ -94,14 +97,20 @@ bool stillRegistered(int index) {
   return index >= 0 && index < static_cast<int>(list.size()) && list[index].empty();
 }
 
-void registerScene(const std::string& name, nlohmann::json scene) {
+// Bundles alive now, by name: the dependencies a template's asset names are looked up in.
+std::map<std::string, std::weak_ptr<AssetBundle>>& liveBundles() {
+  static std::map<std::string, std::weak_ptr<AssetBundle>> live;
+  return live;
+}
+
+void registerScene(const std::string& name, nlohmann::json scene, AssetScope scope) {
   if (!scene.contains("name") || !scene["name"].is_string()) scene["name"] = name;
   auto& reg = scenes().byName;
   auto it = reg.find(name);
   int index = (it != reg.end() && stillRegistered(it->second))
                   ? it->second
                   : SceneManager::sceneCountInBuildSettings();
-  SceneManager::registerBuiltinScene(index, scene.dump());
+  SceneManager::registerBuiltinScene(index, scene.dump(), std::move(scope));
   reg[name] = index;
 }
 
@@ -224,7 +233,7 @@ std::optional<AssetBundle::Contents> AssetBundle::read(const std::string& archiv
   // Assets naming the same entry share one copy of its bytes, inflated once.
   std::map<std::string, std::shared_ptr<const std::string>> byEntry;
   for (const auto& a : c.index.assets) {
-    if (!AssetBundleIndex::hasEntry(a.kind)) continue;
+    if (a.entry.empty()) continue;
     std::shared_ptr<const std::string>& shared = byEntry[a.entry];
     if (!shared) {
       std::string bytes;
@@ -279,8 +288,11 @@ std::shared_ptr<AssetBundle> AssetBundle::create(Contents contents) {
     auto entry = b->contents_.entries.find(a.name);
     if (entry == b->contents_.entries.end()) continue;
     auto j = BoundedJson::parse(*entry->second);
-    if (j.is_object()) registerScene(a.name, std::move(j));
+    if (j.is_object()) registerScene(a.name, std::move(j), b->assetScope());
   }
+  auto& live = liveBundles();
+  std::erase_if(live, [](const auto& e) { return e.second.expired(); });
+  live[b->name()] = b;
   return b;
 }
 
@@ -362,8 +374,32 @@ std::shared_ptr<Asset> AssetBundle::loadAsset(const std::string& name) {
       asset = std::make_shared<Asset>(a.name, a.kind, std::move(data),
                                       std::make_shared<const nlohmann::json>(a.properties));
   }
-  if (asset) taken_[name] = asset;
+  if (asset) {
+    asset->setBundle(weak_from_this());
+    taken_[name] = asset;
+  }
   return asset;
+}
+
+AssetScope AssetBundle::assetScope() const {
+  std::weak_ptr<const AssetBundle> self = weak_from_this();
+  return {[self](std::string_view name) -> std::shared_ptr<Asset> {
+            auto first = std::const_pointer_cast<AssetBundle>(self.lock());
+            if (!first) return nullptr;
+            std::vector<std::shared_ptr<AssetBundle>> todo{first};
+            std::set<std::string> seen{first->name()};
+            for (std::size_t i = 0; i < todo.size(); ++i) {
+              if (auto a = todo[i]->loadAsset(std::string(name))) return a;
+              for (const auto& dep : todo[i]->dependencies()) {
+                if (!seen.insert(dep).second) continue;
+                auto it = liveBundles().find(dep);
+                if (it == liveBundles().end()) continue;
+                if (auto b = it->second.lock()) todo.push_back(std::move(b));
+              }
+            }
+            return nullptr;
+          },
+          "bundle " + name() + (dependencies().empty() ? "" : " or its dependencies")};
 }
 
 std::vector<std::shared_ptr<Asset>> AssetBundle::loadAllAssets() {

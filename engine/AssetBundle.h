@@ -15,6 +15,9 @@
 
 namespace engine {
 
+class AssetBundle;
+struct AssetScope;
+
 // One asset taken from a bundle. Text and byte assets hold their content, templates and
 // scenes their JSON, sprites, audio clips and materials their properties.
 class Asset : public Object {
@@ -39,9 +42,13 @@ class Asset : public Object {
   // Destroyed by an unload that asked for it: content dropped.
   bool released() const { return released_; }
   void release();
+  // The bundle it was taken from (null once that is gone, or for an asset made in code).
+  std::shared_ptr<AssetBundle> bundle() const { return bundle_.lock(); }
+  void setBundle(std::weak_ptr<AssetBundle> b) { bundle_ = std::move(b); }
 
  private:
   Kind kind_;
+  std::weak_ptr<AssetBundle> bundle_;
   std::shared_ptr<const std::string> data_;     // never null
   std::shared_ptr<const nlohmann::json> json_;  // never null
   bool released_ = false;
@@ -111,6 +118,9 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   // The asset by name; null when the bundle has none of that name or is unloaded.
   std::shared_ptr<Asset> loadAsset(const std::string& name);
   std::vector<std::shared_ptr<Asset>> loadAllAssets();
+  // Where the {"$asset": name} values of this bundle's templates and scenes are looked up: this
+  // bundle, then its dependencies that are loaded (breadth first, in the order they are listed).
+  AssetScope assetScope() const;
   // Drops the contents; with `unloadAllLoadedObjects` the assets already taken are released.
   void unload(bool unloadAllLoadedObjects);
   bool isUnloaded() const { return unloaded_; }

@@ -40,6 +40,13 @@ bool readEntry(nlohmann::json& j, std::size_t i, AssetBundleIndex::Entry* out, s
     if (entry == j.end() || !entry->is_string() || entry->get_ref<const std::string&>().empty())
       return fail(error, where() + " has no entry");
     out->entry = std::move(entry->get_ref<std::string&>());
+  } else if (*kind == AssetBundleIndex::Kind::Audio) {
+    // A sound file of the bundle (WAV, Ogg); a record without one names a file of the app.
+    if (auto entry = j.find("entry"); entry != j.end()) {
+      if (!entry->is_string() || entry->get_ref<const std::string&>().empty())
+        return fail(error, where() + " has an entry that is not a name");
+      out->entry = std::move(entry->get_ref<std::string&>());
+    }
   }
   if (auto props = j.find("properties"); props != j.end()) {
     if (!props->is_object()) return fail(error, where() + " has properties that are not an object");

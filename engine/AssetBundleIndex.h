@@ -14,7 +14,8 @@ namespace engine {
 //               {"name": "Icon", "type": "sprite", "properties": {"width": 32}}]}
 // Types: text, bytes, template, scene, manifest, image (an entry holding a file; an image is PNG
 // or JPEG bytes) and sprite, audio, material (named records whose "properties" object is the
-// whole asset; a sprite's "image" may name an image of the bundle). Names are unique.
+// whole asset; a sprite's "image" may name an image of the bundle). An audio asset may hold a
+// sound file (WAV or Ogg) as its "entry" instead of naming a file of the app. Names are unique.
 struct AssetBundleIndex {
   static constexpr const char* kEntryName = "bundle.index.json";
   static constexpr int kFormat = 1;
@@ -37,7 +38,7 @@ struct AssetBundleIndex {
 
   static const char* kindName(Kind kind);
   static std::optional<Kind> kindFromName(std::string_view name);
-  // Kinds whose content is an archive entry.
+  // Kinds whose content is always an archive entry (audio may have one).
   static bool hasEntry(Kind kind);
 };
 

@@ -144,13 +144,29 @@ bool readReference(const nlohmann::json& j, const ReferenceResolver& r,
   auto ref = j.find("$ref");
   if (ref == j.end() || !ref->is_string()) return false;
   object = r.resolve(ref->get<std::string>());
-  if (!object) return false;
+  if (!object)
+    throw FieldError("\"$ref\" path \"" + ref->get<std::string>() +
+                     "\" names no object (a path starts at a root object of the same file: "
+                     "\"Root/Child\")");
   if (auto type = j.find("component"); type != j.end()) {
     if (!type->is_string()) return false;
     component = object->getComponent(type->get<std::string>());
     if (!component) return false;
   }
   return true;
+}
+
+bool isAssetRef(const nlohmann::json& j) {
+  if (!j.is_object()) return false;
+  auto it = j.find("$asset");
+  return it != j.end() && it->is_string();
+}
+
+std::shared_ptr<Asset> readAsset(const nlohmann::json& j, const ReferenceResolver& r) {
+  const std::string name = j.at("$asset").get<std::string>();
+  auto asset = r.asset(name);
+  if (!asset) throw FieldError("no asset \"" + name + "\" in " + r.assetScope());
+  return asset;
 }
 
 bool read(const nlohmann::json& j, const ReferenceResolver& r, std::weak_ptr<GameObject>& out) {
@@ -180,6 +196,7 @@ ComponentType& ComponentRegistry::addType(std::string name,
   type.name = std::move(name);
   type.factory = std::move(factory);
   type.fields.clear();
+  type.fieldForms.clear();
   type.remaps.clear();
   return type;
 }
@@ -187,6 +204,10 @@ ComponentType& ComponentRegistry::addType(std::string name,
 const ComponentType* ComponentRegistry::find(std::string_view name) const {
   std::lock_guard lock(mutex_);
   auto it = types_.find(name);
+  // Scripts know a type by its full name ("Orl.Rotator"); files may use either.
+  if (it == types_.end())
+    if (const auto dot = name.rfind('.'); dot != std::string_view::npos)
+      it = types_.find(name.substr(dot + 1));
   return it == types_.end() ? nullptr : &it->second;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -16,12 +17,32 @@
 
 namespace engine {
 
+class Asset;
+
+// Where the assets a file names by {"$asset": name} are looked up: the bundle a template or
+// scene came from, then its dependencies. `find` answers null for a name that is not there.
+struct AssetScope {
+  std::function<std::shared_ptr<Asset>(std::string_view)> find;
+  std::string name;  // for messages: "bundle ui.ab"
+};
+
 // Finds the object a reference in a scene or template file points to: {"$ref": "Root/Child"},
-// a path of names from a root object of the same file.
+// a path of names from a root object of the same file; and the bundle asset named by
+// {"$asset": "icons/coin"}.
 class ReferenceResolver {
  public:
   virtual ~ReferenceResolver() = default;
   virtual std::shared_ptr<GameObject> resolve(std::string_view path) const = 0;
+  // Null when the file has no bundle, or its bundle and dependencies have no such asset.
+  virtual std::shared_ptr<Asset> asset(std::string_view) const { return nullptr; }
+  // For messages: where asset names were looked up.
+  virtual std::string assetScope() const { return "a file that comes from no bundle"; }
+};
+
+// A field value naming something that is not there (an asset, a path); what() says which.
+class FieldError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // Sets one field from its JSON value; false when the value does not fit the field.
@@ -35,6 +56,9 @@ struct ComponentType {
   std::string name;
   std::function<std::shared_ptr<Component>()> factory;
   std::map<std::string, FieldSetter, std::less<>> fields;
+  // Per field: the JSON a file writes for it ("number", "[x, y, z]", "UpperLeft | ..."), for
+  // the scene reference (luahost api --format scene).
+  std::map<std::string, std::string, std::less<>> fieldForms;
   // Per reference field: points a copied component's reference at the copy of its target when
   // the target was copied with it (instantiate of a GameObject).
   std::vector<std::function<void(Component&, const ObjectRemap&)>> remaps;
@@ -60,7 +84,12 @@ bool read(const nlohmann::json& j, const ReferenceResolver&, Color& out);
 bool read(const nlohmann::json& j, const ReferenceResolver&, std::weak_ptr<GameObject>& out);
 // The value as it stands, for fields that read a structure of their own.
 bool read(const nlohmann::json& j, const ReferenceResolver&, nlohmann::json& out);
-// The referenced object, and on it the component named by "component" (if given).
+// {"$asset": name}: the one form in which a field names a bundle asset.
+bool isAssetRef(const nlohmann::json& j);
+// The asset such a value names; throws FieldError naming it when it is not there.
+std::shared_ptr<Asset> readAsset(const nlohmann::json& j, const ReferenceResolver& r);
+// The referenced object, and on it the component named by "component" (if given). A path that
+// names no object throws FieldError.
 bool readReference(const nlohmann::json& j, const ReferenceResolver& r,
                    std::shared_ptr<GameObject>& object, std::shared_ptr<Component>& component);
 
@@ -90,6 +119,41 @@ bool read(const nlohmann::json& j, const ReferenceResolver& r, std::vector<V>& o
   return true;
 }
 
+// The JSON form of a field of type V, as the scene reference shows it.
+template <class V>
+struct Form {
+  static std::string text() {
+    if constexpr (std::is_same_v<V, bool>)
+      return "true | false";
+    else if constexpr (std::is_integral_v<V>)
+      return "integer";
+    else if constexpr (std::is_floating_point_v<V>)
+      return "number";
+    else if constexpr (std::is_same_v<V, std::string>)
+      return "text";
+    else if constexpr (std::is_same_v<V, Vector2>)
+      return "[x, y]";
+    else if constexpr (std::is_same_v<V, Vector3>)
+      return "[x, y, z]";
+    else if constexpr (std::is_same_v<V, Vector4>)
+      return "[x, y, z, w]";
+    else if constexpr (std::is_same_v<V, Quaternion>)
+      return "[x, y, z] Euler degrees | [x, y, z, w]";
+    else if constexpr (std::is_same_v<V, Color>)
+      return "[r, g, b, a]";
+    else if constexpr (std::is_same_v<V, std::weak_ptr<GameObject>>)
+      return "{\"$ref\": \"Root/Child\"} | null";
+    else if constexpr (std::is_same_v<V, nlohmann::json>)
+      return "JSON value";
+    else
+      return "{\"$ref\": \"Root/Child\", \"component\": TYPE} | null";
+  }
+};
+template <class V>
+struct Form<std::vector<V>> {
+  static std::string text() { return "[" + Form<V>::text() + ", ...]"; }
+};
+
 }  // namespace field
 
 // Declares the fields of one component type:
@@ -105,6 +169,7 @@ class ComponentTypeBuilder {
                                   const ReferenceResolver& r) {
       return field::read(j, r, static_cast<T&>(c).*member);
     };
+    type_.fieldForms[name] = field::Form<V>::text();
     addRemap(member);
     return *this;
   }
@@ -118,11 +183,19 @@ class ComponentTypeBuilder {
       set(static_cast<T&>(c), std::move(v));
       return true;
     };
+    type_.fieldForms[name] = field::Form<V>::text();
     return *this;
   }
-  // A field whose value another library knows how to read.
-  ComponentTypeBuilder& custom(const std::string& name, FieldSetter set) {
+  // What a file writes for a field declared already, when its C++ type does not say it.
+  ComponentTypeBuilder& describe(const std::string& name, std::string form) {
+    type_.fieldForms[name] = std::move(form);
+    return *this;
+  }
+  // A field whose value another library knows how to read; `form` says what a file writes.
+  ComponentTypeBuilder& custom(const std::string& name, FieldSetter set,
+                               std::string form = "JSON value") {
     type_.fields[name] = std::move(set);
+    type_.fieldForms[name] = std::move(form);
     return *this;
   }
 
@@ -169,6 +242,7 @@ class ComponentRegistry {
   }
   ComponentType& addType(std::string name, std::function<std::shared_ptr<Component>()> factory);
 
+  // By the registered name, or by a full name whose last part is one ("Orl.Rotator").
   const ComponentType* find(std::string_view name) const;
   // A new, unattached component; null for an unknown name.
   std::shared_ptr<Component> create(std::string_view name) const;

@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/AssetBundle.h"
 #include "engine/BoundedJson.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/NearestName.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
@@ -25,7 +27,14 @@ struct PendingFields {
 
 class RootResolver final : public ReferenceResolver {
  public:
-  explicit RootResolver(const std::vector<std::shared_ptr<GameObject>>& roots) : roots_(roots) {}
+  RootResolver(const std::vector<std::shared_ptr<GameObject>>& roots, const AssetScope* assets)
+      : roots_(roots), assets_(assets) {}
+  std::shared_ptr<Asset> asset(std::string_view name) const override {
+    return assets_ && assets_->find ? assets_->find(name) : nullptr;
+  }
+  std::string assetScope() const override {
+    return assets_ ? assets_->name : ReferenceResolver::assetScope();
+  }
   std::shared_ptr<GameObject> resolve(std::string_view path) const override {
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
@@ -40,7 +49,20 @@ class RootResolver final : public ReferenceResolver {
 
  private:
   const std::vector<std::shared_ptr<GameObject>>& roots_;
+  const AssetScope* assets_;
 };
+
+std::vector<std::string> fieldNames(const ComponentType& type) {
+  std::vector<std::string> out;
+  for (const auto& [name, set] : type.fields) out.push_back(name);
+  return out;
+}
+
+// " (nearest: \"Image\")", or nothing when no known name is close.
+std::string nearestHint(std::string_view wanted, const std::vector<std::string>& known) {
+  const std::string near = nearestName(wanted, known);
+  return near.empty() ? std::string() : " (nearest: \"" + near + "\")";
+}
 
 // A member of the expected JSON type, else the default (with a warning when present but wrong).
 template <class T>
@@ -91,7 +113,8 @@ std::shared_ptr<GameObject> buildObject(const nlohmann::json& j, const std::stri
           cj.is_object() ? member<std::string>(cj, "type", "", source) : std::string();
       const ComponentType* info = ComponentRegistry::instance().find(type);
       if (!info || !info->factory) {
-        Log::error(source + ": unknown component type \"" + type + "\" on " + go->name());
+        Log::error(source + ": unknown component type \"" + type + "\" on " + go->name() +
+                   nearestHint(type, ComponentRegistry::instance().typeNames()));
         continue;
       }
       auto c = info->factory();
@@ -113,7 +136,8 @@ std::shared_ptr<GameObject> buildObject(const nlohmann::json& j, const std::stri
 }  // namespace
 
 std::vector<std::shared_ptr<GameObject>> SceneBuilder::build(const nlohmann::json& objects,
-                                                             const std::string& source) {
+                                                             const std::string& source,
+                                                             const AssetScope* assets) {
   std::vector<std::shared_ptr<GameObject>> roots;
   if (!objects.is_array()) {
     Log::error(source + ": \"objects\" is not an array");
@@ -123,23 +147,27 @@ std::vector<std::shared_ptr<GameObject>> SceneBuilder::build(const nlohmann::jso
   try {
     for (const auto& j : objects)
       if (auto go = buildObject(j, source, pending, 1)) roots.push_back(std::move(go));
-    const RootResolver resolver(roots);
+    const RootResolver resolver(roots, assets);
     for (const auto& p : pending) {
       for (const auto& [name, value] : p.fields->items()) {
         auto it = p.type->fields.find(name);
         if (it == p.type->fields.end()) {
-          Log::warning(source + ": " + p.type->name + " has no field \"" + name + "\"");
+          Log::error(source + ": " + p.type->name + " has no field \"" + name + "\"" +
+                     nearestHint(name, fieldNames(*p.type)));
           continue;
         }
         bool ok = false;
+        std::string why;
         try {
           ok = it->second(*p.component, value, resolver);
+        } catch (const FieldError& e) {
+          why = std::string(": ") + e.what();
         } catch (const std::exception&) {
           ok = false;
         }
         if (!ok)
-          Log::warning(source + ": bad value for " + p.type->name + "." + name + ": " +
-                       value.dump());
+          Log::error(source + ": bad value for " + p.type->name + "." + name + ": " + value.dump() +
+                     why);
       }
     }
   } catch (const std::exception& e) {
@@ -164,7 +192,10 @@ std::shared_ptr<GameObject> place(std::shared_ptr<GameObject> go, Transform* par
 
 }  // namespace
 
-std::shared_ptr<GameObject> instantiate(const nlohmann::json& templ, Transform* parent) {
+namespace {
+
+std::shared_ptr<GameObject> instantiateIn(const nlohmann::json& templ, Transform* parent,
+                                          const AssetScope* assets) {
   nlohmann::json objects;
   if (templ.is_object() && templ.contains("objects"))
     objects = templ["objects"];
@@ -174,9 +205,22 @@ std::shared_ptr<GameObject> instantiate(const nlohmann::json& templ, Transform* 
     Log::error("instantiate: a template holds exactly one object");
     return nullptr;
   }
-  auto roots = SceneBuilder::build(objects, "template");
+  auto roots = SceneBuilder::build(objects, "template", assets);
   if (roots.empty()) return nullptr;
   return place(roots.front(), parent);
+}
+
+}  // namespace
+
+std::shared_ptr<GameObject> instantiate(const nlohmann::json& templ, Transform* parent) {
+  return instantiateIn(templ, parent, nullptr);
+}
+
+std::shared_ptr<GameObject> instantiateAsset(const Asset& templ, Transform* parent) {
+  const auto bundle = templ.bundle();
+  if (!bundle) return instantiateIn(templ.json(), parent, nullptr);
+  const AssetScope scope = bundle->assetScope();
+  return instantiateIn(templ.json(), parent, &scope);
 }
 
 std::shared_ptr<GameObject> instantiate(std::string_view templateText, Transform* parent) {

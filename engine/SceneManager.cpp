@@ -17,6 +17,7 @@ namespace {
 struct State {
   std::vector<std::string> buildList;
   std::map<int, std::string> builtins;
+  std::map<int, AssetScope> builtinAssets;  // where a bundle's scene takes its assets
   std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled", -1);
   std::unique_ptr<Scene> survivors = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   std::function<void(Scene&)> onLoaded;
@@ -65,10 +66,14 @@ int SceneManager::sceneCountInBuildSettings() {
   return n;
 }
 
-void SceneManager::registerBuiltinScene(int index, std::string json) {
+void SceneManager::registerBuiltinScene(int index, std::string json, AssetScope assets) {
   if (index < 0) return;
   State& s = state();
   s.builtins[index] = std::move(json);
+  if (assets.find)
+    s.builtinAssets[index] = std::move(assets);
+  else
+    s.builtinAssets.erase(index);
   if (static_cast<int>(s.buildList.size()) <= index) s.buildList.resize(index + 1);
 }
 
@@ -142,10 +147,15 @@ bool SceneManager::loadNow(int index) {
   std::string unreadable;
   std::optional<std::string> text = readFile(path, &unreadable);
   std::string source = path;
+  const AssetScope* assets = nullptr;
   if (!text && unreadable.empty()) {
     if (auto it = s.builtins.find(index); it != s.builtins.end()) {
       text = it->second;
       source = "built-in scene " + std::to_string(index);
+      if (auto a = s.builtinAssets.find(index); a != s.builtinAssets.end()) {
+        assets = &a->second;
+        source += " of " + a->second.name;
+      }
     }
   }
   bool ok = true;
@@ -174,7 +184,10 @@ bool SceneManager::loadNow(int index) {
   old.reset();
 
   if (ok) {
-    auto roots = SceneBuilder::build(doc.value("objects", nlohmann::json::array()), source);
+    // A copy: loading the scene may register others (a bundle loaded by an awake).
+    const AssetScope scope = assets ? *assets : AssetScope{};
+    auto roots = SceneBuilder::build(doc.value("objects", nlohmann::json::array()), source,
+                                     assets ? &scope : nullptr);
     for (auto& root : roots) s.active->addRoot(root);
     for (auto& root : roots) root->refreshActiveFromScene();
   }
@@ -189,6 +202,7 @@ void SceneManager::reset() {
   }
   s.buildList.clear();
   s.builtins.clear();
+  s.builtinAssets.clear();
   s.onLoaded = nullptr;
   s.loading = false;
   s.pending = -1;

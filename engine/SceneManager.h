@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
@@ -40,8 +41,9 @@ class SceneManager {
   static void setBuildList(std::vector<std::string> paths);
   static const std::vector<std::string>& buildList();
   static int sceneCountInBuildSettings();
-  // The scene's JSON text used when entry `index` has no readable file.
-  static void registerBuiltinScene(int index, std::string json);
+  // The scene's JSON text used when entry `index` has no readable file; a bundle's scene comes
+  // with the scope its {"$asset"} values are looked up in.
+  static void registerBuiltinScene(int index, std::string json, AssetScope assets = {});
 
   // Replaces every object of the active scene (those kept by dontDestroyOnLoad stay) with the
   // scene at `index`. Inside a frame the load happens at the end of it; otherwise at once.

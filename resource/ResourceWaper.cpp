@@ -1,8 +1,11 @@
 #include "resource/ResourceWaper.h"
 
+#include "engine/AssetBundle.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneBuilder.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Sprite.h"
 #include "host/LuaEnvSingleton.h"
 #include "resource/ResourcesManager.h"
 #include "resource/ScenesManager.h"
@@ -15,6 +18,25 @@ script::FunctionRef scriptFunction(const std::string& name) {
   script::Runtime* rt = LuaEnvSingleton::current();
   if (!rt) return {};
   return rt->globalFunction(name);
+}
+
+// What a script gets for a bundle asset: sprites and images as Engine.Sprite, sounds as
+// Engine.AudioClip (ready for image.sprite and source.clip), the rest as the asset itself.
+script::Value assetValue(const std::shared_ptr<engine::Asset>& asset) {
+  using Kind = engine::Asset::Kind;
+  if (asset->kind() == Kind::Sprite || asset->kind() == Kind::Image) {
+    if (auto sprite = engine::Sprite::fromAsset(*asset)) return script::Value::object(sprite);
+    engine::Log::error("ResourceWaper: asset " + asset->name() + " is not a drawable sprite");
+    return {};
+  }
+  if (asset->kind() == Kind::Audio) {
+    std::string error;
+    if (auto clip = engine::AudioClip::fromAsset(*asset, &error))
+      return script::Value::object(clip);
+    engine::Log::error("ResourceWaper: " + error);
+    return {};
+  }
+  return script::Value::object(asset);
 }
 
 }  // namespace
@@ -41,10 +63,10 @@ void ResourceWaper::Instantiate(const std::string& abName, const std::string& as
         script::Value object;
         const auto& asset = assets[0];
         if (asset && asset->isTemplate()) {
-          auto go = engine::instantiate(asset->json());
+          auto go = engine::instantiateAsset(*asset);
           if (go) object = script::Value::object(std::weak_ptr<engine::GameObject>(go));
         } else if (asset) {
-          object = script::Value::object(asset);
+          object = assetValue(asset);
         }
         if (auto f = scriptFunction(onInstantiateStr)) f.call(object, argParam, abName);
       });

@@ -66,17 +66,18 @@ TextureRegion TextureCache::get(const Bytes& bytes, engine::Color32 tint, double
   }
   const Picture* image = plain->second.picture.get();
   if (!image) return {};
-  if (packed(tint) == plainKey.tint) return {image, x, y, width, height};
-
-  // The rect's pixels, one more on each side for the filter to blend with, clamped to the
-  // image; rows counted from the top, as the picture holds them.
   const int w = image->width(), h = image->height();
+  const bool whole = x <= 0 && y <= 0 && x + width >= w && y + height >= h;
+  if (packed(tint) == plainKey.tint && whole) return {image, x, y, width, height};
+
+  // The rect's pixels alone, clamped to the image (rows counted from the top, as the picture
+  // holds them): a sprite cut from a sheet never blends in its neighbours' pixels at its edges.
   if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height)))
     return {};
   const auto clampTo = [](double v, int hi) { return int(std::clamp(v, 0.0, double(hi))); };
-  const int left = clampTo(std::floor(x) - 1, w), right = clampTo(std::ceil(x + width) + 1, w);
-  const int top = clampTo(std::floor(h - (y + height)) - 1, h);
-  const int bottom = clampTo(std::ceil(h - y) + 1, h);
+  const int left = clampTo(std::floor(x), w), right = clampTo(std::ceil(x + width), w);
+  const int top = clampTo(std::floor(h - (y + height)), h);
+  const int bottom = clampTo(std::ceil(h - y), h);
   if (right <= left || bottom <= top) return {};
   const Key key{bytes.get(), packed(tint), left, top, right - left, bottom - top};
   const Picture* copy = nullptr;

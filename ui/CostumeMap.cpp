@@ -28,7 +28,8 @@ std::shared_ptr<costume_table> CostumeMap::GetCostumeByName(const std::string& n
 void CostumeMap::registerType() {
   auto b = engine::ComponentRegistry::instance().add<CostumeMap>();
   b.custom(
-      "map", [](engine::Component& c, const nlohmann::json& j, const engine::ReferenceResolver& r) {
+      "map",
+      [](engine::Component& c, const nlohmann::json& j, const engine::ReferenceResolver& r) {
         if (!j.is_array()) return false;
         std::vector<std::shared_ptr<costume_table>> entries;
         for (const auto& e : j) {
@@ -40,14 +41,14 @@ void CostumeMap::registerType() {
           if (auto it = e.find("offset"); it != e.end() && !engine::field::read(*it, r, t->offset))
             return false;
           if (auto it = e.find("sprite"); it != e.end() && !it->is_null()) {
-            t->sprite = engine::Sprite::fromJson("", *it);
-            if (!t->sprite) return false;
+            if (!engine::Sprite::fromField(*it, r, t->sprite)) return false;
           }
           entries.push_back(std::move(t));
         }
         static_cast<CostumeMap&>(c).map = std::move(entries);
         return true;
-      });
+      },
+      "[{\"sprite\": {\"$asset\": NAME} | {...}, \"offset\": [x, y], \"originSize\": true}, ...]");
 }
 
 }  // namespace Tarvic

@@ -34,8 +34,10 @@ void FlyItemInterface::registerType() {
       .field("colors", &FlyItemInterface::colors)
       .field("objs", &FlyItemInterface::objs)
       .field("hideObjs", &FlyItemInterface::hideObjs)
-      .custom("renders", [](engine::Component& c, const nlohmann::json& j,
-                            const engine::ReferenceResolver& r) {
-        return RendererMaterial::readList(j, r, static_cast<FlyItemInterface&>(c).renders);
-      });
+      .custom(
+          "renders",
+          [](engine::Component& c, const nlohmann::json& j, const engine::ReferenceResolver& r) {
+            return RendererMaterial::readList(j, r, static_cast<FlyItemInterface&>(c).renders);
+          },
+          "[{\"$ref\": \"Root/Child\", \"component\": RENDERER}, ...]");
 }

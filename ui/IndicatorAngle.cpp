@@ -13,8 +13,10 @@ void IndicatorAngle::registerType() {
   engine::ComponentRegistry::instance()
       .add<IndicatorAngle>()
       .field("angle", &IndicatorAngle::angle)
-      .custom("renders", [](engine::Component& c, const nlohmann::json& j,
-                            const engine::ReferenceResolver& r) {
-        return RendererMaterial::readList(j, r, static_cast<IndicatorAngle&>(c).renders);
-      });
+      .custom(
+          "renders",
+          [](engine::Component& c, const nlohmann::json& j, const engine::ReferenceResolver& r) {
+            return RendererMaterial::readList(j, r, static_cast<IndicatorAngle&>(c).renders);
+          },
+          "[{\"$ref\": \"Root/Child\", \"component\": RENDERER}, ...]");
 }

@@ -65,29 +65,31 @@ void SpineWheel::registerType() {
       .field("randomTime", &SpineWheel::randomTime)
       .field("itemCount", &SpineWheel::itemCount)
       .field("sounds", &SpineWheel::sounds)
-      .custom("animationCurves",
-              [](engine::Component& c, const nlohmann::json& j, const engine::ReferenceResolver&) {
-                // [[[time, value, inTangent, outTangent], ...], ...]
-                if (!j.is_array()) return false;
-                std::vector<engine::AnimationCurve> curves;
-                for (const auto& curve : j) {
-                  if (!curve.is_array()) return false;
-                  engine::AnimationCurve ac;
-                  for (const auto& k : curve) {
-                    if (!k.is_array() || k.size() < 2 || k.size() > 4) return false;
-                    engine::Keyframe key;
-                    float* parts[4] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
-                    for (std::size_t i = 0; i < k.size(); ++i) {
-                      if (!k[i].is_number()) return false;
-                      *parts[i] = k[i].get<float>();
-                    }
-                    ac.keys.push_back(key);
-                  }
-                  std::sort(ac.keys.begin(), ac.keys.end(),
-                            [](const auto& a, const auto& b) { return a.time < b.time; });
-                  curves.push_back(std::move(ac));
+      .custom(
+          "animationCurves",
+          [](engine::Component& c, const nlohmann::json& j, const engine::ReferenceResolver&) {
+            // [[[time, value, inTangent, outTangent], ...], ...]
+            if (!j.is_array()) return false;
+            std::vector<engine::AnimationCurve> curves;
+            for (const auto& curve : j) {
+              if (!curve.is_array()) return false;
+              engine::AnimationCurve ac;
+              for (const auto& k : curve) {
+                if (!k.is_array() || k.size() < 2 || k.size() > 4) return false;
+                engine::Keyframe key;
+                float* parts[4] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
+                for (std::size_t i = 0; i < k.size(); ++i) {
+                  if (!k[i].is_number()) return false;
+                  *parts[i] = k[i].get<float>();
                 }
-                static_cast<SpineWheel&>(c).animationCurves = std::move(curves);
-                return true;
-              });
+                ac.keys.push_back(key);
+              }
+              std::sort(ac.keys.begin(), ac.keys.end(),
+                        [](const auto& a, const auto& b) { return a.time < b.time; });
+              curves.push_back(std::move(ac));
+            }
+            static_cast<SpineWheel&>(c).animationCurves = std::move(curves);
+            return true;
+          },
+          "[[[time, value, inTangent, outTangent], ...], ...]");
 }

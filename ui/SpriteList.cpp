@@ -1,7 +1,7 @@
 #include "ui/SpriteList.h"
 
-bool readSpriteList(const nlohmann::json& j, SpriteList& out) {
-  return engine::Sprite::listFromJson(j, out);
+bool readSpriteList(const nlohmann::json& j, const engine::ReferenceResolver& r, SpriteList& out) {
+  return engine::Sprite::listFromField(j, r, out);
 }
 
 std::shared_ptr<engine::Sprite> findSprite(const SpriteList& sprites, const std::string& name) {

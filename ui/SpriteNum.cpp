@@ -89,7 +89,8 @@ void SpriteNum::registerType() {
             auto slot = SpriteRendererSlot::of(*go);
             num.baseNumImage = slot;
             return slot != nullptr;
-          })
+          },
+          "{\"$ref\": \"Root/Child\"} (an object with a SpriteRenderer) | null")
       .field("space", &SpriteNum::space)
       .field("offset", &SpriteNum::offset);
 }

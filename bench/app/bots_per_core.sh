@@ -7,7 +7,7 @@
 set -euo pipefail
 luahost=$(realpath "${1:-build/bench/app/luahost}")
 seconds=${LUAHOST_BOTS_SECONDS:-60}
-max_bots=${LUAHOST_BOTS_MAX:-1024}
+max_bots=${LUAHOST_BOTS_MAX:-1536}
 cores=$(nproc)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=../../examples/demo/setup.sh
@@ -45,7 +45,9 @@ while [ "$n" -le "$max_bots" ]; do
   read -r on_time pss < <(trial "$n")
   echo "  $n bots: $(awk -v f="$on_time" 'BEGIN {printf "%.2f%%", f * 100}') of frames on time, PSS $((pss / 1024)) MiB per bot"
   if awk -v f="$on_time" 'BEGIN {exit !(f >= 0.99)}'; then
-    good=$n good_pss=$pss n=$((n * 2))
+    good=$n good_pss=$pss
+    [ "$n" -eq "$max_bots" ] && break
+    n=$((n * 2 > max_bots ? max_bots : n * 2))
   else
     bad=$n
     break

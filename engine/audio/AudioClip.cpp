@@ -9,6 +9,7 @@
 
 #include "engine/Application.h"
 #include "engine/AssetBundle.h"
+#include "engine/ComponentRegistry.h"
 
 namespace engine {
 
@@ -159,17 +160,51 @@ std::shared_ptr<AudioClip> AudioClip::fromAsset(const Asset& asset, std::string*
     if (error) *error = asset.name() + ": the asset was unloaded";
     return nullptr;
   }
-  if (asset.kind() == Asset::Kind::Audio) {
+  if (asset.kind() == Asset::Kind::Audio && asset.data().empty()) {
     const nlohmann::json& p = asset.json();
     const auto file = p.is_object() ? p.find("file") : p.end();
     if (!p.is_object() || file == p.end() || !file->is_string()) {
-      if (error) *error = asset.name() + ": an audio record needs a \"file\"";
+      if (error) *error = asset.name() + ": an audio record needs a \"file\" or a sound entry";
       return nullptr;
     }
     auto clip = loadFromApp(file->get<std::string>(), error);
     return clip;
   }
-  return loadBytes(asset.data(), asset.name(), error);
+  if (asset.kind() != Asset::Kind::Audio && asset.kind() != Asset::Kind::Bytes) {
+    if (error) *error = asset.name() + ": a " + asset.kindName() + " asset is not a sound";
+    return nullptr;
+  }
+  // One decoded clip per asset while someone holds it: a sound named by many templates, or
+  // loaded again by a script, is decoded once.
+  static std::map<const std::string*,
+                  std::pair<std::weak_ptr<const std::string>, std::weak_ptr<AudioClip>>>
+      decoded;
+  std::erase_if(decoded, [](const auto& e) { return e.second.first.expired(); });
+  const auto& bytes = asset.sharedData();
+  if (auto it = decoded.find(bytes.get()); it != decoded.end())
+    if (auto clip = it->second.second.lock()) return clip;
+  auto clip = loadBytes(asset.data(), asset.name(), error);
+  if (clip) decoded[bytes.get()] = {bytes, clip};
+  return clip;
 }
 
+bool AudioClip::fromField(const nlohmann::json& j, const ReferenceResolver& r,
+                          std::shared_ptr<AudioClip>& out) {
+  if (j.is_null()) {
+    out.reset();
+    return true;
+  }
+  std::string error;
+  if (j.is_string()) {
+    out = loadFromApp(j.get<std::string>(), &error);
+    if (!out) throw FieldError(error);
+    return true;
+  }
+  if (!field::isAssetRef(j)) return false;
+  auto asset = field::readAsset(j, r);
+  auto clip = fromAsset(*asset, &error);
+  if (!clip) throw FieldError(error);
+  out = std::move(clip);
+  return true;
+}
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ namespace engine {
 // the other formats libsndfile knows, from a file, from bytes (a bundle's entry), or by a path
 // inside the app directory.
 class Asset;
+class ReferenceResolver;
 
 class AudioClip : public Object {
  public:
@@ -34,7 +36,13 @@ class AudioClip : public Object {
                                                 std::string* error);
   // A clip from a bundle's asset: the sound bytes of a bytes asset, or an audio record naming
   // a sound file of the app directory ({"file": "sounds/hit.wav"}).
+  // An audio asset holding a sound entry is decoded from it.
   static std::shared_ptr<AudioClip> fromAsset(const Asset& asset, std::string* error);
+  // A scene field's clip: null clears, a text is a path inside the app directory,
+  // {"$asset": "sounds/tap"} names an audio (or bytes) asset of the file's bundle. False when
+  // the value has none of these forms; throws FieldError when what it names cannot be had.
+  static bool fromField(const nlohmann::json& j, const ReferenceResolver& r,
+                        std::shared_ptr<AudioClip>& out);
   // A clip of `frames` silent frames (for scripts that make their own sounds).
   static std::shared_ptr<AudioClip> create(std::string name, int frames, int channels,
                                            int frequency);

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioComponents.h"
 
 #include "engine/ComponentRegistry.h"
-#include "engine/Log.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 
@@ -10,12 +9,12 @@ namespace engine {
 void registerAudioComponents() {
   ComponentRegistry::instance()
       .add<AudioSource>()
-      .setter<std::string>("clip",
-                           [](AudioSource& s, std::string path) {
-                             std::string error;
-                             s.clip = AudioClip::loadFromApp(path, &error);
-                             if (!s.clip) Log::warning("AudioSource clip: " + error);
-                           })
+      .custom(
+          "clip",
+          [](Component& c, const nlohmann::json& j, const ReferenceResolver& r) {
+            return AudioClip::fromField(j, r, static_cast<AudioSource&>(c).clip);
+          },
+          "{\"$asset\": NAME} | \"path/in/app.wav\" | null")
       .setter<float>("volume", [](AudioSource& s, float v) { s.setVolume(v); })
       .setter<float>("pitch", [](AudioSource& s, float v) { s.setPitch(v); })
       .field("loop", &AudioSource::loop)

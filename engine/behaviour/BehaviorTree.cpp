@@ -115,10 +115,13 @@ void registerBehaviourComponents() {
       .field("behaviorName", &BehaviorTree::behaviorName)
       .field("startWhenEnabled", &BehaviorTree::startWhenEnabled)
       .field("restartWhenComplete", &BehaviorTree::restartWhenComplete)
-      .setter<nlohmann::json>("tree", [](BehaviorTree& t, nlohmann::json j) {
-        std::string error;
-        if (!t.setDescription(j, &error)) Log::warning("BehaviorTree tree: " + error);
-      });
+      .setter<nlohmann::json>("tree",
+                              [](BehaviorTree& t, nlohmann::json j) {
+                                std::string error;
+                                if (!t.setDescription(j, &error))
+                                  Log::warning("BehaviorTree tree: " + error);
+                              })
+      .describe("tree", "{\"task\": NAME, \"fields\": {...}, \"children\": [...]}");
 }
 
 }  // namespace engine

@@ -55,6 +55,7 @@ void addRendererFields(ComponentTypeBuilder<R>& b) {
                                     [](R& r, std::string n) { r.setSortingLayerName(n); })
       .template field<bool>("receiveShadows", &R::receiveShadows)
       .template field<bool>("castShadows", &R::castShadows);
+  b.describe("materials", "[{\"shader\": NAME, ...}, ...]");
 }
 
 }  // namespace
@@ -144,6 +145,7 @@ void registerRenderComponents() {
       .setter<nlohmann::json>(
           "targetTexture",
           [](Camera& c, nlohmann::json j) { c.targetTexture = renderTextureFromJson(j); })
+      .describe("targetTexture", "{\"width\": ..., \"height\": ...} | null")
       .setter<int>("clearFlags",
                    [](Camera& c, int v) {
                      if (v >= 1 && v <= 4) c.clearFlags = static_cast<CameraClearFlags>(v);
@@ -165,20 +167,29 @@ void registerRenderComponents() {
   sprite.field("color", &SpriteRenderer::color)
       .field("flipX", &SpriteRenderer::flipX)
       .field("flipY", &SpriteRenderer::flipY)
-      .setter<nlohmann::json>("sprite", [](SpriteRenderer& r, nlohmann::json j) {
-        // {"name", "texture": {...}, "rect": [x, y, w, h], "pivot": [x, y], "pixelsPerUnit"}
-        if (!j.is_object()) return;
-        Vector4 rect(0, 0, 1, 1);
-        Vector2 pivot(0.5f, 0.5f);
-        auto texture = textureFromJson(j.value("texture", nlohmann::json()));
-        if (texture)
-          rect = {0, 0, static_cast<float>(texture->width()),
-                  static_cast<float>(texture->height())};
-        if (auto v = j.find("rect"); v != j.end()) field::read(*v, kNoRefs, rect);
-        if (auto v = j.find("pivot"); v != j.end()) field::read(*v, kNoRefs, pivot);
-        r.sprite = Sprite::create(texture, {rect.x, rect.y, rect.z, rect.w}, pivot,
-                                  j.value("pixelsPerUnit", 100.0f), j.value("name", std::string()));
-      });
+      .custom(
+          "sprite",
+          [](Component& c, const nlohmann::json& j, const ReferenceResolver& refs) {
+            auto& r = static_cast<SpriteRenderer&>(c);
+            if (j.is_null() || field::isAssetRef(j)) return Sprite::fromField(j, refs, r.sprite);
+            // {"name", "texture": {...}, "rect": [x, y, w, h], "pivot": [x, y], "pixelsPerUnit"}
+            if (!j.is_object()) return false;
+            Vector4 rect(0, 0, 1, 1);
+            Vector2 pivot(0.5f, 0.5f);
+            auto texture = textureFromJson(j.value("texture", nlohmann::json()));
+            if (texture)
+              rect = {0, 0, static_cast<float>(texture->width()),
+                      static_cast<float>(texture->height())};
+            if (auto v = j.find("rect"); v != j.end()) field::read(*v, kNoRefs, rect);
+            if (auto v = j.find("pivot"); v != j.end()) field::read(*v, kNoRefs, pivot);
+            r.sprite =
+                Sprite::create(texture, {rect.x, rect.y, rect.z, rect.w}, pivot,
+                               j.value("pixelsPerUnit", 100.0f), j.value("name", std::string()));
+            return true;
+          },
+          "{\"$asset\": NAME} | {\"texture\": {\"width\": ..., \"height\": ...}, \"rect\": [x, y, "
+          "w, h], "
+          "\"pivot\": [x, y], \"pixelsPerUnit\": ...} | null");
   auto line = registry.add<LineRenderer>();
   addRendererFields(line);
   line.field("useWorldSpace", &LineRenderer::useWorldSpace)
@@ -202,7 +213,8 @@ void registerRenderComponents() {
       .field("orthographicSize", &Projector::orthographicSize)
       .field("ignoreLayers", &Projector::ignoreLayers)
       .setter<nlohmann::json>(
-          "material", [](Projector& p, nlohmann::json j) { p.material = materialFromJson(j); });
+          "material", [](Projector& p, nlohmann::json j) { p.material = materialFromJson(j); })
+      .describe("material", "{\"shader\": NAME, ...}");
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Asset;
+class ReferenceResolver;
 class Texture;
 
 // A rectangle of a texture drawn as a 2D image, by sprite renderers and UI images alike: its
@@ -22,7 +23,7 @@ class Sprite : public Object {
   static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, const Rect& rect,
                                         const Vector2& pivot = {0.5f, 0.5f},
                                         float pixelsPerUnit = 100, std::string name = {});
-  // From a record's properties: {"width": 32, "height": 32, "pixelsPerUnit": 100,
+  // From a record's properties: {"x": 0, "y": 0, "width": 32, "height": 32, "pixelsPerUnit": 100,
   // "border": [l, b, r, t], "texture": "atlas", "image": "Icon", "name": "..."}; missing values
   // keep the defaults, a wrongly typed or out-of-range one makes the record unusable (null).
   // "image" names an image asset (PNG or JPEG bytes) of the same bundle.
@@ -34,6 +35,14 @@ class Sprite : public Object {
   // image carries the image's bytes (see AssetBundle::loadAsset): the sprite's texture is that
   // image, and without a width and height the sprite is the whole image.
   static std::shared_ptr<Sprite> fromAsset(const Asset& asset);
+  // A scene field's sprite: null clears, {"$asset": "icons/coin"} names a sprite asset (or an
+  // image, drawn whole) of the file's bundle, an object is an inline record (fromJson). False
+  // when the value has none of these forms; throws FieldError when the asset is not there.
+  static bool fromField(const nlohmann::json& j, const ReferenceResolver& r,
+                        std::shared_ptr<Sprite>& out);
+  // A list of such values; null entries stay empty.
+  static bool listFromField(const nlohmann::json& j, const ReferenceResolver& r,
+                            std::vector<std::shared_ptr<Sprite>>& out);
 
   const std::shared_ptr<Texture>& texture() const { return texture_; }
   const Rect& rect() const { return rect_; }

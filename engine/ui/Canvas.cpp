@@ -4,8 +4,12 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GraphicRebuilder.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
@@ -96,6 +100,32 @@ void Canvas::lateUpdate() {
   if (Screen::width() != fittedWidth_ || Screen::height() != fittedHeight_ ||
       scaleFactor_ != fittedScale_)
     fitToScreen();
+  warnIfTapsCannotClick();
+}
+
+void Canvas::warnIfTapsCannotClick() {
+  if (warnedNoEventSystem_ && warnedNoRaycaster_) return;
+  if (!isRootCanvas() || !gameObject()) return;
+  bool pressed = Input::getMouseButtonDown(0);
+  for (const Touch& t : Input::touches()) pressed = pressed || t.phase == TouchPhase::Began;
+  if (!pressed) return;
+  // A tap reaches a button only through an event system and the raycaster of its canvas;
+  // without them it does nothing, which is hard to see from a game. Said once per canvas.
+  const std::string name = "Canvas \"" + gameObject()->name() + "\"";
+  if (!EventSystem::current() && !warnedNoEventSystem_) {
+    warnedNoEventSystem_ = true;
+    Log::warning(name +
+                 ": a tap clicks nothing: no EventSystem is enabled; add an object with an "
+                 "EventSystem (Engine.EventSystems.EventSystem, or {\"type\": \"EventSystem\"} "
+                 "in the scene)");
+  }
+  if (!gameObject()->getComponent<GraphicRaycaster>() && !warnedNoRaycaster_) {
+    warnedNoRaycaster_ = true;
+    Log::warning(name +
+                 ": a tap clicks nothing on it: it has no GraphicRaycaster; add one to its "
+                 "object (AddComponent(Engine.UI.GraphicRaycaster), or {\"type\": "
+                 "\"GraphicRaycaster\"} in the scene)");
+  }
 }
 
 void Canvas::registerType() {

@@ -45,6 +45,10 @@ class Canvas : public ComponentOf<Canvas> {
 
  private:
   bool drivesRect() const;
+  // The first tap on a root canvas that cannot click (no event system, no raycaster) says so.
+  void warnIfTapsCannotClick();
+  bool warnedNoEventSystem_ = false;
+  bool warnedNoRaycaster_ = false;
   float scaleFactor_ = 1;
   int fittedWidth_ = 0;
   int fittedHeight_ = 0;

@@ -60,28 +60,18 @@ void Image::onPopulateMesh(VertexHelper& vh) {
   vh.addTriangle(2, 3, 0);
 }
 
-bool readSprite(const nlohmann::json& j, std::shared_ptr<Sprite>& out) {
-  if (j.is_null()) {
-    out.reset();
-    return true;
-  }
-  if (!j.is_object()) return false;
-  auto s = Sprite::fromJson("", j);
-  if (!s) return false;
-  out = std::move(s);
-  return true;
-}
-
 void Image::registerType() {
   auto b = ComponentRegistry::instance().add<Image>();
   addGraphicFields(b);
   b.setter<bool>("preserveAspect", [](Image& i, bool v) { i.setPreserveAspect(v); });
-  b.custom("sprite", [](Component& c, const nlohmann::json& j, const ReferenceResolver&) {
+  b.custom("sprite", [](Component& c, const nlohmann::json& j, const ReferenceResolver& r) {
     std::shared_ptr<Sprite> s;
-    if (!readSprite(j, s)) return false;
+    if (!Sprite::fromField(j, r, s)) return false;
     static_cast<Image&>(c).setSprite(std::move(s));
     return true;
   });
+  b.describe("sprite",
+             "{\"$asset\": NAME} | {\"width\": ..., \"height\": ..., \"image\": ...} | null");
 }
 
 }  // namespace engine

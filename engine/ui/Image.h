@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutController.h"
-#include "engine/render/Sprite.h"
 
 namespace engine {
 
@@ -35,8 +35,5 @@ class Image : public ComponentOf<Image, Graphic>, public LayoutSource {
   std::shared_ptr<Sprite> sprite_;
   bool preserveAspect_ = false;
 };
-
-// Reads a sprite field of a scene file: {"name": "Icon", "width": 32, "height": 32, ...}.
-bool readSprite(const nlohmann::json& j, std::shared_ptr<Sprite>& out);
 
 }  // namespace engine

@@ -127,9 +127,21 @@ void Text::registerType() {
   b.setter<std::string>("text", [](Text& t, std::string v) { t.setText(std::move(v)); });
   addGraphicFields(b);
   b.setter<int>("fontSize", [](Text& t, int v) { t.setFontSize(v); });
-  b.setter<int>("alignment", [](Text& t, int v) {
-    if (v >= 0 && v <= 8) t.setAlignment(static_cast<TextAnchor>(v));
+  // "MiddleCenter", or its number 0..8.
+  b.custom("alignment", [](Component& c, const nlohmann::json& j, const ReferenceResolver&) {
+    std::optional<TextAnchor> a;
+    if (j.is_string())
+      a = textAnchorFromName(j.get_ref<const std::string&>());
+    else if (j.is_number_integer() && j.get<long long>() >= 0 && j.get<long long>() <= 8)
+      a = static_cast<TextAnchor>(j.get<int>());
+    if (!a) return false;
+    static_cast<Text&>(c).setAlignment(*a);
+    return true;
   });
+  b.describe("alignment",
+             "\"UpperLeft\" | \"UpperCenter\" | \"UpperRight\" | \"MiddleLeft\" | "
+             "\"MiddleCenter\" | \"MiddleRight\" | \"LowerLeft\" | \"LowerCenter\" | "
+             "\"LowerRight\" | 0..8");
   b.setter<float>("lineSpacing", [](Text& t, float v) { t.setLineSpacing(v); });
 }
 

@@ -6,7 +6,11 @@ import os
 import subprocess
 import tempfile
 import unittest
+import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).parent))
+from GameApp import GameApp  # noqa: E402
 
 LUAHOST = os.environ.get("LUAHOST")
 NOBODY = 65534
@@ -56,6 +60,24 @@ class BootRefusals(unittest.TestCase):
         app = self.app("{}")
         self.assertRefused(run("run", str(app), "--frames", "1", "--set", "appId=7",
                                env=self.env), '"appId"')
+
+    def test_a_module_that_fails_the_signature_check_says_which_file_key_and_command(self):
+        game = GameApp(self, "print('entered')", {"deviceId": "sig-device", "countryCode": "US"})
+        module = game.app / "HotConfig.lu"
+        cases = [(b"short", " length less than 128!"),
+                 (b"x" * 128 + b"return 1", " has invalid signature!")]
+        for content, fixed in cases:
+            with self.subTest(fixed=fixed):
+                module.write_bytes(content)
+                r = game.run(2)
+                self.assertEqual(r.returncode, 1, r.stderr[-2000:])
+                line = r.stderr.strip().splitlines()[-1]
+                self.assertTrue(line.startswith("luahost run: boot failed: "), line)
+                self.assertIn(str(module) + fixed, line)       # the fixed text, with the file
+                self.assertIn('the setting "pk"', line)        # the key
+                self.assertIn(str(game.app / "luahost.json"), line)
+                self.assertIn("luahost sign --key KEY.pem SRC OUT", line)  # what to run
+                self.assertNotIn("entered", r.stdout)
 
     def test_app_id_is_one_plain_name(self):
         outside = self.dir / "outside"

@@ -99,7 +99,7 @@ class Publish(unittest.TestCase):
         h = run("publish", "--help")
         self.assertEqual(h.returncode, 0)
         for word in ("v4/m_v_d", "info/vjbin", "--min-version", "--app", "byte", "last"):
-            self.assertIn(word, h.stdout)
+            self.assertIn(word, h.stdout)  # asked-for help is the output
 
 
 if __name__ == "__main__":

@@ -5,10 +5,13 @@
 #include "bind/EngineTypes.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/SceneBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "script/Runtime.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -156,6 +159,67 @@ TEST_F(UiTypesTest, ComponentsReachTheMembersOfThePublishedComponentTheyDeriveFr
     out[#out + 1] = "dirty"
     return table.concat(out, " "))"),
             "false 0.5 false dirty");
+}
+
+// A text's alignment, size and colour by script, the alignment by name; a scene file takes
+// the same names, and the old numbers still load.
+TEST_F(UiTypesTest, TextAlignmentGoesByNameInScriptsAndScenes) {
+  EXPECT_EQ(eval(R"(
+    local go = Engine.GameObject("Label")
+    local t = go:AddComponent(Engine.UI.Text)
+    local before = t.alignment
+    t.alignment = "MiddleCenter"
+    t.fontSize = 40
+    t.color = Engine.Color(1, 0, 0, 1)
+    local ok, err = pcall(function() t.alignment = "Middle" end)
+    return before .. " " .. t.alignment .. " " .. t.fontSize .. " " .. t.color.r .. " " ..
+           tostring(ok) .. " " .. tostring(string.find(err, "unknown alignment \"Middle\"", 1, true) ~= nil)
+  )"),
+            "UpperLeft MiddleCenter 40 1.0 false true");
+  lhtest::LogCapture log;
+  auto roots = engine::SceneBuilder::build(nlohmann::json::parse(R"([
+    {"name": "ByName", "components": [{"type": "Text", "fields": {"alignment": "LowerRight"}}]},
+    {"name": "ByNumber", "components": [{"type": "Text", "fields": {"alignment": 4}}]},
+    {"name": "Wrong", "components": [{"type": "Text", "fields": {"alignment": "Centre"}}]}
+  ])"),
+                                           "scene");
+  ASSERT_EQ(roots.size(), 3u);
+  EXPECT_EQ(roots[0]->getComponent<engine::Text>()->alignment(), engine::TextAnchor::LowerRight);
+  EXPECT_EQ(roots[1]->getComponent<engine::Text>()->alignment(), engine::TextAnchor::MiddleCenter);
+  EXPECT_EQ(roots[2]->getComponent<engine::Text>()->alignment(), engine::TextAnchor::UpperLeft);
+  EXPECT_TRUE(log.contains("bad value for Text.alignment: \"Centre\""));
+}
+
+int countLines(const lhtest::LogCapture& log, const std::string& fragment) {
+  int n = 0;
+  for (const auto& line : log.lines()) n += line.text.find(fragment) != std::string::npos;
+  return n;
+}
+
+// A tap on a canvas that cannot click says once what is missing: the event system, then the
+// canvas's raycaster; a canvas with both says nothing.
+TEST_F(UiTypesTest, ATapThatCannotClickSaysOnceWhatIsMissing) {
+  lhtest::LogCapture log;
+  eval(R"(
+    bare = Engine.GameObject("Bare")
+    bare:AddComponent(Engine.UI.Canvas)
+  )");
+  frame();
+  tap(100, 100);
+  tap(100, 100);
+  EXPECT_EQ(countLines(log, "Canvas \"Bare\": a tap clicks nothing: no EventSystem is enabled"), 1);
+  EXPECT_EQ(
+      countLines(log, "Canvas \"Bare\": a tap clicks nothing on it: it has no GraphicRaycaster"),
+      1);
+  eval(R"(
+    Engine.GameObject("EventSystem"):AddComponent(Engine.EventSystems.EventSystem)
+    local ready = Engine.GameObject("Ready")
+    ready:AddComponent(Engine.UI.Canvas)
+    ready:AddComponent(Engine.UI.GraphicRaycaster)
+  )");
+  frame();
+  tap(100, 100);
+  EXPECT_FALSE(log.contains("Canvas \"Ready\""));
 }
 
 }  // namespace

@@ -141,6 +141,37 @@ TEST_F(EngineTest, BadEntriesAreLoggedAndSkipped) {
   EXPECT_TRUE(log.contains("is not a JSON object"));
 }
 
+// A misspelt type or field names the nearest known one; a full name ("Game.Panel") is the
+// type's own; a path or asset that is not there says so.
+TEST_F(EngineTest, MisspeltNamesAndMissingTargetsAreRefusedSayingWhat) {
+  lhtest::LogCapture log;
+  SceneManager::registerBuiltinScene(0, R"({"objects": [
+    {"name": "A", "components": [{"type": "Panle"}, {"type": "Game.Panel",
+       "fields": {"titel": "x", "title": "full name", "target": {"$ref": "A/Nowhere"},
+                  "count": {"$asset": "icons/coin"}}}]}
+  ]})");
+  ASSERT_TRUE(SceneManager::loadScene(0));
+  auto a = engine::GameObject::find("A");
+  ASSERT_NE(a, nullptr);
+  auto panel = a->getComponent<Panel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->title, "full name");
+  EXPECT_EQ(a->getComponents<Panel>().size(), 1u) << "the misspelt type adds nothing";
+  EXPECT_TRUE(log.contains("unknown component type \"Panle\" on A (nearest: \"Panel\")"));
+  EXPECT_TRUE(log.contains("Panel has no field \"titel\" (nearest: \"title\")"));
+  EXPECT_TRUE(
+      log.contains("bad value for Panel.target: {\"$ref\":\"A/Nowhere\"}: \"$ref\" path "
+                   "\"A/Nowhere\" names no object"));
+  EXPECT_TRUE(log.contains("bad value for Panel.count"));
+  // A name far from every known one gets no guess.
+  log.clear();
+  SceneManager::registerBuiltinScene(0, R"({"objects": [{"name": "B", "components": [
+    {"type": "Zzzzzzzzzzzz"}]}]})");
+  ASSERT_TRUE(SceneManager::loadScene(0));
+  EXPECT_TRUE(log.contains("unknown component type \"Zzzzzzzzzzzz\" on B"));
+  EXPECT_FALSE(log.contains("nearest"));
+}
+
 TEST_F(EngineTest, LoadingReplacesObjectsExceptSurvivorsAndPrefersTheFile) {
   lhtest::TempDir dir;
   const std::string file = dir.root() + "Game.json";

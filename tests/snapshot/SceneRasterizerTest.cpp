@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/AssetBundle.h"
+#include "engine/AssetBundleWriter.h"
+#include "engine/SceneBuilder.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -13,7 +15,10 @@
 #include "snapshot/SceneRasterizer.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/snapshot/PictureProbe.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 #include "ui/HoleMask.h"
+#include "ui/ImageNum.h"
 #include "ui/PolyganImage.h"
 
 namespace {
@@ -381,6 +386,89 @@ TEST_F(SceneRasterizerTest, WorldSpaceCanvasesAreDrawnByTheOrthographicCamerasTh
       EXPECT_TRUE(ink.empty()) << c.name;
     }
   }
+}
+
+// Templates of a bundle name its sprites by {"$asset"}: from the bundle itself or from a
+// dependency, drawn with the image's pixels, ImageNum digits included; a name that is not
+// there, or that names no sprite, is an error naming it and leaves no sprite.
+TEST_F(SceneRasterizerTest, BundleSpritesNamedByTemplatesAreDrawnWithTheirImage) {
+  engine::registerUiComponents();
+  ImageNum::registerType();
+  lhtest::TempDir dir;
+  const auto write = [&](const std::string& name, std::vector<std::string> deps,
+                         std::vector<engine::AssetBundleIndex::Entry> assets,
+                         std::map<std::string, std::string> entries) {
+    engine::AssetBundleIndex index;
+    index.name = name;
+    index.dependencies = std::move(deps);
+    index.assets = std::move(assets);
+    std::string error;
+    EXPECT_TRUE(engine::AssetBundleWriter::write(dir.root() + name, index, entries, &error))
+        << error;
+    auto b = engine::AssetBundle::loadFromFile(dir.root() + name, &error);
+    EXPECT_TRUE(b) << error;
+    return b;
+  };
+  using K = engine::AssetBundleIndex::Kind;
+  // A two-pixel sheet, white then blue; the coin is its right (blue) pixel.
+  const std::string png =
+      snapshottest::pngBytes(snapshottest::stripes({{255, 255, 255, 255}, kBlue}));
+  auto common =
+      write("common.ab", {},
+            {{"sheet", K::Image, "assets/sheet.png", {}},
+             {"coin", K::Sprite, "", {{"image", "sheet"}, {"x", 1}, {"width", 1}, {"height", 1}}},
+             {"motd", K::Text, "assets/motd.txt", {}}},
+            {{"assets/sheet.png", png}, {"assets/motd.txt", "hi"}});
+  const auto place = [](int x, const char* extra) {
+    return nlohmann::json::parse(R"({"type": "RectTransform", "fields": {"anchorMin": [0, 0],
+        "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [100, 50], "anchoredPosition": [)" +
+                                 std::to_string(x) + ", 100]" + extra + "}}");
+  };
+  nlohmann::json hud = {
+      {"name", "Hud"},
+      {"components", {{{"type", "Canvas"}}}},
+      {"children",
+       {{{"name", "Coin"},
+         {"components",
+          {place(100, ""), {{"type", "Image"}, {"fields", {{"sprite", {{"$asset", "coin"}}}}}}}}},
+        {{"name", "Missing"},
+         {"components",
+          {place(300, ""), {{"type", "Image"}, {"fields", {{"sprite", {{"$asset", "nope"}}}}}}}}},
+        {{"name", "Text"},
+         {"components",
+          {place(500, ""), {{"type", "Image"}, {"fields", {{"sprite", {{"$asset", "motd"}}}}}}}}},
+        {{"name", "Score"},
+         {"components",
+          {nlohmann::json::parse(R"({"type": "RectTransform", "fields": {"anchorMin": [0, 0],
+              "anchorMax": [1, 1], "sizeDelta": [0, 0]}})"),
+           {{"type", "ImageNum"},
+            {"fields",
+             {{"numSprites", nlohmann::json::array({{{"$asset", "coin"}}, {{"$asset", "sheet"}}})},
+              {"baseNumImage", {{"$ref", "Hud/Score/Digit"}}}}}}}},
+         {"children",
+          {{{"name", "Digit"}, {"components", {place(700, ""), {{"type", "Image"}}}}}}}}}}};
+  auto ui = write("ui.ab", {"common.ab"}, {{"Hud", K::Template, "assets/Hud.prefab.json", {}}},
+                  {{"assets/Hud.prefab.json", hud.dump()}});
+  ASSERT_TRUE(common && ui);
+  lhtest::LogCapture log;
+  auto root = engine::instantiateAsset(*ui->loadAsset("Hud"));
+  ASSERT_TRUE(root);
+  EXPECT_TRUE(log.contains("no asset \"nope\" in bundle ui.ab or its dependencies"));
+  EXPECT_TRUE(log.contains("asset \"motd\" is a text, not a sprite or image"));
+  auto image = [&](const char* path) -> std::shared_ptr<engine::Image> {
+    engine::Transform* t = root->transform().find(std::string_view(path).substr(4));
+    return t ? t->gameObject()->getComponent<engine::Image>() : nullptr;
+  };
+  for (const char* path : {"Hud/Coin", "Hud/Missing", "Hud/Text"}) ASSERT_TRUE(image(path)) << path;
+  EXPECT_FALSE(image("Hud/Missing")->sprite());
+  EXPECT_FALSE(image("Hud/Text")->sprite());
+  ASSERT_TRUE(image("Hud/Coin")->sprite());
+  root->transform().find("Score")->gameObject()->getComponent<ImageNum>()->SetNum("1");
+  const auto p = draw();
+  EXPECT_TRUE(near(p.pixel(150, 625), kBlue))
+      << int(p.pixel(150, 625).r) << "," << int(p.pixel(150, 625).b);  // the blue pixel
+  EXPECT_TRUE(near(p.pixel(710, 625), {255, 255, 255, 255}));          // digit 1 is the whole sheet
+  EXPECT_TRUE(near(p.pixel(790, 625), kBlue));
 }
 
 }  // namespace

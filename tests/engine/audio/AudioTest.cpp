@@ -418,7 +418,7 @@ TEST_F(AudioTest, ScenesAuthorSources) {
   EXPECT_TRUE(s->loop);
   EXPECT_FALSE(s->playOnAwake);
   EXPECT_FALSE(objects[1]->getComponent<AudioSource>()->clip);
-  EXPECT_TRUE(log.contains("AudioSource clip:"));
+  EXPECT_TRUE(log.contains("bad value for AudioSource.clip: \"nope.wav\""));
 }
 
 }  // namespace

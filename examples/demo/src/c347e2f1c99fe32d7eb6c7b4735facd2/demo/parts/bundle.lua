@@ -5,16 +5,27 @@ local pool = nil
 local lastTenth = -1
 local spawned = {}
 local phase = "manifest"
+local coinSound = nil
 local wait = 0
 
 function demo_bundle_ready(name)
   print("demo: bundle manifest " .. name .. " loaded")
   ResourceWaper.Instantiate("common.ab", "motd", "demo_bundle_motd")
+  -- A sound of the bundle comes as an Engine.AudioClip, ready for a source.
+  ResourceWaper.Instantiate("common.ab", "sounds/coin", "demo_bundle_sound")
   ResourceWaper.Instantiate("arena.ab", "Coin", "demo_bundle_template", "coins")
 end
 
 function demo_bundle_motd(asset)
   print("demo: bundle text asset " .. asset.name .. ": " .. asset.text:gsub("%s+$", ""))
+end
+
+function demo_bundle_sound(clip)
+  local go = Engine.GameObject("CoinSound")
+  Engine.Object.DontDestroyOnLoad(go)
+  coinSound = go:AddComponent(Engine.AudioSource)
+  coinSound.clip = clip
+  print(string.format("demo: bundle sound sounds/coin, %.2f s", clip.length))
 end
 
 function demo_bundle_template(coin, poolName, ab)
@@ -37,7 +48,8 @@ function demo_bundle_progress(p)
   end
 end
 
--- The arena's HUD (a canvas of the scene file) counts the coins out and lights a slot for each.
+-- The arena's HUD (a canvas of the scene file) counts the coins out and lights a slot for each;
+-- the slots show the coin sprite of the common bundle, cut from its image icons/coin.
 local function showCoins(n)
   local count = Engine.GameObject.Find("CoinCount")
   if count then count:GetComponent(Engine.UI.Text).text = "coins out: " .. n end
@@ -67,6 +79,7 @@ function part.update(dt)
     c:GetComponent(RecyleInterface):Reuse()
     spawned[#spawned + 1] = c
     showCoins(#spawned)
+    if coinSound then coinSound:Play() end
     print("demo: pooled coin " .. #spawned .. " out (" .. c.name .. ")")
   else
     for _, c in ipairs(spawned) do
