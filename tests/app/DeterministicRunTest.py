@@ -1,10 +1,13 @@
 """Three `luahost run --deterministic` runs of one game against loopback peers: a hot update
 from `luahost serve`, script HTTP requests to a slow peer (one of them timing out), a game
 server that answers each request late, and the platform stand-ins (an ad that fills and one that
-does not, a login, a game-center report, a notification). Stdout, the platform trace and the
-pictures are the same byte for byte."""
+does not, a login, a game-center report, a notification), with a bundle sound played at each
+reply. Stdout, the platform trace, the pictures and the recording are the same byte for
+byte."""
 
 import json
+import struct
+import wave
 import shutil
 import signal
 import subprocess
@@ -33,9 +36,13 @@ s:set_listener(function() say('conn') s:send(10, 'ping') end,
                function() say('close') end, function() say('socket error') end)
 s:set_on_receive(function(msg, err, body)
   say('recv ' .. msg .. ' ' .. body)
+  if beep then beep:Play() end
   if msg < 15 then s:send(msg + 1, body .. '!') end
 end)
 s:asyc_connection('127.0.0.1', %(game)d)
+function on_beep(go) beep = go:GetComponent(Engine.AudioSource) end
+function on_bundles() ResourceWaper.Instantiate('sfx.ab', 'Beep', 'on_beep') end
+ResourceWaper.init('android', 'game.mfest', 'on_bundles')
 
 G = {}
 function G.loaded(id)
@@ -114,6 +121,21 @@ class DeterministicRun(unittest.TestCase):
                         PKG + "/news.lua": "return 'shipped'"}, content1)
         app = self.root / "app"
         shutil.copytree(content1, app)
+        # The beep the game plays at each reply: a bundle sound named by a template.
+        sfx = self.root / "bundles" / "sfx"
+        (sfx / "sounds").mkdir(parents=True)
+        (sfx / "bundle.json").write_text(json.dumps({"name": "sfx.ab"}))
+        with wave.open(str(sfx / "sounds" / "beep.wav"), "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(22050)
+            w.writeframes(struct.pack("<2205h", *([9000, -9000] * 1102 + [0])))
+        (sfx / "Beep.prefab.json").write_text(json.dumps({"name": "Beep", "components": [
+            {"type": "AudioSource", "fields": {"clip": {"$asset": "sounds/beep"},
+                                               "playOnAwake": False}}]}))
+        packed = run("pack", "--src", str(sfx.parent), "--out", str(app / "android"),
+                     "--manifest", "game.mfest")
+        self.assertEqual(packed.returncode, 0, packed.stderr)
         settings = {"pk": r.stdout.strip(), "appVersion": "1.0.0", "bundleVersionCode": "1",
                     "http": {"postReadWriteTimeoutMs": 300}, "platformTrace": "trace.jsonl",
                     "deviceId": "det-device", "countryCode": "US",
@@ -133,17 +155,18 @@ class DeterministicRun(unittest.TestCase):
 
     def test_three_runs_agree_byte_for_byte(self):
         app = self.make_app()
-        outputs, pictures, traces = [], [], []
+        outputs, pictures, traces, sounds = [], [], [], []
         for n in range(3):
             shots = self.root / ("shots%d" % n)
             data = self.root / ("data%d" % n)
             r = run("run", str(app), "--data", str(data), "--frames", "150",
                     "--deterministic", "--snapshot", str(shots), "--snapshot-at", "2,20,150",
-                    timeout=120)
+                    "--audio-out", str(self.root / ("run%d.wav" % n)), timeout=120)
             self.assertEqual(r.returncode, 0, r.stderr)
             outputs.append(r.stdout)
             pictures.append({p.name: p.read_bytes() for p in sorted(shots.glob("*.png"))})
             traces.append((data / "trace.jsonl").read_bytes())
+            sounds.append((self.root / ("run%d.wav" % n)).read_bytes())
         self.assertEqual(outputs[1], outputs[0])
         self.assertEqual(outputs[2], outputs[0])
         self.assertEqual(traces[1], traces[0])
@@ -154,6 +177,13 @@ class DeterministicRun(unittest.TestCase):
         self.assertEqual(sorted(pictures[0]), ["frame-000002.png", "frame-000020.png",
                                                "frame-000150.png"])
         self.assertTrue(pictures[1] == pictures[0] and pictures[2] == pictures[0])
+        self.assertTrue(sounds[1] == sounds[0] and sounds[2] == sounds[0])
+        # The beeps are in the recording: 150 frames of 1/30 s, and sound in them.
+        with wave.open(str(self.root / "run0.wav"), "rb") as w:
+            frames, rate, channels = w.getnframes(), w.getframerate(), w.getnchannels()
+            samples = struct.unpack("<%dh" % (frames * channels), w.readframes(frames))
+        self.assertEqual(frames, rate * 150 // 30)
+        self.assertGreater(max(abs(v) for v in samples), 1000)
 
         game = [l for l in outputs[0].splitlines() if l.startswith("F")]
         self.assertIn("content 2: updated", game[0])
