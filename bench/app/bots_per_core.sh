@@ -2,7 +2,7 @@
 # Bots per machine: the demo (a hot update from a loopback server, then the game with its
 # socket) run by `luahost swarm` as N bots at 30 fps for LUAHOST_BOTS_SECONDS (60) seconds.
 # Finds the largest N at which 99% of all frames meet their deadline and prints it per core,
-# with the proportional memory (PSS) of one bot, sampled half-way through the largest trial.
+# with the proportional memory (PSS) of one bot in the largest trial that kept the deadline.
 # Goals: 1,000 bots on a 15-core machine (66.7 per core), at most 8 MiB of PSS per bot.
 set -euo pipefail
 luahost=$(realpath "${1:-build/bench/app/luahost}")
@@ -20,12 +20,21 @@ trial() {
   "$luahost" swarm "$app" --bots "$n" --parallel "$n" --data-root "$dir" \
     --report "$dir.json" -- --frames $((seconds * 30)) >/dev/null 2>&1 &
   local swarm=$!
-  sleep $((seconds / 2 + 2))
+  # PSS is sampled twice, half-way and three quarters in, over the bots that run the luahost
+  # executable by then (not one still starting), and the larger average is kept.
   local pss=0 bots=0
-  for pid in $(pgrep -P "$swarm" || true); do
-    kib=$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo 0)
-    pss=$((pss + kib))
-    bots=$((bots + 1))
+  for wait_s in $((seconds / 2)) $((seconds / 4)); do
+    sleep "$wait_s"
+    local sum=0 count=0
+    for pid in $(pgrep -P "$swarm" || true); do
+      [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$luahost" ] || continue
+      kib=$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo 0)
+      sum=$((sum + kib))
+      count=$((count + 1))
+    done
+    if [ "$count" -gt 0 ] && { [ "$bots" -eq 0 ] || [ $((sum / count)) -gt $((pss / bots)) ]; }; then
+      pss=$sum bots=$count
+    fi
   done
   wait "$swarm" || true
   python3 - "$dir.json" "$pss" "$bots" <<'PY'
