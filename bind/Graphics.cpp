@@ -79,7 +79,18 @@ void publishGraphics(script::Runtime& rt) {
           "MiddleRight, LowerLeft, LowerCenter, LowerRight.")
       .property(
           "lineSpacing", [](Text& t) { return t.lineSpacing(); },
-          [](Text& t, float s) { t.setLineSpacing(s); }, "Line height as a multiple.");
+          [](Text& t, float s) { t.setLineSpacing(s); }, "Line height as a multiple.")
+      .property(
+          "horizontalOverflow",
+          [](Text& t) { return std::string(engine::wrapModeName(t.horizontalOverflow())); },
+          [](Text& t, std::string name) {
+            if (auto m = engine::wrapModeFromName(name))
+              t.setHorizontalOverflow(*m);
+            else
+              throw std::invalid_argument("unknown horizontalOverflow \"" + name +
+                                          "\" (Wrap or Overflow)");
+          },
+          "Wrap: lines break at the rectangle's width; Overflow: they run past it.");
   using engine::Outline;
   ComponentClasses::publish<Outline>(rt, "Engine.UI.Outline", "An outline around a graphic's mesh.")
       .property(

@@ -196,6 +196,7 @@ void SceneCapture::addText(DisplayList& list, engine::Text& text, const Placemen
       float(text.fontSize() * std::fabs(go->transform().lossyScale().y) * placement.pixelsPerUnit);
   item.style.alignment = text.alignment();
   item.style.lineSpacing = text.lineSpacing();
+  item.style.wrap = text.horizontalOverflow() == engine::HorizontalWrapMode::Wrap;
   const float groupAlpha = engine::CanvasGroup::effectiveAlpha(*go);
 
   // The text is laid out here rather than drawn from its placeholder quads, so its mesh effects

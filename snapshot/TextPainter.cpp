@@ -32,6 +32,7 @@ PangoAlignment horizontal(engine::TextAnchor a) {
 }
 
 double vertical(engine::TextAnchor a) { return (static_cast<int>(a) / 3) * 0.5; }
+double across(engine::TextAnchor a) { return (static_cast<int>(a) % 3) * 0.5; }
 
 }  // namespace
 
@@ -123,18 +124,24 @@ void TextPainter::draw(cairo_t* cr, const std::string& given, const PixelBox& bo
   const int height = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE
                          ? cairo_image_surface_get_height(target)
                          : 16384;  // as tall as a picture can be
-  std::size_t keep = std::min(given.size(), visibleBytes(box, style, height));
+  // A line that overflows may run across the whole picture, not only its box.
+  PixelBox reach = box;
+  if (!style.wrap && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE)
+    reach.width = std::max(box.width, double(cairo_image_surface_get_width(target)));
+  std::size_t keep = std::min(given.size(), visibleBytes(reach, style, height));
   while (keep > 0 && keep < given.size() &&
          (static_cast<unsigned char>(given[keep]) & 0xC0) == 0x80)
     --keep;
   const std::string_view text(given.data(), keep);
-  PangoLayout* l = layout(text, style.size, box.width, &style);
+  // Unwrapped, Pango aligns the lines to the widest; the block is placed in the box here.
+  PangoLayout* l = layout(text, style.size, style.wrap ? box.width : 0, &style);
   int w = 0, h = 0;
   pango_layout_get_pixel_size(l, &w, &h);
   const double top = box.y + (box.height - h) * vertical(style.alignment);
+  const double left = style.wrap ? box.x : box.x + (box.width - w) * across(style.alignment);
   cairo_save(cr);
   cairo_set_source_rgba(cr, style.color.r, style.color.g, style.color.b, style.color.a);
-  cairo_move_to(cr, box.x, top);
+  cairo_move_to(cr, left, top);
   pango_cairo_show_layout(cr, l);
   cairo_restore(cr);
   g_object_unref(l);

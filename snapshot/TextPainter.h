@@ -33,6 +33,7 @@ class TextPainter {
     float size = 14;  // pixels
     engine::TextAnchor alignment = engine::TextAnchor::UpperLeft;
     float lineSpacing = 1;
+    bool wrap = true;                 // lines break at the box's width
     engine::Color color{1, 1, 1, 1};  // alpha already times the canvas groups'
   };
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -56,25 +57,52 @@ void Text::setLineSpacing(float spacing) {
   setAllDirty();
 }
 
-std::vector<std::size_t> Text::lineLengths() const {
+const char* wrapModeName(HorizontalWrapMode m) {
+  return m == HorizontalWrapMode::Wrap ? "Wrap" : "Overflow";
+}
+
+std::optional<HorizontalWrapMode> wrapModeFromName(std::string_view name) {
+  if (name == "Wrap") return HorizontalWrapMode::Wrap;
+  if (name == "Overflow") return HorizontalWrapMode::Overflow;
+  return std::nullopt;
+}
+
+std::vector<std::size_t> Text::lineLengths(std::size_t columns) const {
   std::vector<std::size_t> lines{0};
   for (char ch : shownText()) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c == '\n')
+    if (c == '\n') {
       lines.push_back(0);
-    else if (!isContinuationByte(c))
+    } else if (!isContinuationByte(c)) {
+      if (lines.back() == columns) lines.push_back(0);
       ++lines.back();
+    }
   }
   return lines;
 }
 
+std::size_t Text::wrapColumns() const {
+  RectTransform* rt = wrap_ == HorizontalWrapMode::Wrap ? rectTransform() : nullptr;
+  const float advance = static_cast<float>(fontSize_) * 0.5f;
+  if (!rt || !(advance > 0) || !(rt->rect().width > 0)) return SIZE_MAX;
+  const float fit = std::floor(rt->rect().width / advance);
+  return fit < 1 ? 1 : fit >= float(kMaxBytes) ? kMaxBytes : static_cast<std::size_t>(fit);
+}
+
+void Text::setHorizontalOverflow(HorizontalWrapMode m) {
+  if (m == wrap_) return;
+  wrap_ = m;
+  setAllDirty();
+}
+
 float Text::preferredSize(int axis) const {
-  const auto lines = lineLengths();
   if (axis == 0) {
+    const auto lines = lineLengths();
     const std::size_t longest = *std::max_element(lines.begin(), lines.end());
     return static_cast<float>(longest) * static_cast<float>(fontSize_) * 0.5f;
   }
   if (text.empty()) return 0;
+  const auto lines = lineLengths(wrapColumns());
   return static_cast<float>(lines.size()) * static_cast<float>(fontSize_) * lineSpacing_;
 }
 
@@ -86,7 +114,8 @@ void Text::onPopulateMesh(VertexHelper& vh) {
   const Rect& r = rt->rect();
   const float advance = static_cast<float>(fontSize_) * 0.5f;
   const float lineHeight = static_cast<float>(fontSize_) * lineSpacing_;
-  const auto lines = lineLengths();
+  const std::size_t columns = wrapColumns();
+  const auto lines = lineLengths(columns);
   const float blockHeight = preferredSize(1);
   const int a = static_cast<int>(alignment_);
   const float column = (a % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
@@ -103,6 +132,10 @@ void Text::onPopulateMesh(VertexHelper& vh) {
       continue;
     }
     if (isContinuationByte(ch)) continue;
+    if (indexInLine == columns) {
+      ++line;
+      indexInLine = 0;
+    }
     const float lineWidth = static_cast<float>(lines[line]) * advance;
     const float x0 =
         r.x + (r.width - lineWidth) * column + static_cast<float>(indexInLine) * advance;
@@ -127,6 +160,18 @@ void Text::registerType() {
   b.setter<std::string>("text", [](Text& t, std::string v) { t.setText(std::move(v)); });
   addGraphicFields(b);
   b.setter<int>("fontSize", [](Text& t, int v) { t.setFontSize(v); });
+  // "Wrap" or "Overflow", or its number 0 or 1.
+  b.custom("horizontalOverflow",
+           [](Component& c, const nlohmann::json& j, const ReferenceResolver&) {
+             std::optional<HorizontalWrapMode> m;
+             if (j.is_string())
+               m = wrapModeFromName(j.get_ref<const std::string&>());
+             else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1))
+               m = static_cast<HorizontalWrapMode>(j.get<int>());
+             if (!m) return false;
+             static_cast<Text&>(c).setHorizontalOverflow(*m);
+             return true;
+           });
   // "MiddleCenter", or its number 0..8.
   b.custom("alignment", [](Component& c, const nlohmann::json& j, const ReferenceResolver&) {
     std::optional<TextAnchor> a;
@@ -142,6 +187,7 @@ void Text::registerType() {
              "\"UpperLeft\" | \"UpperCenter\" | \"UpperRight\" | \"MiddleLeft\" | "
              "\"MiddleCenter\" | \"MiddleRight\" | \"LowerLeft\" | \"LowerCenter\" | "
              "\"LowerRight\" | 0..8");
+  b.describe("horizontalOverflow", "\"Wrap\" | \"Overflow\" | 0..1");
   b.setter<float>("lineSpacing", [](Text& t, float v) { t.setLineSpacing(v); });
 }
 

@@ -161,8 +161,8 @@ TEST_F(UiTypesTest, ComponentsReachTheMembersOfThePublishedComponentTheyDeriveFr
             "false 0.5 false dirty");
 }
 
-// A text's alignment, size and colour by script, the alignment by name; a scene file takes
-// the same names, and the old numbers still load.
+// A text's alignment, size, colour and wrap by script, the alignment and wrap by name; a scene
+// file takes the same names, and the old numbers still load.
 TEST_F(UiTypesTest, TextAlignmentGoesByNameInScriptsAndScenes) {
   EXPECT_EQ(eval(R"(
     local go = Engine.GameObject("Label")
@@ -172,18 +172,26 @@ TEST_F(UiTypesTest, TextAlignmentGoesByNameInScriptsAndScenes) {
     t.fontSize = 40
     t.color = Engine.Color(1, 0, 0, 1)
     local ok, err = pcall(function() t.alignment = "Middle" end)
+    local wrap = t.horizontalOverflow
+    t.horizontalOverflow = "Overflow"
+    local ok2, err2 = pcall(function() t.horizontalOverflow = "Clip" end)
     return before .. " " .. t.alignment .. " " .. t.fontSize .. " " .. t.color.r .. " " ..
-           tostring(ok) .. " " .. tostring(string.find(err, "unknown alignment \"Middle\"", 1, true) ~= nil)
+           tostring(ok) .. " " .. tostring(string.find(err, "unknown alignment \"Middle\"", 1, true) ~= nil) ..
+           " " .. wrap .. " " .. t.horizontalOverflow .. " " .. tostring(ok2) .. " " ..
+           tostring(string.find(err2, "unknown horizontalOverflow \"Clip\"", 1, true) ~= nil)
   )"),
-            "UpperLeft MiddleCenter 40 1.0 false true");
+            "UpperLeft MiddleCenter 40 1.0 false true Wrap Overflow false true");
   lhtest::LogCapture log;
   auto roots = engine::SceneBuilder::build(nlohmann::json::parse(R"([
     {"name": "ByName", "components": [{"type": "Text", "fields": {"alignment": "LowerRight"}}]},
     {"name": "ByNumber", "components": [{"type": "Text", "fields": {"alignment": 4}}]},
-    {"name": "Wrong", "components": [{"type": "Text", "fields": {"alignment": "Centre"}}]}
+    {"name": "Wrong", "components": [{"type": "Text", "fields": {"alignment": "Centre"}}]},
+    {"name": "Long", "components": [{"type": "Text", "fields": {"horizontalOverflow": "Overflow"}}]}
   ])"),
                                            "scene");
-  ASSERT_EQ(roots.size(), 3u);
+  ASSERT_EQ(roots.size(), 4u);
+  EXPECT_EQ(roots[3]->getComponent<engine::Text>()->horizontalOverflow(),
+            engine::HorizontalWrapMode::Overflow);
   EXPECT_EQ(roots[0]->getComponent<engine::Text>()->alignment(), engine::TextAnchor::LowerRight);
   EXPECT_EQ(roots[1]->getComponent<engine::Text>()->alignment(), engine::TextAnchor::MiddleCenter);
   EXPECT_EQ(roots[2]->getComponent<engine::Text>()->alignment(), engine::TextAnchor::UpperLeft);

@@ -149,21 +149,35 @@ TEST(TextPainterTest, FontsCoverEveryCharacterOfTheUpdateScreenTexts) {
   EXPECT_GT(painter.unknownGlyphs("\xEE\x80\x80"), 0);
 }
 
-TEST(TextPainterTest, LongTextWrapsInsideTheBoxWidth) {
+// Wrapped, a long text stays inside its box's width on several lines; overflowing, it is one
+// line running past the box, placed by its alignment (centred: past both edges).
+TEST(TextPainterTest, LongTextWrapsInsideTheBoxWidthUnlessItOverflows) {
   snapshot::TextPainter painter;
-  snapshot::Picture p(400, 300);
-  cairo_t* cr = cairo_create(p.surface());
-  snapshot::TextPainter::Style style;
-  style.size = 20;
-  style.color = {1, 1, 1, 1};
-  painter.draw(cr, "Bitte aktualisiere den Spiel-Client auf die neueste Version.",
-               {50, 20, 200, 260}, style);
-  cairo_destroy(cr);
-  cairo_surface_flush(p.surface());
-  const Box ink = snapshottest::bounds(p, snapshottest::inked);
-  EXPECT_GE(ink.x0, 50);
-  EXPECT_LE(ink.x1, 250);
-  EXPECT_GT(ink.y1 - ink.y0, 3 * 20) << "expected several lines";
+  for (const bool wrap : {true, false}) {
+    SCOPED_TRACE(wrap ? "wrap" : "overflow");
+    snapshot::Picture p(900, 300);
+    cairo_t* cr = cairo_create(p.surface());
+    snapshot::TextPainter::Style style;
+    style.size = 20;
+    style.color = {1, 1, 1, 1};
+    style.wrap = wrap;
+    style.alignment = engine::TextAnchor::UpperCenter;
+    painter.draw(cr, "Bitte aktualisiere den Spiel-Client auf die neueste Version.",
+                 {350, 20, 200, 260}, style);
+    cairo_destroy(cr);
+    cairo_surface_flush(p.surface());
+    const Box ink = snapshottest::bounds(p, snapshottest::inked);
+    if (wrap) {
+      EXPECT_GE(ink.x0, 350);
+      EXPECT_LE(ink.x1, 550);
+      EXPECT_GT(ink.y1 - ink.y0, 3 * 20) << "expected several lines";
+    } else {
+      EXPECT_LT(ink.x0, 350);
+      EXPECT_GT(ink.x1, 550);
+      EXPECT_NEAR((ink.x0 + ink.x1) / 2.0, 450, 20);
+      EXPECT_LT(ink.y1 - ink.y0, 2 * 20) << "expected one line";
+    }
+  }
 }
 
 }  // namespace

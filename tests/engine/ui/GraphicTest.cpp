@@ -279,10 +279,15 @@ TEST_F(UiTest, AHugeLabelIsCutAndBuildsOnlyTheGlyphsItsRectangleShows) {
     warnings += line == "Text: a text of 12582912 bytes is cut to 65536 bytes";
   EXPECT_EQ(warnings, 1u);
   EXPECT_EQ(log.texts(engine::LogLevel::Warning).size(), 1u);
-  // What the rectangle does show is still laid out as before.
+  // What the rectangle does show is laid out: 20 glyphs fit across, the other 10 wrap onto
+  // the next line, or, overflowing, run past the edge and get no quads.
   text->setText(std::string(30, 'a'));
-  EXPECT_EQ(text->mesh().vertices.size(), 4u * 20);
+  EXPECT_EQ(text->mesh().vertices.size(), 4u * 30);
   EXPECT_FLOAT_EQ(text->preferredSize(0), 300);
+  EXPECT_FLOAT_EQ(text->preferredSize(1), 40);
+  text->setHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+  EXPECT_EQ(text->mesh().vertices.size(), 4u * 20);
+  EXPECT_FLOAT_EQ(text->preferredSize(1), 20);
 }
 
 TEST_F(UiTest, SceneFilesAuthorGraphics) {
