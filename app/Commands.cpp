@@ -5,7 +5,7 @@
 #include "app/PackCommand.h"
 #include "app/PublishCommand.h"
 #include "app/RunCommand.h"
-#include "app/ServeCommand.h"
+#include "app/ServeLoader.h"
 #include "app/SignCommand.h"
 #include "app/SnapshotUpdateCommand.h"
 #include "app/SwarmCommand.h"
@@ -17,7 +17,7 @@ const std::vector<Command>& commands() {
       {"keygen", "make a script-signing key and print its pk text", runKeygen},
       {"sign", "sign a tree of .lua sources into .lu modules", runSign},
       {"publish", "build an update server's layout from a content tree", runPublish},
-      {"serve", "serve a directory on loopback over HTTP (development)", runServe},
+      {"serve", "serve a directory on loopback over HTTP (development)", runServeOnDemand},
       {"api", "print the script API reference", runApi},
       {"pack", "build asset bundles and their manifest from a source tree", runPack},
       {"snapshot-update", "draw the update screen in every language to PNG files",

@@ -15,7 +15,7 @@
 #include "engine/AssetBundleWriter.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/ImageHeader.h"
-#include "snapshot/ImageDecoder.h"
+#include "snapshot/PictureModule.h"
 
 namespace fs = std::filesystem;
 
@@ -205,7 +205,9 @@ bool loadSource(const fs::path& folder, Source* src, std::string* error) {
         // Decoded whole, as a load would: a header that claims more than the data holds, or
         // more pixels than a load takes, is refused here rather than in the game.
         std::string why;
-        if (!snapshot::ImageDecoder::decode(bytes, &why)) {
+        snapshot::PictureModule* pictures = snapshot::PictureModule::open(error);
+        if (!pictures) return false;
+        if (!pictures->decodesAsImage(bytes, &why)) {
           *error = (folder / rel).string() + ": " + why;
           return false;
         }

@@ -35,7 +35,7 @@
 #include "platform/DesktopActivity.h"
 #include "platform/PlatformTrace.h"
 #include "script/ScriptErrors.h"
-#include "snapshot/SnapshotRecorder.h"
+#include "snapshot/PictureModule.h"
 #include "snapshot/SnapshotSchedule.h"
 #include "util/IntegerText.h"
 
@@ -251,10 +251,15 @@ void runApp(const CommandLine& cl, Outcome& out) {
   } else if (cl.value("snapshot")) {
     schedule = snapshot::SnapshotSchedule::every(snapshot::SnapshotSchedule::kDefaultEvery);
   }
+  if (cl.value("snapshot-background") && !cl.value("snapshot"))
+    return void(out.fail("--snapshot-background needs --snapshot DIR"));
+  // Pictures come from their own module, opened only by a run that takes them.
+  snapshot::PictureModule* pictures = nullptr;
+  if (schedule && !(pictures = snapshot::PictureModule::open(&error)))
+    return void(out.fail("--snapshot: " + error));
   std::optional<engine::Color> background;
   if (auto bg = cl.value("snapshot-background")) {
-    if (!cl.value("snapshot")) return void(out.fail("--snapshot-background needs --snapshot DIR"));
-    background = snapshot::SnapshotRecorder::parseColor(*bg);
+    background = pictures->parseColor(*bg);
     if (!background)
       return void(out.fail("--snapshot-background takes '#RRGGBB', not '" + *bg + "'"));
   }
@@ -336,9 +341,9 @@ void runApp(const CommandLine& cl, Outcome& out) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
-  std::optional<snapshot::SnapshotRecorder> recorder;
+  std::unique_ptr<snapshot::Recording> recorder;
   if (schedule) {
-    recorder.emplace(*cl.value("snapshot"), *schedule);
+    recorder = pictures->record(*cl.value("snapshot"), *schedule);
     if (background) recorder->setBackground(*background);
     if (!recorder->start(&error)) return void(out.fail("--snapshot: " + error));
   }

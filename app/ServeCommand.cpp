@@ -106,3 +106,8 @@ int runServe(const std::vector<std::string>& args) {
   listener.join();
   return 0;
 }
+
+extern "C" __attribute__((visibility("default"))) int lh_run_serve(
+    const std::vector<std::string>* args) {
+  return runServe(*args);
+}

@@ -5,7 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "host/AppSettings.h"
-#include "snapshot/UpdateScreenGallery.h"
+#include "snapshot/PictureModule.h"
 
 namespace fs = std::filesystem;
 
@@ -42,13 +42,14 @@ int runSnapshotUpdate(const std::vector<std::string>& args) {
     std::cerr << "luahost snapshot-update: " << error << "\n";
     return 1;
   }
-  snapshot::UpdateScreenGallery gallery(AppSettings::toEngine(settings));
-  std::vector<snapshot::UpdateScreenGallery::Shot> shots;
-  if (!gallery.writeAll(*cl.value("out"), &shots, &error)) {
+  snapshot::PictureModule* pictures = snapshot::PictureModule::open(&error);
+  std::size_t count = 0;
+  if (!pictures || !pictures->writeUpdateScreens(AppSettings::toEngine(settings), *cl.value("out"),
+                                                 &count, &error)) {
     std::cerr << "luahost snapshot-update: " << error << "\n";
     return 1;
   }
-  std::cout << "wrote " << shots.size() << " pictures and "
+  std::cout << "wrote " << count << " pictures and "
             << (fs::path(*cl.value("out")) / "index.html").string() << "\n";
   return 0;
 }

@@ -1,12 +1,11 @@
 #include "engine/TransferWorkers.h"
 
-#include <curl/curl.h>
-
 #include <array>
 #include <chrono>
 #include <exception>
 
 #include "engine/CpuRelax.h"
+#include "engine/CurlLibrary.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -51,15 +50,15 @@ TransferWorkers& TransferWorkers::instance() {
 
 TransferWorkers::TransferWorkers() {
   // On the first caller's thread: curl's global state must be set up before any worker.
-  curl_global_init(CURL_GLOBAL_DEFAULT);
+  engine::curlApi().global_init(CURL_GLOBAL_DEFAULT);
   share_ = new Share;
-  share_->handle = curl_share_init();
+  share_->handle = engine::curlApi().share_init();
   if (share_->handle) {
-    curl_share_setopt(share_->handle, CURLSHOPT_LOCKFUNC, lockShare);
-    curl_share_setopt(share_->handle, CURLSHOPT_UNLOCKFUNC, unlockShare);
-    curl_share_setopt(share_->handle, CURLSHOPT_USERDATA, &share_->locks);
-    curl_share_setopt(share_->handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-    curl_share_setopt(share_->handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    engine::curlApi().share_setopt(share_->handle, CURLSHOPT_LOCKFUNC, lockShare);
+    engine::curlApi().share_setopt(share_->handle, CURLSHOPT_UNLOCKFUNC, unlockShare);
+    engine::curlApi().share_setopt(share_->handle, CURLSHOPT_USERDATA, &share_->locks);
+    engine::curlApi().share_setopt(share_->handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    engine::curlApi().share_setopt(share_->handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
   }
 }
 
@@ -90,7 +89,7 @@ void TransferWorkers::stop() {
 }
 
 std::string TransferWorkers::errorText(int code, const char* errorBuffer) {
-  std::string text = curl_easy_strerror(static_cast<CURLcode>(code));
+  std::string text = engine::curlApi().easy_strerror(static_cast<CURLcode>(code));
   if (errorBuffer && errorBuffer[0]) text += std::string(": ") + errorBuffer;
   return text;
 }
@@ -123,12 +122,12 @@ void TransferWorkers::run() {
     lock.unlock();
     CURL* handle = nullptr;
     if (next.transfer) {
-      if (!curl) curl = curl_easy_init();
+      if (!curl) curl = engine::curlApi().easy_init();
       handle = curl;
       if (handle) {
-        if (share_->handle) curl_easy_setopt(handle, CURLOPT_SHARE, share_->handle);
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+        if (share_->handle) engine::curlApi().easy_setopt(handle, CURLOPT_SHARE, share_->handle);
+        engine::curlApi().easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+        engine::curlApi().easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
       }
     }
     try {
@@ -139,13 +138,13 @@ void TransferWorkers::run() {
       Log::error("HTTP worker job failed");
     }
     // The job's buffers and callbacks are gone: nothing set on the handle may point at them.
-    if (handle) curl_easy_reset(handle);
+    if (handle) engine::curlApi().easy_reset(handle);
     lock.lock();
   }
   lock.unlock();
   if (curl) {
-    curl_easy_setopt(curl, CURLOPT_SHARE, nullptr);
-    curl_easy_cleanup(curl);
+    engine::curlApi().easy_setopt(curl, CURLOPT_SHARE, nullptr);
+    engine::curlApi().easy_cleanup(curl);
   }
 }
 

@@ -1,6 +1,5 @@
 #include "engine/WebRequest.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "engine/CurlLibrary.h"
 #include "engine/Engine.h"
 #include "engine/LocalCompletion.h"
 #include "engine/Log.h"
@@ -151,7 +151,7 @@ size_t onBody(char* data, size_t size, size_t n, void* user) {
   auto* t = static_cast<BodyTarget*>(user);
   const size_t count = size * n;
   long code = 0;
-  curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &code);
+  engine::curlApi().easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &code);
   if (code >= 400) {
     if (t->body->size() + count > kMaxErrorBody) {
       t->errorCut = true;
@@ -161,7 +161,7 @@ size_t onBody(char* data, size_t size, size_t n, void* user) {
     return count;
   }
   curl_off_t announced = -1;
-  curl_easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  engine::curlApi().easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
   if (t->limit >= 0 &&
       (announced > t->limit || t->received + static_cast<std::int64_t>(count) > t->limit)) {
     t->tooLarge = true;
@@ -225,17 +225,17 @@ void WebRequest::work(std::shared_ptr<Shared> shared, void* handle) {
       ProgressTarget target{&downloaded_, &expected_, &abort_, &TransferWorkers::instance(), stall};
       BodyTarget body{curl, &body_, &sink_, maxBody_};
       char errbuf[CURL_ERROR_SIZE] = {0};
-      curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
-      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-      curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-      curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-      curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-      curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &target);
-      curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+      engine::curlApi().easy_setopt(curl, CURLOPT_URL, url_.c_str());
+      engine::curlApi().easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+      engine::curlApi().easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+      engine::curlApi().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+      engine::curlApi().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+      engine::curlApi().easy_setopt(curl, CURLOPT_XFERINFODATA, &target);
+      engine::curlApi().easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
       if (timeout_ > 0)
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_ * 1000));
-      const CURLcode rc = curl_easy_perform(curl);
-      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code_);
+        engine::curlApi().easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_ * 1000));
+      const CURLcode rc = engine::curlApi().easy_perform(curl);
+      engine::curlApi().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code_);
       if (body.tooLarge) {
         body_ = {};
         result_ = Result::ConnectionError;

@@ -1,13 +1,12 @@
 #include "http/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <exception>
 #include <new>
 #include <stdexcept>
 
 #include "engine/Application.h"
+#include "engine/CurlLibrary.h"
 #include "engine/LocalCompletion.h"
 #include "engine/Log.h"
 #include "engine/TransferWorkers.h"
@@ -76,8 +75,8 @@ size_t onHeader(char* data, size_t size, size_t n, void* user) {
   } else if (line == "\r\n" || line == "\n") {
     long code = 0;
     curl_off_t length = -1;
-    curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &code);
-    curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    engine::curlApi().easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &code);
+    engine::curlApi().easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     t.head.statusCode = static_cast<int>(code);
     t.head.contentLength = length >= 0 ? length : -1;
     if (code >= 200) RespCallback(t);
@@ -163,29 +162,31 @@ void runPost(CURL* curl, const engine::TransferWorkers& workers,
   t.bodySize = static_cast<curl_off_t>(body.size());
   char errbuf[CURL_ERROR_SIZE] = {0};
   curl_slist* headers = nullptr;
-  headers = curl_slist_append(headers, ("Content-Type: " + rs->request.contentType).c_str());
-  headers = curl_slist_append(headers, "Expect:");  // send the body at once
+  headers =
+      engine::curlApi().slist_append(headers, ("Content-Type: " + rs->request.contentType).c_str());
+  headers = engine::curlApi().slist_append(headers, "Expect:");  // send the body at once
 
-  curl_easy_setopt(curl, CURLOPT_URL, rs->request.uri.c_str());
-  curl_easy_setopt(curl, CURLOPT_POST, 1L);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, t.bodySize);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(rs->request.timeout));
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, ReadCallBack);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+  engine::curlApi().easy_setopt(curl, CURLOPT_URL, rs->request.uri.c_str());
+  engine::curlApi().easy_setopt(curl, CURLOPT_POST, 1L);
+  engine::curlApi().easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+  engine::curlApi().easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, t.bodySize);
+  engine::curlApi().easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  engine::curlApi().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                                static_cast<long>(rs->request.timeout));
+  engine::curlApi().easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+  engine::curlApi().easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+  engine::curlApi().easy_setopt(curl, CURLOPT_WRITEFUNCTION, ReadCallBack);
+  engine::curlApi().easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  engine::curlApi().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  engine::curlApi().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+  engine::curlApi().easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  engine::curlApi().easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
 
-  const CURLcode rc = curl_easy_perform(curl);
+  const CURLcode rc = engine::curlApi().easy_perform(curl);
   curl_off_t uploaded = 0;
-  curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &uploaded);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
-  curl_slist_free_all(headers);
+  engine::curlApi().easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+  engine::curlApi().easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+  engine::curlApi().slist_free_all(headers);
 
   if (t.tooLarge) {
     rs->dropBytes();

@@ -1,12 +1,11 @@
 #include "http/HttpRequestManager.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
 
 #include "engine/Application.h"
+#include "engine/CurlLibrary.h"
 #include "engine/Log.h"
 #include "engine/WebRequest.h"
 #include "host/XDebug.h"
@@ -38,12 +37,12 @@ std::string escapedAddress(const std::string& uri) {
 
 // Throws when `uri` is not an absolute address.
 void checkAddress(const std::string& uri) {
-  CURLU* u = curl_url();
+  CURLU* u = engine::curlApi().url();
   if (!u) throw std::runtime_error("Invalid URI: out of memory");
-  const CURLUcode rc = curl_url_set(u, CURLUPART_URL, uri.c_str(), 0);
-  curl_url_cleanup(u);
+  const CURLUcode rc = engine::curlApi().url_set(u, CURLUPART_URL, uri.c_str(), 0);
+  engine::curlApi().url_cleanup(u);
   if (rc != CURLUE_OK)
-    throw std::runtime_error(std::string("Invalid URI: ") + curl_url_strerror(rc));
+    throw std::runtime_error(std::string("Invalid URI: ") + engine::curlApi().url_strerror(rc));
 }
 
 template <class Fn, class... A>

@@ -1,7 +1,7 @@
 // Sockets for scripts, delivered at the start of every frame, and the "pb" module.
 #include "host/SubsystemRecord.h"
 #include "net/NetBindings.h"
-#include "net/PbModule.h"
+#include "net/PbLoader.h"
 #include "net/XSocketManager.h"
 
 LH_SUBSYSTEM(net) {
@@ -9,7 +9,7 @@ LH_SUBSYSTEM(net) {
   SubsystemRecord r;
   r.needs = {"host", "util"};
   r.publish = publishNet;
-  r.modules = {{"pb", luaopen_pb}};
+  r.modules = {{"pb", luaopen_pb_on_demand}};
   r.frame = {{FramePlace::BeforeScripts, 100, [] {
                 // No manager yet means no socket was ever connected: nothing to deliver.
                 if (auto manager = XSocketManager::existing()) manager->updateProcess();

@@ -215,3 +215,7 @@ int open(lua_State* L) {
 }  // namespace
 
 int luaopen_pb(lua_State* L) { return guarded<open>(L); }
+
+extern "C" __attribute__((visibility("default"))) int lh_luaopen_pb(lua_State* L) {
+  return luaopen_pb(L);
+}

@@ -41,3 +41,6 @@ struct lua_State;
 //
 // Unknown type names raise "pb.encode: unknown type <name>" (or pb.decode:, pb.type never raises).
 extern "C++" int luaopen_pb(lua_State* L);
+
+// luaopen_pb under a C name, for PbLoader to find in the module that holds it.
+extern "C" int lh_luaopen_pb(lua_State* L);

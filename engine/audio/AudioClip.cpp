@@ -1,7 +1,5 @@
 #include "engine/audio/AudioClip.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include "engine/Application.h"
 #include "engine/AssetBundle.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/audio/SndfileLibrary.h"
 
 namespace engine {
 
@@ -46,7 +45,7 @@ std::shared_ptr<AudioClip> decode(SNDFILE* f, const SF_INFO& info, std::string n
                                   std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
-    sf_close(f);
+    sndfileApi().close(f);
     return nullptr;
   };
   if (info.channels <= 0 || info.samplerate <= 0) return fail(name + ": not a sound");
@@ -68,12 +67,12 @@ std::shared_ptr<AudioClip> decode(SNDFILE* f, const SF_INFO& info, std::string n
   while (have < maxFrames) {
     const sf_count_t want = std::min(kChunk, maxFrames - have);
     samples.resize(static_cast<std::size_t>(have + want) * channels);
-    const sf_count_t got =
-        sf_readf_float(f, samples.data() + static_cast<std::size_t>(have) * channels, want);
+    const sf_count_t got = sndfileApi().readf_float(
+        f, samples.data() + static_cast<std::size_t>(have) * channels, want);
     have += std::max<sf_count_t>(got, 0);
     if (got < want) break;  // the end, or a file cut short: keep what could be read
   }
-  sf_close(f);
+  sndfileApi().close(f);
   samples.resize(static_cast<std::size_t>(have) * channels);
   samples.shrink_to_fit();
   return std::make_shared<AudioClip>(std::move(name), std::move(samples), info.channels,
@@ -114,9 +113,9 @@ bool AudioClip::setData(const std::vector<float>& samples, int offsetFrames) {
 
 std::shared_ptr<AudioClip> AudioClip::loadFile(const std::string& path, std::string* error) {
   SF_INFO info{};
-  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  SNDFILE* f = sndfileApi().open(path.c_str(), SFM_READ, &info);
   if (!f) {
-    if (error) *error = path + ": " + sf_strerror(nullptr);
+    if (error) *error = path + ": " + sndfileApi().strerror(nullptr);
     return nullptr;
   }
   return decode(f, info, stem(path), error);
@@ -127,9 +126,9 @@ std::shared_ptr<AudioClip> AudioClip::loadBytes(std::string_view bytes, std::str
   Memory m{bytes, 0};
   SF_VIRTUAL_IO io{memLength, memSeek, memRead, memWrite, memTell};
   SF_INFO info{};
-  SNDFILE* f = sf_open_virtual(&io, SFM_READ, &info, &m);
+  SNDFILE* f = sndfileApi().open_virtual(&io, SFM_READ, &info, &m);
   if (!f) {
-    if (error) *error = name + ": " + sf_strerror(nullptr);
+    if (error) *error = name + ": " + sndfileApi().strerror(nullptr);
     return nullptr;
   }
   return decode(f, info, std::move(name), error);

@@ -1,7 +1,6 @@
 #include "engine/audio/WavStream.h"
 
 #include <fcntl.h>
-#include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,8 @@
 #include <filesystem>
 #include <utility>
 #include <vector>
+
+#include "engine/audio/SndfileLibrary.h"
 
 namespace engine {
 
@@ -42,9 +43,9 @@ bool WavStream::open(const std::string& path, int rate, int channels, std::strin
   info.samplerate = rate;
   info.channels = channels;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  file_ = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
+  file_ = sndfileApi().open_fd(fd, SFM_WRITE, &info, SF_FALSE);
   if (!file_) {
-    const std::string why = sf_strerror(nullptr);
+    const std::string why = sndfileApi().strerror(nullptr);
     ::close(fd);
     ::unlink(temp_.c_str());
     temp_.clear();
@@ -53,16 +54,17 @@ bool WavStream::open(const std::string& path, int rate, int channels, std::strin
   fd_ = fd;
   path_ = path;
   // Loud mixes are clipped rather than wrapped around.
-  sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  sndfileApi().command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   return true;
 }
 
 bool WavStream::write(const float* samples, long long frames) {
   if (!file_) return false;
   if (frames <= 0) return true;
-  const sf_count_t wrote = sf_writef_float(file_, samples, static_cast<sf_count_t>(frames));
+  const sf_count_t wrote =
+      sndfileApi().writef_float(file_, samples, static_cast<sf_count_t>(frames));
   if (wrote == static_cast<sf_count_t>(frames)) return true;
-  fail(std::string("could not write every sample: ") + sf_strerror(file_));
+  fail(std::string("could not write every sample: ") + sndfileApi().strerror(file_));
   return false;
 }
 
@@ -75,10 +77,10 @@ bool WavStream::finish(std::string* error) {
   if (file_) {
     // Closing writes the header's final sizes; the data must reach the disk before the file
     // takes its name.
-    const int closed = sf_close(file_);
+    const int closed = sndfileApi().close(file_);
     file_ = nullptr;
     if (closed != 0) {
-      fail(std::string("could not complete the file: ") + sf_error_number(closed));
+      fail(std::string("could not complete the file: ") + sndfileApi().error_number(closed));
     } else if (::fsync(fd_) != 0 || ::close(std::exchange(fd_, -1)) != 0) {
       fail(std::string("could not complete the file: ") + std::strerror(errno));
     } else if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
@@ -93,7 +95,7 @@ bool WavStream::finish(std::string* error) {
 }
 
 void WavStream::abandon() {
-  if (file_) sf_close(file_);
+  if (file_) sndfileApi().close(file_);
   file_ = nullptr;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
