@@ -18,6 +18,7 @@
 #include "hotupdate/AtomicFile.h"
 #include "hotupdate/ByteText.h"
 #include "hotupdate/DownloadWriter.h"
+#include "hotupdate/HotUpdateSettingKeys.h"
 #include "hotupdate/ManifestReply.h"
 #include "hotupdate/VersionManifest.h"
 #include "hotupdate/WholeNumber.h"
@@ -289,18 +290,12 @@ std::string utf8Text(const std::vector<std::uint8_t>& bytes) {
 }
 
 double manifestRetryDelay() {
-  const double v = engine::Application::settings().getDouble("hotupdate.manifestRetryDelay",
-                                                             UpdateMgr::kDefaultManifestRetryDelay);
-  // Below a second a dead server would be asked many times a second for as long as the
-  // screen shows.
-  return v >= 1.0 && v < 1e6 ? v : UpdateMgr::kDefaultManifestRetryDelay;
+  // Below a second (the key's least) a dead server would be asked many times a second for as
+  // long as the screen shows.
+  return engine::Application::settings().number(keys::kManifestRetryDelay);
 }
 
-std::int64_t maxListBytes() {
-  const double v = engine::Application::settings().getDouble(
-      "hotupdate.maxListBytes", static_cast<double>(UpdateMgr::kDefaultMaxListBytes));
-  return v >= 1 && v < 9e15 ? static_cast<std::int64_t>(v) : UpdateMgr::kDefaultMaxListBytes;
-}
+std::int64_t maxListBytes() { return engine::Application::settings().whole(keys::kMaxListBytes); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/WebRequest.h"
 #include "host/XDebug.h"
 #include "http/HttpClient.h"
+#include "http/HttpSettingKeys.h"
 
 namespace XHttp {
 
@@ -63,8 +64,7 @@ void callGuarded(const Fn& fn, const char* what, A&&... args) {
 void HttpRequestManager::awake() {
   PersistentSingleton<HttpRequestManager>::awake();
   if (!isHolder() || ticker_ != 0) return;
-  const double rate = engine::Application::settings().getDouble("http.tickRate", kDefaultTickRate);
-  tickRate_ = rate > 0 && rate <= 10000 ? rate : kDefaultTickRate;
+  tickRate_ = engine::Application::settings().number(http::keys::kTickRate);
   ticker_ = engine::Engine::instance().addTicker(tickRate_, [this] { tick(); });
   RequestState::setFinishedHook(&HttpRequestManager::wake);
 }
@@ -147,9 +147,7 @@ std::shared_ptr<RequestState> HttpRequestManager::Post(
 }
 
 std::int64_t HttpRequestManager::maxResponseBytes() {
-  const double v = engine::Application::settings().getDouble(
-      "http.maxResponseBytes", static_cast<double>(kDefaultMaxResponseBytes));
-  return v >= 1 && v < 9e15 ? static_cast<std::int64_t>(v) : kDefaultMaxResponseBytes;
+  return engine::Application::settings().whole(http::keys::kMaxResponseBytes);
 }
 
 void HttpRequestManager::wake() {
