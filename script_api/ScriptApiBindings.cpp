@@ -13,7 +13,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/ui/EventData.h"
 #include "engine/ui/EventSystem.h"
 #include "script/ArrayView.h"
 #include "script/Class.h"
@@ -145,35 +144,6 @@ void publishScreenAndUi(script::Runtime& rt) {
       .function("getSafeArea", &ScreenWaper::getSafeArea, "The screen's safe area.")
       .function("getWindowArea", &ScreenWaper::getWindowArea, "(0, 0, width, height).")
       .function("getScreenArea", &ScreenWaper::getScreenArea, "(0, 0, width, height).");
-}
-
-// The event data listeners receive, unless the engine's own bindings publish them already.
-void publishEventData(script::Runtime& rt) {
-  using engine::BaseEventData;
-  using engine::PointerEventData;
-  if (!rt.registry().find(script::typeKey<BaseEventData>()))
-    script::Class<BaseEventData>(rt, "Engine.EventSystems.BaseEventData", "A UI event.")
-        .property(
-            "selectedObject", [](BaseEventData& d) { return std::weak_ptr(d.selectedObject()); },
-            "The UI's selected object.")
-        .method("Use", &BaseEventData::use, "Marks the event as used.")
-        .readonly("used", &BaseEventData::used, "The event was used.");
-  if (!rt.registry().find(script::typeKey<PointerEventData>()))
-    script::Class<PointerEventData>(rt, "Engine.EventSystems.PointerEventData",
-                                    "A pointer's UI event.")
-        .base<BaseEventData>()
-        .readonly("pointerId", &PointerEventData::pointerId, "Finger id; -1 the mouse.")
-        .readonly("position", &PointerEventData::position, "Screen position, pixels.")
-        .readonly("delta", &PointerEventData::delta, "Movement since the last event.")
-        .readonly("pressPosition", &PointerEventData::pressPosition, "Where the press began.")
-        .readonly("clickCount", &PointerEventData::clickCount, "Clicks in a row.")
-        .readonly("dragging", &PointerEventData::dragging, "A drag is under way.")
-        .property(
-            "pointerPress", [](PointerEventData& d) { return std::weak_ptr(d.pointerPress); },
-            "The object the press went to.")
-        .property(
-            "pointerEnter", [](PointerEventData& d) { return std::weak_ptr(d.pointerEnter); },
-            "The object the pointer is over.");
 }
 
 void publishListeners(script::Runtime& rt) {
@@ -364,7 +334,6 @@ void publishScriptUtilities(script::Runtime& rt) {
   publishRaycastsAndCameras(rt);
   publishUtils(rt);
   publishScreenAndUi(rt);
-  publishEventData(rt);
   publishListeners(rt);
   publishInput(rt);
   publishFades(rt);
