@@ -185,6 +185,9 @@ std::string AssetBundleManifest::toJsonText(const std::vector<Bundle>& bundles) 
   return nlohmann::json{{"bundles", list}}.dump(1);
 }
 
+static_assert(keys::kBundleMaxInflatedMiB.fallback ==
+              static_cast<double>(AssetBundle::kDefaultInflateMiB));
+
 std::uint64_t AssetBundle::inflateLimit() {
   const long long mib = Application::settings().whole(keys::kBundleMaxInflatedMiB);
   return static_cast<std::uint64_t>(mib) << 20;

@@ -289,6 +289,9 @@ std::string utf8Text(const std::vector<std::uint8_t>& bytes) {
   return text;
 }
 
+static_assert(keys::kManifestRetryDelay.fallback == UpdateMgr::kDefaultManifestRetryDelay);
+static_assert(keys::kMaxListBytes.fallback == static_cast<double>(UpdateMgr::kDefaultMaxListBytes));
+
 double manifestRetryDelay() {
   // Below a second (the key's least) a dead server would be asked many times a second for as
   // long as the screen shows.

@@ -227,6 +227,11 @@ void runPost(CURL* curl, const engine::TransferWorkers& workers,
   }
 }
 
+// The declared defaults are the client's own.
+static_assert(http::keys::kStallTimeout.fallback == HttpClient::kDefaultStallTimeout);
+static_assert(http::keys::kPostTimeoutMs.fallback == HttpClient::TIMEOUT);
+static_assert(http::keys::kPostReadWriteTimeoutMs.fallback == HttpClient::READWRITETIMEOUT);
+
 int settingMs(const engine::SettingKey& key) {
   return static_cast<int>(engine::Application::settings().whole(key));
 }

@@ -61,6 +61,10 @@ void callGuarded(const Fn& fn, const char* what, A&&... args) {
 
 }  // namespace
 
+static_assert(http::keys::kTickRate.fallback == HttpRequestManager::kDefaultTickRate);
+static_assert(http::keys::kMaxResponseBytes.fallback ==
+              static_cast<double>(HttpRequestManager::kDefaultMaxResponseBytes));
+
 void HttpRequestManager::awake() {
   PersistentSingleton<HttpRequestManager>::awake();
   if (!isHolder() || ticker_ != 0) return;

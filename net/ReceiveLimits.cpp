@@ -24,6 +24,14 @@ void readCount(const nlohmann::json& socket, const engine::SettingKey& key, std:
 
 }  // namespace
 
+// The declared defaults are the limits' own.
+static_assert(keys::kQueueBytes.fallback == static_cast<double>(ReceiveLimits{}.queueBytes));
+static_assert(keys::kQueuePackets.fallback == static_cast<double>(ReceiveLimits{}.queuePackets));
+static_assert(keys::kFrameBytes.fallback == static_cast<double>(ReceiveLimits{}.frameBytes));
+static_assert(keys::kFramePackets.fallback == static_cast<double>(ReceiveLimits{}.framePackets));
+static_assert(keys::kMaxInflatedBytes.fallback ==
+              static_cast<double>(ReceiveLimits{}.maxInflatedBytes));
+
 ReceiveLimits ReceiveLimits::fromSettings(const engine::Settings& settings) {
   ReceiveLimits limits;
   const nlohmann::json socket = settings.get("socket");

@@ -29,6 +29,8 @@ void XSocketManager::deleteClient(const std::shared_ptr<Core::Net::Client>& clie
   if (client) tmp_remove_map[client->SocketID()] = client;
 }
 
+static_assert(Core::Net::keys::kReplyWaitMs.fallback == XSocketManager::kDefaultReplyWaitMs);
+
 void XSocketManager::awaitReplies() {
   const double wait = engine::Application::settings().number(Core::Net::keys::kReplyWaitMs);
   // One bound for the frame, however many sockets wait.
