@@ -113,15 +113,13 @@ bool HttpRequestManager::queueChecked(const std::shared_ptr<RequestState>& rs) {
 std::shared_ptr<RequestState> HttpRequestManager::Get(const std::string& uri,
                                                       SuccessCallback suCallback,
                                                       ErrorCallback erCallback,
-                                                      DowningCallback doingCallback,
-                                                      std::any userData, BodySink bodySink,
-                                                      std::optional<std::int64_t> maxBodyBytes) {
+                                                      GetOptions options) {
   XDebug::Log("http请求：" + uri);
   auto rs = makeRecord(uri, "GET", std::move(suCallback), std::move(erCallback),
-                       std::move(doingCallback), std::move(userData));
+                       std::move(options.progress), std::move(options.userData));
   if (!rs) return nullptr;
-  rs->bodySink = std::move(bodySink);
-  if (maxBodyBytes) rs->maxBodyBytes = std::max<std::int64_t>(0, *maxBodyBytes);
+  rs->bodySink = std::move(options.bodySink);
+  if (options.maxBodyBytes) rs->maxBodyBytes = std::max<std::int64_t>(0, *options.maxBodyBytes);
   if (!queueChecked(rs)) return nullptr;
   return rs;
 }
