@@ -32,7 +32,8 @@ struct SettingKey {
   double low = 0;  // Whole and Number: the range, both ends included
   double high = 0;
   double fallback = 0;  // Whole and Number: the default; Flag: 1 for true
-  // The default as the table shows it when it is not `fallback` ("" for none).
+  // Text and Code: the default, as read and as shown ("" for none); lists and objects: the
+  // default in words, for the table only.
   std::string_view shownDefault = {};
   // A scenario: one value, or a non-empty list of them taken in turn, the last repeating.
   bool steps = false;

@@ -16,8 +16,8 @@ inline constexpr engine::SettingKey kAppId{
     .name = "appId",
     .type = T::Text,
     .description =
-        "The app's name in the default writable directory: one plain name (no /, not . or ..).",
-    .shownDefault = "the app directory's name"};
+        "The app's name in the default writable directory: one plain name (no /, not . or ..); by "
+        "default the app directory's name."};
 inline constexpr engine::SettingKey kLogDevices{
     .name = "logDevices",
     .type = T::Texts,

@@ -249,9 +249,15 @@ std::string SettingKeys::table() {
   std::string out = "| Key | Type | Default | Meaning |\n|---|---|---|---|\n";
   for (const auto& key : schema()) {
     const std::string fallback = key.shownFallback();
+    // A list's or an object's default is told in words, not written out.
+    const bool words =
+        key.type == engine::SettingType::Texts || key.type == engine::SettingType::List ||
+        key.type == engine::SettingType::Object || key.type == engine::SettingType::Table;
     out += "| `" + std::string(key.name) + "` | " + key.wanted() + " | " +
-           (fallback.empty() ? std::string("none") : "`" + fallback + "`") + " | " +
-           std::string(key.description) + " |\n";
+           (fallback.empty() ? std::string("none")
+            : words          ? fallback
+                             : "`" + fallback + "`") +
+           " | " + std::string(key.description) + " |\n";
   }
   return out;
 }
