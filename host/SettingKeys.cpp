@@ -215,8 +215,8 @@ bool checkBelow(const nlohmann::json& node, const engine::SettingKey& key,
     *error = fault(shown, "an object", node);
     return false;
   }
-  for (const auto& [name, child] : node.items()) {
-    // A dotted member name is a path of its own: it takes as many segments as it has parts.
+  // A dotted member name is a path of its own: it takes as many segments as it has parts.
+  auto visit = [&](std::string_view name, const nlohmann::json& child) {
     std::size_t j = i;
     std::string_view rest = name;
     bool matches = true;
@@ -231,7 +231,20 @@ bool checkBelow(const nlohmann::json& node, const engine::SettingKey& key,
       if (dot == std::string_view::npos) break;
       rest.remove_prefix(dot + 1);
     }
-    if (matches && !checkBelow(child, key, segs, j, below(shown, name), error)) return false;
+    return !matches || checkBelow(child, key, segs, j, below(shown, name), error);
+  };
+  const auto& members = node.get_ref<const nlohmann::json::object_t&>();
+  if (segs[i] == "*") {
+    for (const auto& [name, child] : members)
+      if (!visit(name, child)) return false;
+    return true;
+  }
+  // Only the members named `segment` or "segment.…": a sorted range, however large the object.
+  const std::string segment(segs[i]);
+  for (auto it = members.lower_bound(segment);
+       it != members.end() && std::string_view(it->first).starts_with(segment); ++it) {
+    if (it->first.size() != segment.size() && it->first[segment.size()] != '.') continue;
+    if (!visit(it->first, it->second)) return false;
   }
   return true;
 }
