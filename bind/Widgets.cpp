@@ -224,7 +224,7 @@ void publishWidgets(script::Runtime& rt) {
                 l.setItemCallback([fn = std::move(fn)](engine::Transform& t, int i) { fn(&t, i); });
               },
               {"Called with a copy's transform and the item's index each time it shows an item.",
-               {"callback"}})
+               {"callback(transform, index)"}})
       .method(
           "ShownIndices", [](RecyclingList& l) { return l.shownIndices(); },
           "Indices of the items shown, in order (a host list: 0-based).")

@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
 #include "host/AppConst.h"
+#include "host/HostSettingKeys.h"
 #include "host/LuaEnvSingleton.h"
 #include "host/PublicKeyBlob.h"
 #include "host/SignatureCheck.h"
@@ -38,7 +39,7 @@ std::optional<std::int32_t> parseWholeNumber(std::string_view text) {
 
 }  // namespace
 
-std::string CsMain::pk() { return engine::Application::settings().getString("pk"); }
+std::string CsMain::pk() { return engine::Application::settings().text(host::keys::kPk); }
 
 void CsMain::awake() {
   Core::PersistentSingleton<CsMain>::awake();
@@ -205,7 +206,7 @@ bool CsMain::readConfiguration() {
   AppConst::isDebug = debug;
   AppConst::isCanLog = debug;
 
-  auto devices = engine::Application::settings().getStringArray("logDevices");
+  auto devices = engine::Application::settings().getStringArray(host::keys::kLogDevices.name);
   const std::string& device = engine::Application::deviceUniqueIdentifier();
   if (std::find(devices.begin(), devices.end(), device) != devices.end()) AppConst::isCanLog = true;
   return true;

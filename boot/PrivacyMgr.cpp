@@ -3,11 +3,12 @@
 #include <optional>
 #include <string_view>
 
+#include "boot/CsMain.h"
 #include "engine/Application.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "host/AppConst.h"
-#include "boot/CsMain.h"
+#include "host/HostSettingKeys.h"
 #include "resource/FileUtil.h"
 
 using Core::Resource::FileUtil;
@@ -60,7 +61,7 @@ void PrivacyMgr::CustomStart() {
 }
 
 void PrivacyMgr::openPolicyPage() {
-  engine::Log::info(engine::Application::settings().getString("privacyUrl"));
+  engine::Log::info(engine::Application::settings().text(host::keys::kPrivacyUrl));
 }
 
 void PrivacyMgr::accept() {

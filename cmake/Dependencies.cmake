@@ -16,18 +16,22 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # FriBiDi: bidirectional ordering and Arabic joining forms for the text shaper.
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 
-# Snapshots: cairo fills the meshes and writes PNG, Pango (with HarfBuzz and fontconfig) lays
-# out and shapes the texts, libjpeg decodes JPEG sprites (cairo reads PNG itself), libpng writes
-# the pictures at its fastest compression.
+# Snapshots: cairo fills the meshes and reads PNG sprites, Pango (with HarfBuzz and fontconfig)
+# lays out and shapes the texts, libjpeg decodes JPEG sprites; the pictures are written by our
+# own PNG encoder (zlib).
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo)
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET GLOBAL pangocairo)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET GLOBAL libjpeg)
-pkg_check_modules(PNG REQUIRED IMPORTED_TARGET GLOBAL libpng)
 
 # The engine's 3D collision queries, 2D rays and triggers, and audio files.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(box2d REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+
+# The sockets' "pb" module (and protoc for its test fixtures).
+find_package(Protobuf REQUIRED)
+# The update server of `luahost serve`.
+pkg_check_modules(LH_HTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
 
 pkg_check_modules(GMP REQUIRED IMPORTED_TARGET gmp gmpxx)
 add_library(lh::gmp ALIAS PkgConfig::GMP)

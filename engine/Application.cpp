@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/Engine.h"
+#include "engine/EngineSettingKeys.h"
 #include "engine/Log.h"
 #include "engine/QualitySettings.h"
 #include "engine/RunRandom.h"
@@ -50,26 +51,26 @@ void Application::configure(const nlohmann::json& settingsJson, const AppPaths& 
   s.settings = Settings(settingsJson.is_object() ? settingsJson : nlohmann::json::object());
   const Settings& cfg = s.settings;
   s.persistentDataPath = !paths.persistentDataPath.empty() ? paths.persistentDataPath
-                                                           : cfg.getString("persistentDataPath");
+                                                           : cfg.text(keys::kPersistentDataPath);
   s.streamingAssetsPath = !paths.streamingAssetsPath.empty() ? paths.streamingAssetsPath
-                                                             : cfg.getString("streamingAssetsPath");
-  s.version = cfg.getString("version", s.version);
-  s.platform = cfg.getString("platform", s.platform);
-  s.deviceId = cfg.getString("deviceUniqueIdentifier");
-  if (cfg.has("systemLanguage")) {
-    const std::string name = cfg.getString("systemLanguage");
+                                                             : cfg.text(keys::kStreamingAssetsPath);
+  s.version = cfg.text(keys::kVersion);
+  s.platform = cfg.text(keys::kPlatform);
+  s.deviceId = cfg.text(keys::kDeviceUniqueIdentifier);
+  if (cfg.has(keys::kSystemLanguage.name)) {
+    const std::string name = cfg.text(keys::kSystemLanguage);
     if (auto lang = systemLanguageFromName(name))
       s.language = *lang;
     else
       Log::warning("unknown systemLanguage setting: " + name);
   }
-  s.battery = static_cast<float>(cfg.getDouble("batteryLevel", s.battery));
-  const std::string reach = cfg.getString("internetReachability");
+  s.battery = static_cast<float>(cfg.number(keys::kBatteryLevel));
+  const std::string reach = cfg.text(keys::kInternetReachability);
   if (reach == "NotReachable")
     s.reachability = NetworkReachability::NotReachable;
   else if (reach == "ReachableViaCarrierDataNetwork")
     s.reachability = NetworkReachability::ReachableViaCarrierDataNetwork;
-  s.targetFrameRate = static_cast<int>(cfg.getInt("targetFrameRate", s.targetFrameRate));
+  s.targetFrameRate = static_cast<int>(cfg.whole(keys::kTargetFrameRate));
   Screen::configure(cfg);
   QualitySettings::configure(cfg);
   RunRandom::reseed();

@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/BoundedJson.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/EngineSettingKeys.h"
 #include "engine/LocalCompletion.h"
 #include "engine/SceneManager.h"
 #include "engine/WebRequest.h"
@@ -193,10 +194,11 @@ std::string AssetBundleManifest::toJsonText(const std::vector<Bundle>& bundles) 
   return nlohmann::json{{"bundles", list}}.dump(1);
 }
 
+static_assert(keys::kBundleMaxInflatedMiB.fallback ==
+              static_cast<double>(AssetBundle::kDefaultInflateMiB));
+
 std::uint64_t AssetBundle::inflateLimit() {
-  const long long mib = Application::settings().getInt(kInflateLimitSetting, kDefaultInflateMiB);
-  // A limit the bytes of a size_t cannot hold means no practical limit.
-  if (mib <= 0 || mib >= (1ll << 43)) return kDefaultInflateMiB << 20;
+  const long long mib = Application::settings().whole(keys::kBundleMaxInflatedMiB);
   return static_cast<std::uint64_t>(mib) << 20;
 }
 

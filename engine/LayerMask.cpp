@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/EngineSettingKeys.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ std::array<std::string, LayerMask::kLayerCount> layerNames() {
   names[2] = "Ignore Raycast";
   names[4] = "Water";
   names[5] = "UI";
-  const nlohmann::json configured = Application::settings().get("layers");
+  const nlohmann::json configured = Application::settings().get(keys::kLayers.name);
   if (configured.is_array()) {
     for (std::size_t i = 0; i < configured.size() && i < names.size(); ++i)
       if (configured[i].is_string() && !configured[i].get<std::string>().empty())

@@ -4,21 +4,20 @@
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/EngineSettingKeys.h"
 #include "engine/Time.h"
 
 namespace engine {
 
 namespace {
 
-long long framesSetting(const char* key) {
-  return std::max(1LL, Application::settings().getInt(key, 1));
-}
+long long framesSetting(const SettingKey& key) { return Application::settings().whole(key); }
 
 }  // namespace
 
-long long LocalCompletion::localFrames() { return framesSetting("engine.localWorkFrames"); }
+long long LocalCompletion::localFrames() { return framesSetting(keys::kLocalWorkFrames); }
 
-long long LocalCompletion::peerFrames() { return framesSetting("engine.peerWorkFrames"); }
+long long LocalCompletion::peerFrames() { return framesSetting(keys::kPeerWorkFrames); }
 
 std::shared_ptr<LocalCompletion> LocalCompletion::expect() { return expectAfter(localFrames()); }
 

@@ -1,5 +1,6 @@
 #include "engine/QualitySettings.h"
 
+#include "engine/EngineSettingKeys.h"
 #include "engine/Settings.h"
 
 namespace engine {
@@ -28,14 +29,14 @@ void QualitySettings::setQualityLevel(int level, bool /*applyExpensiveChanges*/)
 void QualitySettings::configure(const Settings& settings) {
   State& s = state();
   s = State{};
-  const nlohmann::json names = settings.get("quality.names");
+  const nlohmann::json names = settings.get(keys::kQualityNames.name);
   if (names.is_array() && !names.empty() && names.size() <= 64) {
     std::vector<std::string> list;
     for (const auto& n : names)
       if (n.is_string()) list.push_back(n.get<std::string>());
     if (list.size() == names.size()) s.names = std::move(list);
   }
-  setQualityLevel(static_cast<int>(settings.getInt("quality.level", 0)));
+  setQualityLevel(static_cast<int>(settings.whole(keys::kQualityLevel)));
 }
 
 }  // namespace engine

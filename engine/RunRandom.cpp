@@ -4,6 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/EngineSettingKeys.h"
 
 namespace engine {
 
@@ -26,8 +27,8 @@ std::uint32_t RunRandom::next() {
   if (!s.seeded) {
     const Settings& cfg = Application::settings();
     std::uint32_t seed = 0;
-    if (Engine::instance().deterministic() || cfg.has("engine.randomSeed"))
-      seed = static_cast<std::uint32_t>(cfg.getInt("engine.randomSeed", kDefaultSeed));
+    if (Engine::instance().deterministic() || cfg.has(keys::kRandomSeed.name))
+      seed = static_cast<std::uint32_t>(cfg.whole(keys::kRandomSeed));
     else
       seed = std::random_device{}();
     s.generator.seed(seed);

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "engine/EngineSettingKeys.h"
+
 namespace engine {
 
 namespace {
@@ -59,18 +61,16 @@ void Screen::setResolution(int width, int height) {
 void Screen::configure(const Settings& settings) {
   State& s = state();
   s = State{};
-  s.width = static_cast<int>(settings.getInt("screen.width", s.width));
-  s.height = static_cast<int>(settings.getInt("screen.height", s.height));
   // The app's own keys win over the nested engine ones.
-  s.width = static_cast<int>(settings.getInt("screenWidth", s.width));
-  s.height = static_cast<int>(settings.getInt("screenHeight", s.height));
-  if (s.width < 1) s.width = State{}.width;
-  if (s.height < 1) s.height = State{}.height;
-  s.dpi = static_cast<float>(settings.getDouble("screen.dpi", s.dpi));
-  s.fullScreen = settings.getBool("screen.fullScreen", s.fullScreen);
+  s.width = static_cast<int>(settings.whole(
+      settings.has(keys::kScreenWidth.name) ? keys::kScreenWidth : keys::kScreenWidthNested));
+  s.height = static_cast<int>(settings.whole(
+      settings.has(keys::kScreenHeight.name) ? keys::kScreenHeight : keys::kScreenHeightNested));
+  s.dpi = static_cast<float>(settings.number(keys::kScreenDpi));
+  s.fullScreen = settings.flag(keys::kScreenFullScreen);
   s.safeArea = {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
-  nlohmann::json area = settings.get("safeArea");
-  if (area.is_null()) area = settings.get("screen.safeArea");
+  nlohmann::json area = settings.get(keys::kSafeArea.name);
+  if (area.is_null()) area = settings.get(keys::kScreenSafeArea.name);
   if (area.is_array() && area.size() == 4) {
     bool numeric = true;
     for (const auto& v : area) numeric = numeric && v.is_number();
@@ -78,7 +78,7 @@ void Screen::configure(const Settings& settings) {
       s.safeArea = {area[0].get<float>(), area[1].get<float>(), area[2].get<float>(),
                     area[3].get<float>()};
   }
-  const std::string o = settings.getString("screen.orientation");
+  const std::string o = settings.text(keys::kScreenOrientation);
   for (std::size_t i = 0; i < kOrientationNames.size(); ++i)
     if (kOrientationNames[i] == o) s.orientation = static_cast<ScreenOrientation>(i + 1);
 }

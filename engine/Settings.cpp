@@ -1,5 +1,7 @@
 #include "engine/Settings.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace engine {
@@ -52,6 +54,42 @@ std::vector<std::string> Settings::getStringArray(std::string_view key) const {
   for (const auto& e : *v)
     if (e.is_string()) out.push_back(e.get<std::string>());
   return out;
+}
+
+std::string Settings::text(const SettingKey& key) const {
+  const auto* v = lookup(key.name);
+  if (v && v->is_string()) return v->get<std::string>();
+  if (v && key.type != SettingType::Text && v->is_number_unsigned())
+    return std::to_string(v->get<unsigned long long>());
+  if (v && key.type != SettingType::Text && v->is_number_integer())
+    return std::to_string(v->get<long long>());
+  return std::string(key.shownDefault);
+}
+
+bool Settings::flag(const SettingKey& key) const {
+  const auto* v = lookup(key.name);
+  return v && v->is_boolean() ? v->get<bool>() : key.fallback != 0;
+}
+
+long long Settings::whole(const SettingKey& key) const {
+  const auto low = static_cast<long long>(key.low);
+  const auto high = static_cast<long long>(key.high);
+  const auto* v = lookup(key.name);
+  if (v && v->is_number_unsigned() &&
+      v->get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
+    return high;
+  if (v && v->is_number_integer()) return std::clamp(v->get<long long>(), low, high);
+  // A number beyond the range of long long has no whole value: it is ignored, not clamped.
+  if (v && v->is_number_float() && std::fabs(v->get<double>()) < 9.2e18)
+    return static_cast<long long>(std::clamp(v->get<double>(), key.low, key.high));
+  return static_cast<long long>(key.fallback);
+}
+
+double Settings::number(const SettingKey& key) const {
+  const auto* v = lookup(key.name);
+  if (v && v->is_number() && std::isfinite(v->get<double>()))
+    return std::clamp(v->get<double>(), key.low, key.high);
+  return key.fallback;
 }
 
 nlohmann::json Settings::get(std::string_view key) const {

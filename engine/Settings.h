@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/SettingKey.h"
+
 namespace engine {
 
 // Read-only view of the app's settings (luahost.json merged with command-line overrides).
@@ -22,6 +24,12 @@ class Settings {
   bool getBool(std::string_view key, bool fallback = false) const;
   // Strings of an array; entries of other types are skipped.
   std::vector<std::string> getStringArray(std::string_view key) const;
+  // Typed reads of a declared key: a missing value or one of another type gives the key's
+  // default; a number beyond the key's range is clamped into it, never wrapped.
+  std::string text(const SettingKey& key) const;  // Text, Code (a whole number as its text)
+  bool flag(const SettingKey& key) const;
+  long long whole(const SettingKey& key) const;
+  double number(const SettingKey& key) const;
   // The raw value, or null.
   nlohmann::json get(std::string_view key) const;
   const nlohmann::json& root() const { return root_; }

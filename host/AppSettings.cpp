@@ -3,69 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/AssetBundle.h"
 #include "engine/BoundedJson.h"
-#include "engine/Settings.h"
-
-namespace {
-
-enum class Type { Text, Texts, Object, PositiveWhole };
-
-struct Expected {
-  const char* key;
-  Type type;
-};
-
-// The settings the host itself reads, with the one type each must have. Stand-in settings
-// are checked (and ignored when wrong) by their stand-ins.
-constexpr Expected kExpected[] = {
-    {"appId", Type::Text},        {"pk", Type::Text},
-    {"logDevices", Type::Texts},  {"appVersion", Type::Text},
-    {"deviceId", Type::Text},     {"systemLanguage", Type::Text},
-    {"privacyUrl", Type::Text},   {"platformTrace", Type::Text},
-    {"ads", Type::Object},        {"taptap", Type::Object},
-    {"gameCenter", Type::Object}, {engine::AssetBundle::kInflateLimitSetting, Type::PositiveWhole},
-};
-
-bool fits(const nlohmann::json& v, Type type) {
-  switch (type) {
-    case Type::Text:
-      return v.is_string();
-    case Type::Texts:
-      if (!v.is_array()) return false;
-      for (const auto& e : v)
-        if (!e.is_string()) return false;
-      return true;
-    case Type::Object:
-      return v.is_object();
-    case Type::PositiveWhole:
-      return (v.is_number_unsigned() || v.is_number_integer()) && v.get<long long>() > 0;
-  }
-  return false;
-}
-
-const char* typeName(Type type) {
-  switch (type) {
-    case Type::Text:
-      return "a string";
-    case Type::Texts:
-      return "a list of strings";
-    case Type::Object:
-      return "an object";
-    case Type::PositiveWhole:
-      return "a whole number above 0";
-  }
-  return "";
-}
-
-// The value as the error shows it: short, whatever the file holds.
-std::string shown(const nlohmann::json& v) {
-  std::string text = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
-}
-
-}  // namespace
+#include "host/SettingKeys.h"
 
 bool AppSettings::load(const std::string& file, nlohmann::json& out, std::string* error) {
   std::ifstream in(file, std::ios::binary);
@@ -154,16 +93,10 @@ bool AppSettings::applyOverrides(nlohmann::json& settings,
 }
 
 bool AppSettings::check(const nlohmann::json& settings, std::string* error) {
-  const engine::Settings view(settings.is_object() ? settings : nlohmann::json::object());
-  for (const auto& e : kExpected) {
-    if (!view.has(e.key)) continue;
-    const nlohmann::json v = view.get(e.key);
-    if (v.is_null() || fits(v, e.type)) continue;
-    *error = std::string("the setting \"") + e.key + "\" must be " + typeName(e.type) + ", not " +
-             shown(v);
-    return false;
-  }
-  return true;
+  auto fault = SettingKeys::check(settings.is_object() ? settings : nlohmann::json::object());
+  if (!fault) return true;
+  *error = std::move(*fault);
+  return false;
 }
 
 std::optional<std::string> AppSettings::appId(const nlohmann::json& settings,
@@ -171,7 +104,7 @@ std::optional<std::string> AppSettings::appId(const nlohmann::json& settings,
   std::string id = fallback;
   if (auto it = settings.find("appId"); it != settings.end() && !it->is_null()) {
     if (!it->is_string()) {
-      *error = "the setting \"appId\" must be a string, not " + shown(*it);
+      *error = "the setting \"appId\" must be a string, not " + engine::shownValue(*it);
       return std::nullopt;
     }
     id = it->get<std::string>();

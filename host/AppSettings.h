@@ -24,7 +24,8 @@ class AppSettings {
   // text. Dotted keys set nested members. False with `error` for a malformed override.
   static bool applyOverrides(nlohmann::json& settings, const std::vector<std::string>& overrides,
                              std::string* error);
-  // False with `error` naming the first setting the host reads that holds the wrong type.
+  // False with `error` naming the first setting that does not fit the settings schema (a wrong
+  // type or a number out of range).
   static bool check(const nlohmann::json& settings, std::string* error);
   // The app id: the setting "appId", else `fallback` (the app directory's name). It names a
   // directory, so it must be one plain name: not empty, no '/', not "." or "..". Nullopt with

@@ -4,146 +4,38 @@
 #include <map>
 #include <set>
 
+#include "engine/EngineSettingKeys.h"
+#include "host/Subsystems.h"
+
 namespace {
 
-using namespace std::string_view_literals;
+// The engine's keys, then each linked record's, once: the records are all declared before
+// main runs.
+const std::vector<engine::SettingKey>& schema() {
+  static const std::vector<engine::SettingKey> all = [] {
+    std::vector<engine::SettingKey> out(engine::keys::all().begin(), engine::keys::all().end());
+    const auto records = Subsystems::linked().settings();
+    out.insert(out.end(), records.begin(), records.end());
+    return out;
+  }();
+  return all;
+}
 
-// Grouped by who reads them. A reader of a new setting adds its key here.
-constexpr std::string_view kKnown[] = {
-    // The host: boot, signatures, the writable directory, bundles.
-    "pk"sv,
-    "appId"sv,
-    "logDevices"sv,
-    "appVersion"sv,
-    "deviceId"sv,
-    "systemLanguage"sv,
-    "privacyUrl"sv,
-    "platformTrace"sv,
-    "bundle.maxInflatedMiB"sv,
-    // The engine's facts about the device and the screen.
-    "version"sv,
-    "platform"sv,
-    "deviceUniqueIdentifier"sv,
-    "batteryLevel"sv,
-    "internetReachability"sv,
-    "targetFrameRate"sv,
-    "persistentDataPath"sv,
-    "streamingAssetsPath"sv,
-    "screenWidth"sv,
-    "screenHeight"sv,
-    "safeArea"sv,
-    "screen.width"sv,
-    "screen.height"sv,
-    "screen.dpi"sv,
-    "screen.fullScreen"sv,
-    "screen.safeArea"sv,
-    "screen.orientation"sv,
-    "quality.names"sv,
-    "quality.level"sv,
-    "layers"sv,
-    "render.sortingLayers"sv,
-    "render.shaders"sv,
-    "systemInfo.deviceModel"sv,
-    "systemInfo.deviceName"sv,
-    "systemInfo.graphicsDeviceName"sv,
-    "systemInfo.operatingSystem"sv,
-    "systemInfo.supportsImageEffects"sv,
-    "systemInfo.supportsRenderTextures"sv,
-    "systemInfo.renderTextureFormats"sv,
-    "systemInfo.graphicsMemorySize"sv,
-    "systemInfo.systemMemorySize"sv,
-    "systemInfo.processorCount"sv,
-    "systemInfo.graphicsShaderLevel"sv,
-    "audio.sampleRate"sv,
-    "engine.localWorkFrames"sv,
-    "engine.peerWorkFrames"sv,
-    "engine.randomSeed"sv,
-    // Rehearsal: the scenario names a run's trace starts with.
-    "scenario"sv,
-    "ads.scenario"sv,
-    "taptap.scenario"sv,
-    "gameCenter.scenario"sv,
-    // HTTP, the hot update and game-server sockets.
-    "http.maxResponseBytes"sv,
-    "http.stallTimeout"sv,
-    "http.postTimeoutMs"sv,
-    "http.postReadWriteTimeoutMs"sv,
-    "http.tickRate"sv,
-    "hotupdate.maxListBytes"sv,
-    "hotupdate.manifestRetryDelay"sv,
-    "socket.queueBytes"sv,
-    "socket.queuePackets"sv,
-    "socket.frameBytes"sv,
-    "socket.framePackets"sv,
-    "socket.maxInflatedBytes"sv,
-    "socket.replyWaitMs"sv,
-    // The native side and the store channel's stand-in.
-    "countryCode"sv,
-    "languageCode"sv,
-    "localeJson"sv,
-    "bundleVersionCode"sv,
-    "installedApps"sv,
-    "rooted"sv,
-    "toponAppId"sv,
-    "toponAppKey"sv,
-    "tapClientId"sv,
-    "miUid"sv,
-    "miSession"sv,
-    "adLoadFails"sv,
-    "adFailCode"sv,
-    "adClicked"sv,
-    // The ad stand-in.
-    "ads.loadLatencyMs"sv,
-    "ads.showLatencyMs"sv,
-    "ads.placements.*.fill"sv,
-    "ads.placements.*.errorCode"sv,
-    "ads.placements.*.errorMessage"sv,
-    "ads.placements.*.reward"sv,
-    "ads.placements.*.click"sv,
-    "ads.placements.*.play"sv,
-    "ads.placements.*.loadLatencyMs"sv,
-    "ads.placements.*.showLatencyMs"sv,
-    // The login stand-in.
-    "taptap.cachedLogin"sv,
-    "taptap.profile.openid"sv,
-    "taptap.profile.unionid"sv,
-    "taptap.profile.name"sv,
-    "taptap.profile.avatar"sv,
-    "taptap.login"sv,
-    "taptap.loginErrorCode"sv,
-    "taptap.loginErrorMessage"sv,
-    "taptap.anti[].code"sv,
-    "taptap.anti[].message"sv,
-    "taptap.anti[].on"sv,
-    "taptap.anti[].delayMs"sv,
-    "taptap.latencyMs"sv,
-    // The game-center stand-in.
-    "gameCenter.authenticated"sv,
-    "gameCenter.authenticateSucceeds"sv,
-    "gameCenter.user.id"sv,
-    "gameCenter.user.userName"sv,
-    "gameCenter.user.underage"sv,
-    "gameCenter.achievements[].id"sv,
-    "gameCenter.achievements[].percentCompleted"sv,
-    "gameCenter.achievements[].completed"sv,
-    "gameCenter.achievements[].hidden"sv,
-    "gameCenter.leaderboards.*[].userId"sv,
-    "gameCenter.leaderboards.*[].value"sv,
-    "gameCenter.friends[].id"sv,
-    "gameCenter.friends[].userName"sv,
-    "gameCenter.friendsFail"sv,
-    "gameCenter.reportsFail"sv,
-    "gameCenter.verify"sv,
-    "gameCenter.verifyText"sv,
-    "gameCenter.latencyMs"sv,
-};
+const std::vector<std::string_view>& names() {
+  static const std::vector<std::string_view> all = [] {
+    std::vector<std::string_view> out;
+    for (const auto& k : schema()) out.push_back(k.name);
+    return out;
+  }();
+  return all;
+}
 
 // Every prefix of every known key, each a pattern a settings node can stand at: "ads",
 // "ads.placements", "ads.placements.*", ..., "taptap.anti", "taptap.anti[]", ...
 const std::set<std::string, std::less<>>& patterns() {
   static const std::set<std::string, std::less<>> all = [] {
     std::set<std::string, std::less<>> out;
-    for (std::string_view key : kKnown) {
+    for (std::string_view key : names()) {
       for (std::size_t i = 0; i < key.size(); ++i)
         if (key[i] == '.' || key[i] == '[') out.emplace(key.substr(0, i));
       out.emplace(key);
@@ -214,7 +106,7 @@ std::optional<std::string> nearest(std::string_view shownParent, std::string_vie
   }
   if (best) return best;
   // The right name in the wrong place: "loadLatencyMs" at the top belongs under "ads".
-  for (std::string_view key : kKnown) {
+  for (std::string_view key : names()) {
     const auto cut = key.find_last_of(".]");
     const std::string_view last = cut == std::string_view::npos ? key : key.substr(cut + 1);
     if (last == name) return readable(key);
@@ -277,9 +169,115 @@ class Walk {
   }
 };
 
+// "taptap.anti[].code" as "taptap", "anti", "[]", "code".
+std::vector<std::string_view> segments(std::string_view name) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    if (i < name.size() && name[i] != '.' && name[i] != '[') continue;
+    if (i > start) out.push_back(name.substr(start, i - start));
+    if (i < name.size() && name[i] == '[') {
+      out.push_back("[]");
+      ++i;  // the ']'
+    }
+    start = i + 1;
+  }
+  return out;
+}
+
+std::string fault(const std::string& shown, const std::string& wanted, const nlohmann::json& v) {
+  return "the setting \"" + shown + "\" must be " + wanted + ", not " + engine::shownValue(v);
+}
+
+// Checks every value of `key` below `node`, which stands at segs[0..i); false with `error` at
+// the first that does not fit. A null counts as missing.
+bool checkBelow(const nlohmann::json& node, const engine::SettingKey& key,
+                const std::vector<std::string_view>& segs, std::size_t i, const std::string& shown,
+                std::string* error) {
+  if (i == segs.size()) {
+    if (key.fits(node)) return true;
+    *error = fault(shown, key.wanted(), node);
+    return false;
+  }
+  if (node.is_null()) return true;
+  if (segs[i] == "[]") {
+    if (!node.is_array()) {
+      *error = fault(shown, "a list", node);
+      return false;
+    }
+    std::size_t n = 0;
+    for (const auto& e : node)
+      if (!checkBelow(e, key, segs, i + 1, shown + "[" + std::to_string(n++) + "]", error))
+        return false;
+    return true;
+  }
+  if (!node.is_object()) {
+    *error = fault(shown, "an object", node);
+    return false;
+  }
+  // A dotted member name is a path of its own: it takes as many segments as it has parts.
+  auto visit = [&](std::string_view name, const nlohmann::json& child) {
+    std::size_t j = i;
+    std::string_view rest = name;
+    bool matches = true;
+    for (;;) {
+      const auto dot = rest.find('.');
+      const std::string_view part = rest.substr(0, dot);
+      if (j >= segs.size() || segs[j] == "[]" || (segs[j] != "*" && segs[j] != part)) {
+        matches = false;
+        break;
+      }
+      ++j;
+      if (dot == std::string_view::npos) break;
+      rest.remove_prefix(dot + 1);
+    }
+    return !matches || checkBelow(child, key, segs, j, below(shown, name), error);
+  };
+  const auto& members = node.get_ref<const nlohmann::json::object_t&>();
+  if (segs[i] == "*") {
+    for (const auto& [name, child] : members)
+      if (!visit(name, child)) return false;
+    return true;
+  }
+  // Only the members named `segment` or "segment.…": a sorted range, however large the object.
+  const std::string segment(segs[i]);
+  for (auto it = members.lower_bound(segment);
+       it != members.end() && std::string_view(it->first).starts_with(segment); ++it) {
+    if (it->first.size() != segment.size() && it->first[segment.size()] != '.') continue;
+    if (!visit(it->first, it->second)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-std::span<const std::string_view> SettingKeys::known() { return kKnown; }
+std::optional<std::string> SettingKeys::check(const nlohmann::json& settings) {
+  std::string error;
+  for (const auto& key : schema())
+    if (!checkBelow(settings, key, segments(key.name), 0, "", &error)) return error;
+  return std::nullopt;
+}
+
+std::string SettingKeys::table() {
+  std::string out = "| Key | Type | Default | Meaning |\n|---|---|---|---|\n";
+  for (const auto& key : schema()) {
+    const std::string fallback = key.shownFallback();
+    // A list's or an object's default is told in words, not written out.
+    const bool words =
+        key.type == engine::SettingType::Texts || key.type == engine::SettingType::List ||
+        key.type == engine::SettingType::Object || key.type == engine::SettingType::Table;
+    out += "| `" + std::string(key.name) + "` | " + key.wanted() + " | " +
+           (fallback.empty() ? std::string("none")
+            : words          ? fallback
+                             : "`" + fallback + "`") +
+           " | " + std::string(key.description) + " |\n";
+  }
+  return out;
+}
+
+std::span<const std::string_view> SettingKeys::known() { return names(); }
+
+std::span<const engine::SettingKey> SettingKeys::schema() { return ::schema(); }
 
 std::vector<SettingKeys::Unknown> SettingKeys::unknown(const nlohmann::json& settings) {
   Walk walk;

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/SettingKey.h"
+
 struct lua_State;
 using lua_CFunction = int (*)(lua_State*);
 namespace script {
@@ -27,6 +29,7 @@ class Runtime;
 //          r.needs = {"host"};
 //          r.publish = publishSound;
 //          r.frame = {{FramePlace::AfterScripts, 300, [] { SoundManager::tick(); }}};
+//          r.settings = {kSoundVolume};  // each key it reads, declared beside its reader
 //          return r;
 //        }
 //   Any program that links the library gets the record (the build makes the linker keep it);
@@ -69,8 +72,9 @@ struct SubsystemRecord {
   std::vector<std::pair<std::string, lua_CFunction>> modules;  // built-in modules ("pb")
   std::vector<FrameStep> frame;
   std::vector<ClearStep> clear;
-  std::function<void()> components;  // registers the component types scene files may name
-  std::function<void()> standIns;    // adds its services to the desktop activity
+  std::function<void()> components;          // registers the component types scene files may name
+  std::function<void()> standIns;            // adds its services to the desktop activity
+  std::vector<engine::SettingKey> settings;  // the keys it reads (the settings schema)
 };
 
 // Adds a record to the ones linked into the program (Subsystems::linked()); LH_SUBSYSTEM calls

@@ -41,6 +41,17 @@ void Subsystems::declare(std::string name, SubsystemRecord (*make)()) {
 
 void Subsystems::add(SubsystemRecord record) { records_.push_back(std::move(record)); }
 
+std::vector<engine::SettingKey> Subsystems::settings() const {
+  std::vector<engine::SettingKey> out;
+  auto take = [&](const SubsystemRecord& r) {
+    out.insert(out.end(), r.settings.begin(), r.settings.end());
+  };
+  for (const auto& r : records_) take(r);
+  if (!started_)
+    for (const auto& d : declared_) take(d.make());
+  return out;
+}
+
 const std::optional<std::string>& Subsystems::start() {
   if (started_) return failure_;
   started_ = true;

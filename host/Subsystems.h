@@ -23,6 +23,8 @@ class Subsystems {
   // succeeds it also registers their component types and stand-ins. Empty when all is well,
   // else what is wrong, in words; a set that failed to start stays failed.
   const std::optional<std::string>& start();
+  // The setting keys every record reads, started or not (records in declaration order).
+  std::vector<engine::SettingKey> settings() const;
   bool started() const { return started_ && !failure_; }
 
   // The rest is for a started set (an unstarted or failed one has no records in order).

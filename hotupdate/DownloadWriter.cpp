@@ -11,7 +11,7 @@
 #include "engine/LocalCompletion.h"
 #include "engine/Log.h"
 #include "hotupdate/AtomicFile.h"
-#include "resource/Md5Digest.h"
+#include "util/Md5Digest.h"
 
 namespace HotUpdate {
 
@@ -19,7 +19,7 @@ struct DownloadWriter::Stream::File {
   std::string name;
   std::string md5;
   std::optional<AtomicFile> file;  // started with the first bytes
-  Core::Resource::Md5Digest digest;
+  Core::Util::Md5Digest digest;
 };
 
 namespace {

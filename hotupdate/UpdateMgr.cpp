@@ -18,6 +18,7 @@
 #include "hotupdate/AtomicFile.h"
 #include "hotupdate/ByteText.h"
 #include "hotupdate/DownloadWriter.h"
+#include "hotupdate/HotUpdateSettingKeys.h"
 #include "hotupdate/ManifestReply.h"
 #include "hotupdate/VersionManifest.h"
 #include "hotupdate/WholeNumber.h"
@@ -288,19 +289,16 @@ std::string utf8Text(const std::vector<std::uint8_t>& bytes) {
   return text;
 }
 
+static_assert(keys::kManifestRetryDelay.fallback == UpdateMgr::kDefaultManifestRetryDelay);
+static_assert(keys::kMaxListBytes.fallback == static_cast<double>(UpdateMgr::kDefaultMaxListBytes));
+
 double manifestRetryDelay() {
-  const double v = engine::Application::settings().getDouble("hotupdate.manifestRetryDelay",
-                                                             UpdateMgr::kDefaultManifestRetryDelay);
-  // Below a second a dead server would be asked many times a second for as long as the
-  // screen shows.
-  return v >= 1.0 && v < 1e6 ? v : UpdateMgr::kDefaultManifestRetryDelay;
+  // Below a second (the key's least) a dead server would be asked many times a second for as
+  // long as the screen shows.
+  return engine::Application::settings().number(keys::kManifestRetryDelay);
 }
 
-std::int64_t maxListBytes() {
-  const double v = engine::Application::settings().getDouble(
-      "hotupdate.maxListBytes", static_cast<double>(UpdateMgr::kDefaultMaxListBytes));
-  return v >= 1 && v < 9e15 ? static_cast<std::int64_t>(v) : UpdateMgr::kDefaultMaxListBytes;
-}
+std::int64_t maxListBytes() { return engine::Application::settings().whole(keys::kMaxListBytes); }
 
 }  // namespace
 
@@ -434,8 +432,8 @@ void UpdateMgr::http_get(std::uint64_t run, const std::string& base, const std::
         req.bytes = {};
         if (onText) onText(text);
       },
-      [failed](XHttp::RequestState& req) { failed(req.status, req.bodyTooLarge); }, {}, info, {},
-      maxBytes);
+      [failed](XHttp::RequestState& req) { failed(req.status, req.bodyTooLarge); },
+      {.userData = info, .maxBodyBytes = maxBytes});
   if (!rs) failed(400, false);  // an address that does not parse never reaches a callback
 }
 
@@ -691,22 +689,24 @@ bool UpdateMgr::http_down(std::uint64_t run, std::size_t index) {
                              onOutcome(req.bodyTooLarge ? Transfer::Oversized : Transfer::Failed));
         me->fetchAhead(run);
       },
-      [self, run, index](XHttp::RequestState& req, std::int32_t, std::int64_t, std::int64_t) {
-        auto me = self.lock();
-        if (!me || !me->current(run) || !req.wwwResponse) return;
-        const std::int64_t size = std::max<std::int64_t>(0, (*me->updateList)[index].s);
-        const double fraction = std::clamp<double>(req.wwwResponse->progress(), 0.0, 1.0);
-        const std::int64_t received =
-            std::min(size, static_cast<std::int64_t>(fraction * static_cast<double>(size)));
-        // Bytes of a file whose predecessor is not done yet are told after it is.
-        if (!me->awaiting_.empty() && me->awaiting_.front() < index) {
-          me->heldProgress_[index] = received;
-          return;
-        }
-        me->progressOf(index, received);
-      },
-      info, [stream](std::string_view bytes) { return stream->append(bytes); },
-      std::max<std::int64_t>(0, item.s));
+      {.progress =
+           [self, run, index](XHttp::RequestState& req, std::int32_t, std::int64_t, std::int64_t) {
+             auto me = self.lock();
+             if (!me || !me->current(run) || !req.wwwResponse) return;
+             const std::int64_t size = std::max<std::int64_t>(0, (*me->updateList)[index].s);
+             const double fraction = std::clamp<double>(req.wwwResponse->progress(), 0.0, 1.0);
+             const std::int64_t received =
+                 std::min(size, static_cast<std::int64_t>(fraction * static_cast<double>(size)));
+             // Bytes of a file whose predecessor is not done yet are told after it is.
+             if (!me->awaiting_.empty() && me->awaiting_.front() < index) {
+               me->heldProgress_[index] = received;
+               return;
+             }
+             me->progressOf(index, received);
+           },
+       .userData = info,
+       .bodySink = [stream](std::string_view bytes) { return stream->append(bytes); },
+       .maxBodyBytes = std::max<std::int64_t>(0, item.s)});
   return rs != nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/TransferWorkers.h"
 #include "engine/WebRequest.h"
 #include "host/XDebug.h"
+#include "http/HttpSettingKeys.h"
 
 namespace XHttp {
 
@@ -227,17 +228,19 @@ void runPost(CURL* curl, const engine::TransferWorkers& workers,
   }
 }
 
-int settingMs(const char* key, int fallback) {
-  const double v = engine::Application::settings().getDouble(key, fallback);
-  return v > 0 && v < 1e9 ? static_cast<int>(v) : fallback;
+// The declared defaults are the client's own.
+static_assert(http::keys::kStallTimeout.fallback == HttpClient::kDefaultStallTimeout);
+static_assert(http::keys::kPostTimeoutMs.fallback == HttpClient::TIMEOUT);
+static_assert(http::keys::kPostReadWriteTimeoutMs.fallback == HttpClient::READWRITETIMEOUT);
+
+int settingMs(const engine::SettingKey& key) {
+  return static_cast<int>(engine::Application::settings().whole(key));
 }
 
 }  // namespace
 
 double HttpClient::stallTimeout() {
-  const double v =
-      engine::Application::settings().getDouble("http.stallTimeout", kDefaultStallTimeout);
-  return v > 0 && v < 1e6 ? v : kDefaultStallTimeout;
+  return engine::Application::settings().number(http::keys::kStallTimeout);
 }
 
 std::string HttpClient::PostBody(const RequestState& rs) {
@@ -308,8 +311,8 @@ engine::Routine HttpClient::GetWWW(std::shared_ptr<RequestState> rs) {
 
 void HttpClient::Post(std::shared_ptr<RequestState> rs) {
   try {
-    rs->request.timeout = settingMs("http.postTimeoutMs", TIMEOUT);
-    rs->request.readWriteTimeout = settingMs("http.postReadWriteTimeoutMs", READWRITETIMEOUT);
+    rs->request.timeout = settingMs(http::keys::kPostTimeoutMs);
+    rs->request.readWriteTimeout = settingMs(http::keys::kPostReadWriteTimeoutMs);
     // In deterministic runs the outcome reaches the queue at a set frame; the frame waits for
     // the worker, which the time-outs above bound.
     if (!rs->handover) {

@@ -10,6 +10,7 @@
 #include "engine/WebRequest.h"
 #include "host/XDebug.h"
 #include "http/HttpClient.h"
+#include "http/HttpSettingKeys.h"
 
 namespace XHttp {
 
@@ -59,11 +60,14 @@ void callGuarded(const Fn& fn, const char* what, A&&... args) {
 
 }  // namespace
 
+static_assert(http::keys::kTickRate.fallback == HttpRequestManager::kDefaultTickRate);
+static_assert(http::keys::kMaxResponseBytes.fallback ==
+              static_cast<double>(HttpRequestManager::kDefaultMaxResponseBytes));
+
 void HttpRequestManager::awake() {
   PersistentSingleton<HttpRequestManager>::awake();
   if (!isHolder() || ticker_ != 0) return;
-  const double rate = engine::Application::settings().getDouble("http.tickRate", kDefaultTickRate);
-  tickRate_ = rate > 0 && rate <= 10000 ? rate : kDefaultTickRate;
+  tickRate_ = engine::Application::settings().number(http::keys::kTickRate);
   ticker_ = engine::Engine::instance().addTicker(tickRate_, [this] { tick(); });
   RequestState::setFinishedHook(&HttpRequestManager::wake);
 }
@@ -108,15 +112,13 @@ bool HttpRequestManager::queueChecked(const std::shared_ptr<RequestState>& rs) {
 std::shared_ptr<RequestState> HttpRequestManager::Get(const std::string& uri,
                                                       SuccessCallback suCallback,
                                                       ErrorCallback erCallback,
-                                                      DowningCallback doingCallback,
-                                                      std::any userData, BodySink bodySink,
-                                                      std::optional<std::int64_t> maxBodyBytes) {
+                                                      GetOptions options) {
   XDebug::Log("http请求：" + uri);
   auto rs = makeRecord(uri, "GET", std::move(suCallback), std::move(erCallback),
-                       std::move(doingCallback), std::move(userData));
+                       std::move(options.progress), std::move(options.userData));
   if (!rs) return nullptr;
-  rs->bodySink = std::move(bodySink);
-  if (maxBodyBytes) rs->maxBodyBytes = std::max<std::int64_t>(0, *maxBodyBytes);
+  rs->bodySink = std::move(options.bodySink);
+  if (options.maxBodyBytes) rs->maxBodyBytes = std::max<std::int64_t>(0, *options.maxBodyBytes);
   if (!queueChecked(rs)) return nullptr;
   return rs;
 }
@@ -146,9 +148,7 @@ std::shared_ptr<RequestState> HttpRequestManager::Post(
 }
 
 std::int64_t HttpRequestManager::maxResponseBytes() {
-  const double v = engine::Application::settings().getDouble(
-      "http.maxResponseBytes", static_cast<double>(kDefaultMaxResponseBytes));
-  return v >= 1 && v < 9e15 ? static_cast<std::int64_t>(v) : kDefaultMaxResponseBytes;
+  return engine::Application::settings().whole(http::keys::kMaxResponseBytes);
 }
 
 void HttpRequestManager::wake() {

@@ -25,6 +25,15 @@ namespace XHttp {
 //   auto http = XHttp::HttpRequestManager::Instance();
 //   http->Get(url, [](XHttp::RequestState& r) { ... r.bytes ... },
 //             [](XHttp::RequestState& r) { ... r.status, r.errStr ... });
+// What a GET may add to its two result callbacks.
+struct GetOptions {
+  DowningCallback progress = {};  // progress reports, optional
+  std::any userData = {};
+  BodySink bodySink = {};  // takes the body as it arrives (see RequestState::bodySink)
+  // Bounds the body (see RequestState::maxBodyBytes); by default the setting.
+  std::optional<std::int64_t> maxBodyBytes = std::nullopt;
+};
+
 class HttpRequestManager : public Core::PersistentSingleton<HttpRequestManager> {
  public:
   // 200 Hz. Ticks run with the frames, and completions reach the main thread at the start of
@@ -45,12 +54,8 @@ class HttpRequestManager : public Core::PersistentSingleton<HttpRequestManager> 
   // A space or a byte outside ASCII in the address is percent-encoded; an address that still
   // cannot be parsed is logged and nothing is queued (no callback ever runs). The queued record
   // is returned, or null.
-  // `bodySink`, when given, takes the body as it arrives (see RequestState::bodySink).
-  // `maxBodyBytes` bounds the body (see RequestState::maxBodyBytes); by default the setting.
   std::shared_ptr<RequestState> Get(const std::string& uri, SuccessCallback suCallback,
-                                    ErrorCallback erCallback, DowningCallback doingCallback = {},
-                                    std::any userData = {}, BodySink bodySink = {},
-                                    std::optional<std::int64_t> maxBodyBytes = std::nullopt);
+                                    ErrorCallback erCallback, GetOptions options = {});
   std::shared_ptr<RequestState> Post(const std::string& uri, const std::string& postData,
                                      SuccessCallback suCallback, ErrorCallback erCallback,
                                      DowningCallback doingCallback = {}, std::any userData = {});

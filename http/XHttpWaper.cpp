@@ -53,8 +53,9 @@ std::string XHttpWaper::BodyText(const RequestState& req) {
 void XHttpWaper::request_get(const std::string& uri, const std::string& filePath,
                              const std::string& onSuccessStr, const std::string& onErrorStr) {
   XDebug::Log("http请求 get ：" + uri + ", " + filePath);
-  HttpRequestManager::Instance()->Get(uri + filePath, OnRequestSuccess, OnRequestError, {},
-                                      makeInfo(uri, filePath, onSuccessStr, onErrorStr));
+  HttpRequestManager::Instance()->Get(
+      uri + filePath, OnRequestSuccess, OnRequestError,
+      {.userData = makeInfo(uri, filePath, onSuccessStr, onErrorStr)});
 }
 
 void XHttpWaper::request_post(const std::string& uri, const std::string& filePath,
@@ -76,8 +77,10 @@ void XHttpWaper::request_post_binary(const std::string& uri, const std::string& 
 void XHttpWaper::down(const std::string& uri, const std::string& filePath,
                       const std::string& onSuccessStr, const std::string& onErrorStr,
                       const std::string& onDowning) {
-  HttpRequestManager::Instance()->Get(uri + filePath, OnDownSuccess, OnDownError, OnDowning,
-                                      makeInfo(uri, filePath, onSuccessStr, onErrorStr, onDowning));
+  HttpRequestManager::Instance()->Get(
+      uri + filePath, OnDownSuccess, OnDownError,
+      {.progress = OnDowning,
+       .userData = makeInfo(uri, filePath, onSuccessStr, onErrorStr, onDowning)});
 }
 
 void XHttpWaper::OnRequestSuccess(RequestState& req) {

@@ -1,6 +1,7 @@
 // Sockets for scripts, delivered at the start of every frame, and the "pb" module.
 #include "host/SubsystemRecord.h"
 #include "net/NetBindings.h"
+#include "net/NetSettingKeys.h"
 #include "net/PbLoader.h"
 #include "net/XSocketManager.h"
 
@@ -15,5 +16,8 @@ LH_SUBSYSTEM(net) {
                 if (auto manager = XSocketManager::existing()) manager->updateProcess();
               }}};
   r.clear = {{500, false, [] { XSocketManager::Instance()->clearInfo(); }}};
+  using namespace Core::Net::keys;
+  r.settings = {kQueueBytes,   kQueuePackets,     kFrameBytes,
+                kFramePackets, kMaxInflatedBytes, kReplyWaitMs};
   return r;
 }

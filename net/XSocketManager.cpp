@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "host/XDebug.h"
 #include "net/DeliveryBudget.h"
+#include "net/NetSettingKeys.h"
 #include "net/XSocketHandle.h"
 
 namespace XSocket {
@@ -28,10 +29,10 @@ void XSocketManager::deleteClient(const std::shared_ptr<Core::Net::Client>& clie
   if (client) tmp_remove_map[client->SocketID()] = client;
 }
 
+static_assert(Core::Net::keys::kReplyWaitMs.fallback == XSocketManager::kDefaultReplyWaitMs);
+
 void XSocketManager::awaitReplies() {
-  const double ms =
-      engine::Application::settings().getDouble("socket.replyWaitMs", kDefaultReplyWaitMs);
-  const double wait = ms >= 0 && ms < 1e7 ? ms : kDefaultReplyWaitMs;
+  const double wait = engine::Application::settings().number(Core::Net::keys::kReplyWaitMs);
   // One bound for the frame, however many sockets wait.
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(

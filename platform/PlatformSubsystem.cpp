@@ -5,6 +5,7 @@
 #include "platform/ChannelAdsStandIn.h"
 #include "platform/DeviceFactsStandIn.h"
 #include "platform/PhoneActionsStandIn.h"
+#include "platform/PlatformSettingKeys.h"
 #include "platform/StoreChannelStandIn.h"
 
 LH_SUBSYSTEM(platform) {
@@ -18,5 +19,6 @@ LH_SUBSYSTEM(platform) {
     ActivityStandIns::add<StoreChannelStandIn>("store channel");
     ActivityStandIns::add<ChannelAdsStandIn>("channel ads");
   };
+  r.settings.assign(platform::keys::all().begin(), platform::keys::all().end());
   return r;
 }

@@ -75,14 +75,17 @@ void StandInSettings::read(const char* key, std::int32_t& out) const {
     bad(key, "a 32-bit whole number");
 }
 
-void StandInSettings::read(const char* key, std::chrono::milliseconds& out) const {
-  auto it = settings_.find(key);
+void StandInSettings::read(const engine::SettingKey& key, std::chrono::milliseconds& out) const {
+  const std::string member(key.member());
+  auto it = settings_.find(member);
   if (it == settings_.end()) return;
-  // A day at most: a typo should not park a report forever.
-  if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 86400000)
+  if (key.type == engine::SettingType::Whole && !it->is_null() && key.fits(*it))
     out = std::chrono::milliseconds(it->get<long long>());
   else
-    bad(key, "a whole number of milliseconds from 0 to 86400000");
+    bad(member.c_str(),
+        ("a whole number of milliseconds from " + std::to_string(static_cast<long long>(key.low)) +
+         " to " + std::to_string(static_cast<long long>(key.high)))
+            .c_str());
 }
 
 void StandInSettings::read(const char* key, std::int64_t& out) const {

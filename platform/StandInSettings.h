@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/SettingKey.h"
+
 namespace platform {
 
 // Typed reading of one stand-in's settings object. A missing key keeps the default; a value
@@ -21,8 +23,8 @@ class StandInSettings {
   void read(const char* key, bool& out) const;
   // A whole number, or its decimal text (codes may be written either way).
   void read(const char* key, std::int32_t& out) const;
-  // Whole milliseconds, not negative.
-  void read(const char* key, std::chrono::milliseconds& out) const;
+  // Whole milliseconds within the declared key's range, looked up by its last name part.
+  void read(const engine::SettingKey& key, std::chrono::milliseconds& out) const;
   // A whole number of 64 bits; a finite number in range is cut to its whole part.
   void read(const char* key, std::int64_t& out) const;
   // A finite number.

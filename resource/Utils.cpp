@@ -5,10 +5,12 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
-#include "resource/Md5Digest.h"
 #include "resource/Stream.h"
+#include "util/Md5Digest.h"
 
 namespace Core::Resource {
+
+using Core::Util::Md5Digest;
 
 std::string Utils::Md5(std::string_view text) {
   try {

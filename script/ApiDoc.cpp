@@ -9,18 +9,73 @@ namespace script {
 
 namespace {
 
+// A callback parameter is documented with its own parameters' names: "callback(transform, index)".
 std::string paramName(const FunctionDoc& f, std::size_t i) {
-  if (i < f.doc.params.size() && !f.doc.params[i].empty()) return f.doc.params[i];
+  if (i < f.doc.params.size() && !f.doc.params[i].empty())
+    return f.doc.params[i].substr(0, f.doc.params[i].find('('));
   std::string name = "a";
   name += std::to_string(i + 1);
   return name;
+}
+
+// The names in "callback(transform, index)", in order; empty without parentheses.
+std::vector<std::string> callbackNames(const FunctionDoc& f, std::size_t i) {
+  std::vector<std::string> out;
+  if (i >= f.doc.params.size()) return out;
+  const std::string& doc = f.doc.params[i];
+  const auto open = doc.find('(');
+  if (open == std::string::npos) return out;
+  std::string name;
+  for (std::size_t k = open + 1; k < doc.size() && doc[k] != ')'; ++k) {
+    if (doc[k] == ',') {
+      out.push_back(name);
+      name.clear();
+    } else if (doc[k] != ' ') {
+      name += doc[k];
+    }
+  }
+  if (!name.empty() || !out.empty()) out.push_back(name);
+  return out;
+}
+
+// How many parameters the callback type "fun(a1: ..., a2: ...)" takes at its top level.
+std::size_t callbackArity(const std::string& type) {
+  if (type.rfind("fun(", 0) != 0 || type.rfind("fun()", 0) == 0) return 0;
+  std::size_t n = 1;
+  int depth = 0;
+  for (std::size_t k = 4; k < type.size(); ++k) {
+    if (type[k] == '(' || type[k] == '<') ++depth;
+    if (type[k] == ')' || type[k] == '>') {
+      if (depth == 0) break;
+      --depth;
+    }
+    if (type[k] == ',' && depth == 0) ++n;
+  }
+  return n;
+}
+
+// The parameter's type, with a callback's generated names a1, a2, ... replaced by its
+// documented ones.
+std::string paramType(const Registry& r, const FunctionDoc& f, std::size_t i) {
+  std::string type = f.params[i](r);
+  const auto names = callbackNames(f, i);
+  if (names.size() != callbackArity(type)) return type;
+  std::size_t from = 4;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const std::string placeholder = "a" + std::to_string(k + 1) + ": ";
+    const auto at = type.find(placeholder, from);
+    if (at == std::string::npos) break;
+    type.replace(at, placeholder.size() - 2, names[k]);
+    from = at + names[k].size();
+  }
+  return type;
 }
 
 std::string paramList(const Registry& r, const FunctionDoc& f) {
   std::string out;
   for (std::size_t i = 0; i < f.params.size(); ++i) {
     if (i) out += ", ";
-    out += paramName(f, i) + ": " + f.params[i](r);
+    out += paramName(f, i) + ": " + paramType(r, f, i);
   }
   return out;
 }
@@ -62,8 +117,17 @@ std::vector<std::string> undocumented(const Registry& r) {
       const std::string who = c.fullName + sep + f.name;
       if (f.doc.text.empty()) out.push_back(who + ": no description");
       for (std::size_t i = 0; i < f.params.size(); ++i) {
-        if (i >= f.doc.params.size() || f.doc.params[i].empty())
+        if (i >= f.doc.params.size() || f.doc.params[i].empty()) {
           out.push_back(who + ": parameter " + std::to_string(i + 1) + " has no name");
+          continue;
+        }
+        // A callback's parameters are named too, as many as it takes: no a1, a2 invented.
+        const std::size_t takes = callbackArity(f.params[i](r));
+        const std::size_t named = callbackNames(f, i).size();
+        if (takes != named)
+          out.push_back(who + ": parameter " + std::to_string(i + 1) + " (" + paramName(f, i) +
+                        ") is a callback of " + std::to_string(takes) + " parameters, " +
+                        std::to_string(named) + " named");
       }
     }
   };
@@ -166,7 +230,7 @@ void stub(std::ostringstream& os, const Registry& r, const std::string& owner, c
   docLines(os, f.doc);
   std::string names;
   for (std::size_t i = 0; i < f.params.size(); ++i) {
-    os << "---@param " << paramName(f, i) << " " << f.params[i](r) << "\n";
+    os << "---@param " << paramName(f, i) << " " << paramType(r, f, i) << "\n";
     if (i) names += ", ";
     names += paramName(f, i);
   }
@@ -209,7 +273,7 @@ std::string luaAnnotations(const Registry& r) {
       docLines(os, f.doc);
       std::string names;
       for (std::size_t i = 0; i < f.params.size(); ++i) {
-        os << "---@param " << paramName(f, i) << " " << f.params[i](r) << "\n";
+        os << "---@param " << paramName(f, i) << " " << paramType(r, f, i) << "\n";
         if (i) names += ", ";
         names += paramName(f, i);
       }

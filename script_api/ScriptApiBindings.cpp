@@ -13,7 +13,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/ui/EventData.h"
 #include "engine/ui/EventSystem.h"
 #include "script/ArrayView.h"
 #include "script/Class.h"
@@ -100,7 +99,7 @@ void publishUtils(script::Runtime& rt) {
       .function("CopyToSysBuffer", &UtilsWaper::CopyToSysBuffer,
                 {"Puts the text on the system clipboard.", {"str"}})
       .function("pingServer", &UtilsWaper::pingServer,
-                {"Does nothing; the callback is never called.", {"ip", "callback"}})
+                {"Does nothing; the callback is never called.", {"ip", "callback(ip, ms)"}})
       .function("isNull", [](script::NullCheck v) { return v.isNull; },
                 {"True for nil and for a destroyed engine object.", {"obj"}})
       .function(
@@ -147,35 +146,6 @@ void publishScreenAndUi(script::Runtime& rt) {
       .function("getScreenArea", &ScreenWaper::getScreenArea, "(0, 0, width, height).");
 }
 
-// The event data listeners receive, unless the engine's own bindings publish them already.
-void publishEventData(script::Runtime& rt) {
-  using engine::BaseEventData;
-  using engine::PointerEventData;
-  if (!rt.registry().find(script::typeKey<BaseEventData>()))
-    script::Class<BaseEventData>(rt, "Engine.EventSystems.BaseEventData", "A UI event.")
-        .property(
-            "selectedObject", [](BaseEventData& d) { return std::weak_ptr(d.selectedObject()); },
-            "The UI's selected object.")
-        .method("Use", &BaseEventData::use, "Marks the event as used.")
-        .readonly("used", &BaseEventData::used, "The event was used.");
-  if (!rt.registry().find(script::typeKey<PointerEventData>()))
-    script::Class<PointerEventData>(rt, "Engine.EventSystems.PointerEventData",
-                                    "A pointer's UI event.")
-        .base<BaseEventData>()
-        .readonly("pointerId", &PointerEventData::pointerId, "Finger id; -1 the mouse.")
-        .readonly("position", &PointerEventData::position, "Screen position, pixels.")
-        .readonly("delta", &PointerEventData::delta, "Movement since the last event.")
-        .readonly("pressPosition", &PointerEventData::pressPosition, "Where the press began.")
-        .readonly("clickCount", &PointerEventData::clickCount, "Clicks in a row.")
-        .readonly("dragging", &PointerEventData::dragging, "A drag is under way.")
-        .property(
-            "pointerPress", [](PointerEventData& d) { return std::weak_ptr(d.pointerPress); },
-            "The object the press went to.")
-        .property(
-            "pointerEnter", [](PointerEventData& d) { return std::weak_ptr(d.pointerEnter); },
-            "The object the pointer is over.");
-}
-
 void publishListeners(script::Runtime& rt) {
   using L = EventTriggerListener;
   ComponentClasses::publish<L>(rt, "EventTriggerListener",
@@ -198,6 +168,7 @@ void publishListeners(script::Runtime& rt) {
 
   using W = EventListenerWaper;
   const std::vector<std::string> goCb{"go", "callBack"};
+  const std::vector<std::string> goEventCb{"go", "callBack(eventData)"};
   const std::vector<std::string> goOnly{"go"};
   script::Class<W>(rt, "EventListenerWaper", "UI event listeners for scripts.")
       .function("RemoveListener", &W::RemoveListener, {"Destroys the listener.", goOnly})
@@ -207,31 +178,34 @@ void publishListeners(script::Runtime& rt) {
                 {"Adds a long-press callback.", goCb})
       .function("RemoveOnPressedListener", &W::RemoveOnPressedListener,
                 {"Drops every long-press callback.", goOnly})
-      .function("SetOnClickListener", &W::SetOnClickListener, {"Adds a click callback.", goCb})
+      .function("SetOnClickListener", &W::SetOnClickListener, {"Adds a click callback.", goEventCb})
       .function("RemoveOnClickListener", &W::RemoveOnClickListener,
                 {"Drops every click callback, or (all false) the last one added.", {"go", "all"}})
-      .function("setOnUpListener", &W::setOnUpListener, {"Adds a pointer-up callback.", goCb})
+      .function("setOnUpListener", &W::setOnUpListener, {"Adds a pointer-up callback.", goEventCb})
       .function("RemoveOnUpListener", &W::RemoveOnUpListener, {"Drops them all.", goOnly})
-      .function("setOnDownListener", &W::setOnDownListener, {"Adds a pointer-down callback.", goCb})
+      .function("setOnDownListener", &W::setOnDownListener,
+                {"Adds a pointer-down callback.", goEventCb})
       .function("RemoveOnDownListener", &W::RemoveOnDownListener, {"Drops them all.", goOnly})
-      .function("setOnDragListener", &W::setOnDragListener, {"Adds a drag callback.", goCb})
+      .function("setOnDragListener", &W::setOnDragListener, {"Adds a drag callback.", goEventCb})
       .function("RemoveOnDragListener", &W::RemoveOnDragListener, {"Drops them all.", goOnly})
       .function("SetOnEnterListener", &W::SetOnEnterListener,
-                {"Adds a pointer-enter callback.", goCb})
+                {"Adds a pointer-enter callback.", goEventCb})
       .function("RemoveOnEnterListener", &W::RemoveOnEnterListener, {"Drops them all.", goOnly})
-      .function("SetOnExitListener", &W::SetOnExitListener, {"Adds a pointer-exit callback.", goCb})
+      .function("SetOnExitListener", &W::SetOnExitListener,
+                {"Adds a pointer-exit callback.", goEventCb})
       .function("RemoveOnExitListener", &W::RemoveOnExitListener, {"Drops them all.", goOnly})
-      .function("SetOnSelectListener", &W::SetOnSelectListener, {"Adds a select callback.", goCb})
+      .function("SetOnSelectListener", &W::SetOnSelectListener,
+                {"Adds a select callback.", goEventCb})
       .function("RemoveOnSelectListener", &W::RemoveOnSelectListener, {"Drops them all.", goOnly})
       .function("SetOnBeginDragListener", &W::SetOnBeginDragListener,
-                {"Adds a begin-drag callback.", goCb})
+                {"Adds a begin-drag callback.", goEventCb})
       .function("RemoveOnBeginDragListener", &W::RemoveOnBeginDragListener,
                 {"Drops them all.", goOnly})
       .function("SetOnEndDragListener", &W::SetOnEndDragListener,
-                {"Adds an end-drag callback.", goCb})
+                {"Adds an end-drag callback.", goEventCb})
       .function("RemoveOnEndDragListener", &W::RemoveOnEndDragListener, {"Drops them all.", goOnly})
       .function("SetOnDeSelectListener", &W::SetOnDeSelectListener,
-                {"Adds a deselect callback.", goCb})
+                {"Adds a deselect callback.", goEventCb})
       .function("SetOnRectTransformRebuild", &W::SetOnRectTransformRebuild,
                 {"Adds a callback for size changes of the object's rectangle.", {"go", "callback"}})
       .function("RemoveOnRectTransformRebuildListener", &W::RemoveOnRectTransformRebuildListener,
@@ -340,7 +314,7 @@ void publishLeanTap(script::Runtime& rt) {
       .function("Add_Tap_Listener", &LeanTapWaper::Add_Tap_Listener,
                 {"Calls on_taped(world, screen) for each tap, world being `finger_dis` in front "
                  "of the main camera.",
-                 {"on_taped", "finger_dis"}})
+                 {"on_taped(world, screen)", "finger_dis"}})
       .function("Remove_Tap_listeners", &LeanTapWaper::Remove_Tap_listeners,
                 "Drops every tap listener.");
 }
@@ -364,7 +338,6 @@ void publishScriptUtilities(script::Runtime& rt) {
   publishRaycastsAndCameras(rt);
   publishUtils(rt);
   publishScreenAndUi(rt);
-  publishEventData(rt);
   publishListeners(rt);
   publishInput(rt);
   publishFades(rt);

@@ -23,9 +23,9 @@
 #include "host/XDebug.h"
 #include "platform/CallNativeUtil.h"
 #include "resource/FileHandleSample.h"
-#include "resource/Md5Digest.h"
 #include "script_api/LeanTapWaper.h"
 #include "util/Data.h"
+#include "util/Md5Digest.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ void UtilsWaper::readFileBytes(const std::string& fileName, const std::string& c
 }
 
 std::string UtilsWaper::generateMd5(const std::string& sourceStr) {
-  Core::Resource::Md5Digest md5;
+  Core::Util::Md5Digest md5;
   md5.update(sourceStr);
   return md5.hex();
 }

@@ -30,7 +30,6 @@ PACKAGES=(
   libcairo2-dev              # snapshots: triangles, images, PNG files
   libpango1.0-dev            # snapshots: text shaping (HarfBuzz), bidi, fonts (fontconfig)
   libjpeg62-turbo-dev        # snapshots: JPEG sprites
-  libpng-dev                 # snapshots: PNG files written fast
   fontconfig                 # finds the fonts below for Pango
   fonts-noto-core            # Latin, Cyrillic, Arabic, Thai faces of the update screen
   fonts-noto-cjk             # Chinese, Japanese, Korean faces

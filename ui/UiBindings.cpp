@@ -208,8 +208,9 @@ void publishScrolling(script::Runtime& rt) {
               {"Snaps to child `index` (-1: the current one).", {"index"}})
       .method("SnapTo", [](ScrollSnap& s, engine::Transform& t) { s.SnapTo(t); },
               {"Snaps to that child of the content.", {"child"}})
-      .method("AddSnapListener", &ScrollSnap::AddSnapListener,
-              {"Adds a listener of snap ends; the handle is its 1-based place.", {"callback"}})
+      .method(
+          "AddSnapListener", &ScrollSnap::AddSnapListener,
+          {"Adds a listener of snap ends; the handle is its 1-based place.", {"callback(index)"}})
       .method("RemoveSnapListener", [](ScrollSnap& s, std::int32_t h) { s.RemoveSnapListener(h); },
               {"Removes the listener at that place.", {"handle"}})
       .method(
@@ -274,14 +275,15 @@ void publishScrolling(script::Runtime& rt) {
                 {"Sets the item count and refills from item 0.", {"object", "totalCount"}})
       .function("ClearScroll", &InfinitScrollWaper::ClearScroll,
                 {"Removes every item.", {"object"}})
-      .function("SetInstantiateCallback", &InfinitScrollWaper::SetInstantiateCallback,
-                {"callback(transform, index) fills an item.", {"object", "callback"}})
+      .function(
+          "SetInstantiateCallback", &InfinitScrollWaper::SetInstantiateCallback,
+          {"callback(transform, index) fills an item.", {"object", "callback(transform, index)"}})
       .function("SnapItem", &InfinitScrollWaper::SnapItem,
                 {"Scrolls to item `index` at `speed`.", {"object", "index", "speed"}});
   script::Class<ScrollWaper>(rt, "ScrollWaper", "The snap scroller for scripts.")
-      .function(
-          "Set_Listener_OnSnap", &ScrollWaper::Set_Listener_OnSnap,
-          {"Adds a snap listener; its handle, or 0 without a scroller.", {"object", "callback"}})
+      .function("Set_Listener_OnSnap", &ScrollWaper::Set_Listener_OnSnap,
+                {"Adds a snap listener; its handle, or 0 without a scroller.",
+                 {"object", "callback(index)"}})
       .function("Remove_listener_OnSnap", &ScrollWaper::Remove_listener_OnSnap,
                 {"Removes the listener of that handle; 0 removes all.", {"object", "handle"}})
       .function("Set_Scroll_Snap", &ScrollWaper::Set_Scroll_Snap,

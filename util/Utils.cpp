@@ -13,7 +13,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
-#include "resource/Md5Digest.h"
+#include "util/Md5Digest.h"
 
 namespace Core::Util {
 
@@ -129,7 +129,7 @@ glm::vec3 Utils::GetLerp(const glm::vec3& p1, const glm::vec3& p2, float reduceD
 
 std::string Utils::MD5(std::string_view text) {
   try {
-    return Core::Resource::Md5Digest::of(text, Core::Resource::Md5Digest::Digits::Upper);
+    return Core::Util::Md5Digest::of(text, Core::Util::Md5Digest::Digits::Upper);
   } catch (const std::exception&) {
     engine::Log::error("MD5: digest failed");
     return {};

@@ -5,6 +5,7 @@
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/EngineSettingKeys.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClip.h"
@@ -117,8 +118,7 @@ void AudioMixer::remove(AudioSource& src) {
 
 bool AudioMixer::startRecording(const std::string& path, std::string* error) {
   State& s = state();
-  s.rate = static_cast<int>(std::clamp<long long>(
-      Application::settings().getInt("audio.sampleRate", 44100), 8000, 192000));
+  s.rate = static_cast<int>(Application::settings().whole(keys::kAudioSampleRate));
   s.recording = false;
   if (!s.wav.open(path, s.rate, 2, error)) return false;
   s.buffer.assign(static_cast<std::size_t>(kBufferFrames) * 2, 0.0f);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/EngineSettingKeys.h"
 
 namespace engine {
 
@@ -56,7 +57,7 @@ std::shared_ptr<Shader> Shader::find(std::string_view name) {
   bool supported = true;
   for (const Known& k : kBuiltIn)
     if (k.name == name) passes = k.passes;
-  const nlohmann::json list = Application::settings().get("render.shaders");
+  const nlohmann::json list = Application::settings().get(keys::kShaders.name);
   if (list.is_array()) {
     for (const auto& e : list) {
       if (e.is_string() && e.get<std::string>() == name) {

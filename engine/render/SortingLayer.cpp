@@ -3,12 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/EngineSettingKeys.h"
 
 namespace engine {
 
 std::vector<SortingLayer::Entry> SortingLayer::layers() {
   std::vector<Entry> out;
-  const nlohmann::json list = Application::settings().get("render.sortingLayers");
+  const nlohmann::json list = Application::settings().get(keys::kSortingLayers.name);
   if (list.is_array()) {
     int next = 1;  // 0 is Default's
     for (const auto& e : list) {

@@ -1,6 +1,7 @@
 #include "engine/render/SystemInfo.h"
 
 #include "engine/Application.h"
+#include "engine/EngineSettingKeys.h"
 
 namespace engine {
 
@@ -8,38 +9,24 @@ namespace {
 
 const Settings& settings() { return Application::settings(); }
 
-int intSetting(const char* key, long long fallback) {
-  return static_cast<int>(settings().getInt(key, fallback));
-}
+int intSetting(const SettingKey& key) { return static_cast<int>(settings().whole(key)); }
 
 }  // namespace
 
-std::string SystemInfo::deviceModel() {
-  return settings().getString("systemInfo.deviceModel", "luahost headless");
-}
-std::string SystemInfo::deviceName() {
-  return settings().getString("systemInfo.deviceName", "luahost");
-}
-std::string SystemInfo::graphicsDeviceName() {
-  return settings().getString("systemInfo.graphicsDeviceName", "luahost headless renderer");
-}
-std::string SystemInfo::operatingSystem() {
-  return settings().getString("systemInfo.operatingSystem", "Linux");
-}
-int SystemInfo::graphicsMemorySize() { return intSetting("systemInfo.graphicsMemorySize", 1024); }
-int SystemInfo::systemMemorySize() { return intSetting("systemInfo.systemMemorySize", 4096); }
-int SystemInfo::processorCount() { return intSetting("systemInfo.processorCount", 4); }
-int SystemInfo::graphicsShaderLevel() { return intSetting("systemInfo.graphicsShaderLevel", 45); }
-bool SystemInfo::supportsImageEffects() {
-  return settings().getBool("systemInfo.supportsImageEffects", true);
-}
-bool SystemInfo::supportsRenderTextures() {
-  return settings().getBool("systemInfo.supportsRenderTextures", true);
-}
+std::string SystemInfo::deviceModel() { return settings().text(keys::kDeviceModel); }
+std::string SystemInfo::deviceName() { return settings().text(keys::kDeviceName); }
+std::string SystemInfo::graphicsDeviceName() { return settings().text(keys::kGraphicsDeviceName); }
+std::string SystemInfo::operatingSystem() { return settings().text(keys::kOperatingSystem); }
+int SystemInfo::graphicsMemorySize() { return intSetting(keys::kGraphicsMemorySize); }
+int SystemInfo::systemMemorySize() { return intSetting(keys::kSystemMemorySize); }
+int SystemInfo::processorCount() { return intSetting(keys::kProcessorCount); }
+int SystemInfo::graphicsShaderLevel() { return intSetting(keys::kGraphicsShaderLevel); }
+bool SystemInfo::supportsImageEffects() { return settings().flag(keys::kSupportsImageEffects); }
+bool SystemInfo::supportsRenderTextures() { return settings().flag(keys::kSupportsRenderTextures); }
 
 bool SystemInfo::supportsRenderTextureFormat(RenderTextureFormat format) {
   if (!supportsRenderTextures()) return false;
-  const nlohmann::json list = settings().get("systemInfo.renderTextureFormats");
+  const nlohmann::json list = settings().get(keys::kRenderTextureFormats.name);
   if (!list.is_array()) return true;
   for (const auto& e : list)
     if (e.is_string() && e.get<std::string>() == formatName(format)) return true;

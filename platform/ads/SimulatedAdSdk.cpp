@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "platform/PlatformSettingKeys.h"
 #include "platform/PlatformTrace.h"
 #include "platform/StandInSettings.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr const char* kSdk = "ads";
 
-void readScenario(const StandInSettings& s, SimulatedAdSdk::Scenario& p) {
+void readScenario(const StandInSettings& s, SimulatedAdSdk::Scenario& p, bool placement) {
   s.readSteps("fill", p.fill);
   s.readSteps("errorCode", p.errorCode);
   s.readSteps("errorMessage", p.errorMessage);
@@ -25,8 +26,8 @@ void readScenario(const StandInSettings& s, SimulatedAdSdk::Scenario& p) {
                          ": setting play is not \"end\", \"close\" or \"fail\", ignored");
     play = "end";
   }
-  s.read("loadLatencyMs", p.loadLatency);
-  s.read("showLatencyMs", p.showLatency);
+  s.read(placement ? keys::kPlacementLoadLatencyMs : keys::kAdsLoadLatencyMs, p.loadLatency);
+  s.read(placement ? keys::kPlacementShowLatencyMs : keys::kAdsShowLatencyMs, p.showLatency);
 }
 
 ATCallbackInfo infoFor(const std::string& unitId) {
@@ -47,11 +48,11 @@ const char* positionName(ATBannerAdShowingPosition p) {
 
 SimulatedAdSdk::SimulatedAdSdk(const nlohmann::json& settings) {
   StandInSettings s(settings, "ads");
-  readScenario(s, defaults_);
+  readScenario(s, defaults_, false);
   const StandInSettings all = s.child("placements");
   for (const auto& [id, value] : all.json().items()) {
     Scenario p = defaults_;
-    readScenario(StandInSettings(value, "ads.placements." + id), p);
+    readScenario(StandInSettings(value, "ads.placements." + id), p, true);
     placements_[id] = p;
   }
 }

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "platform/PlatformSettingKeys.h"
 #include "platform/PlatformTrace.h"
 #include "platform/StandInSettings.h"
 
@@ -34,7 +35,7 @@ SimulatedSocialPlatform::SimulatedSocialPlatform(const nlohmann::json& settings)
   s.readSteps("reportsFail", reportsFail_);
   s.read("verify", verify_);
   s.read("verifyText", verifyText_);
-  s.read("latencyMs", latency_);
+  s.read(keys::kGameCenterLatencyMs, latency_);
   user_ = {"desktop-player", "Desktop Player", false};
   StandInSettings u = s.child("user");
   u.read("id", user_.id);

@@ -11,10 +11,10 @@ void publishLogin(script::Runtime& rt) {
       .function("login", &XTapTapWaper::login,
                 {"Logs in (the cached login, else the login page) from the next frame; "
                  "loginCallback(openid, unionid, name) once it succeeds.",
-                 {"loginCallback"}})
-      .function(
-          "initAnti", &XTapTapWaper::initAnti,
-          {"Starts the play-time limits; antiCallback(code) for each report.", {"antiCallback"}})
+                 {"loginCallback(openid, unionid, name)"}})
+      .function("initAnti", &XTapTapWaper::initAnti,
+                {"Starts the play-time limits; antiCallback(code) for each report.",
+                 {"antiCallback(code)"}})
       .function("startupWithTapTap", &XTapTapWaper::startupWithTapTap,
                 "Starts the limits for the logged-in player; nothing before a login.")
       .function("enterAnti", &XTapTapWaper::enterAnti, "The player plays: time counts.")

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "platform/PlatformSettingKeys.h"
 #include "platform/PlatformTrace.h"
 #include "platform/StandInSettings.h"
 
@@ -48,7 +49,7 @@ SimulatedTapSdk::SimulatedTapSdk(const nlohmann::json& settings) {
   }
   s.read("loginErrorCode", loginErrorCode_);
   s.read("loginErrorMessage", loginErrorMessage_);
-  s.read("latencyMs", latency_);
+  s.read(keys::kTaptapLatencyMs, latency_);
   bool cached = false;
   s.read("cachedLogin", cached);
   if (cached) {
@@ -69,7 +70,7 @@ SimulatedTapSdk::SimulatedTapSdk(const nlohmann::json& settings) {
         e.read("code", r.code);
         e.read("message", r.message);
         e.read("on", r.on);
-        e.read("delayMs", r.delay);
+        e.read(keys::kAntiDelayMs, r.delay);
         anti_.push_back(r);
       }
     }

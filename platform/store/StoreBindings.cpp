@@ -11,7 +11,7 @@ void publishStore(script::Runtime& rt) {
       .function("miUserAgreed", &XMiWaper::miUserAgreed,
                 "Tells the channel the player accepted the privacy terms.")
       .function("miLogin", &XMiWaper::miLogin,
-                {"Logs in; loginCallback(uid) on the main thread.", {"loginCallback"}})
+                {"Logs in; loginCallback(uid) on the main thread.", {"loginCallback(uid)"}})
       .function("miExit", &XMiWaper::miExit, "The channel's exit flow.")
       .function("miAdInit", &XMiWaper::miAdInit,
                 {"Starts the channel's ad SDK; loads and shows are refused until it is ready.",

@@ -79,6 +79,37 @@ class BootRefusals(unittest.TestCase):
                 self.assertIn("luahost sign --key KEY.pem SRC OUT", line)  # what to run
                 self.assertNotIn("entered", r.stdout)
 
+    def test_every_setting_is_checked_against_the_schema(self):
+        # (settings file, --set overrides, the key the line names)
+        cases = [
+            ({}, ['http.stallTimeout="abc"'], '"http.stallTimeout"'),
+            ({}, ["http.stallTimeout=abc"], '"http.stallTimeout"'),
+            ({"screenWidth": 4294967297}, [], '"screenWidth"'),
+            ({"screenWidth": "abc"}, [], '"screenWidth"'),
+            ({}, ["screenHeight=0"], '"screenHeight"'),
+            ({"screen": {"width": 1.5}}, [], '"screen.width"'),
+            ({"ads": {"loadLatencyMs": "slow"}}, [], '"ads.loadLatencyMs"'),
+            ({}, ["ads.loadLatencyMs=-1"], '"ads.loadLatencyMs"'),
+            ({"ads": {"placements": {"rv": {"showLatencyMs": 86400001}}}}, [],
+             '"ads.placements.rv.showLatencyMs"'),
+            ({"ads": {"placements": {"rv": {"fill": [True, "no"]}}}}, [],
+             '"ads.placements.rv.fill"'),
+            ({"ads": {"placements": {"rv": {"fill": []}}}}, [], '"ads.placements.rv.fill"'),
+            ({"taptap": {"anti": [{"code": "x"}]}}, [], '"taptap.anti[0].code"'),
+            ({"taptap": {"anti": {"code": 1}}}, [], '"taptap.anti"'),
+            ({"hotupdate.manifestRetryDelay": 0.5}, [], '"hotupdate.manifestRetryDelay"'),
+            ({"socket": {"queueBytes": 0}}, [], '"socket.queueBytes"'),
+            ({"socket": 5}, [], '"socket"'),
+            ({"gameCenter": {"latencyMs": True}}, [], '"gameCenter.latencyMs"'),
+            ({"taptap": {"scenario": 3}}, [], '"taptap.scenario"'),
+        ]
+        for settings, overrides, needle in cases:
+            with self.subTest(settings=settings, overrides=overrides):
+                app = self.app(json.dumps(settings))
+                sets = [a for o in overrides for a in ("--set", o)]
+                self.assertRefused(run("run", str(app), "--frames", "1", *sets, env=self.env),
+                                   needle)
+
     def test_app_id_is_one_plain_name(self):
         outside = self.dir / "outside"
         for app_id in ["../outside", str(outside), "", "a/b", "..", "."]:

@@ -353,6 +353,19 @@ end
         self.assertIn("---@field Instance EzResourceManager?", lua)
         self.assertNotIn("function EzResourceManager.Instance(", lua)
 
+    def test_readme_settings_table_is_the_schema(self):
+        r = run("api", "--format", "settings")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("| `http.stallTimeout` | a number from 0.001 to 1000000 | `30` |", r.stdout)
+        self.assertIn("| `ads.placements.*.fill` | true or false, or a non-empty list of them |",
+                      r.stdout)
+        readme = (Path(__file__).resolve().parents[2] / "README.md").read_text()
+        begin = "<!-- settings table: luahost api --format settings -->\n"
+        end = "<!-- end of settings table -->"
+        self.assertIn(begin, readme)
+        table = readme.split(begin, 1)[1].split(end, 1)[0]
+        self.assertEqual(table, r.stdout, "regenerate the README's settings table")
+
     def test_api_check_finds_every_member_documented(self):
         r = run("api", "--check")
         self.assertEqual(r.returncode, 0, r.stdout)

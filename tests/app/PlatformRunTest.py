@@ -200,13 +200,12 @@ class PlatformRun(unittest.TestCase):
     def test_each_run_starts_its_trace_with_a_run_line_naming_its_scenarios(self):
         app = self.make_app("XTDWaper.logTD('boot', nil) XJWaper.logAjEvent()", {
             "platformTrace": "trace.jsonl", "scenario": "smoke",
-            "ads": {"scenario": "no fill", "fill": False}, "taptap": {"scenario": 3},
+            "ads": {"scenario": "no fill", "fill": False},
         })
         data = self.dir / "data"
         for extra in ((), ("--deterministic",)):
             r = run("run", str(app), "--no-update", "--data", str(data), "--frames", "3", *extra)
             self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertIn("taptap: setting scenario is not a string, ignored", r.stderr + r.stdout)
         lines = [json.loads(l) for l in (data / "trace.jsonl").read_text().splitlines()]
         runs = [i for i, l in enumerate(lines) if l["call"] == "run"]
         self.assertEqual(len(runs), 2)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
+#include <string_view>
 
 #include "host/SettingKeys.h"
 
@@ -79,6 +81,49 @@ TEST(SettingKeysTest, EveryKnownKeyIsKnown) {
     *node = 1;
     EXPECT_EQ(shown(SettingKeys::unknown(settings)), "") << key;
   }
+}
+
+TEST(SettingKeysTest, CheckNamesTheFirstValueThatDoesNotFit) {
+  struct Case {
+    const char* settings;
+    const char* error;  // "" when all fit
+  } cases[] = {
+      {R"({"pk": "k", "http": {"stallTimeout": 2.5}, "screenWidth": 800, "ads": {"fill": [false, true]}})",
+       ""},
+      {R"({"screen": null, "ads": {"placements": {"rv": null}}})", ""},
+      {R"({"http": {"stallTimeout": "abc"}})",
+       R"(the setting "http.stallTimeout" must be a number from 0.001 to 1000000, not "abc")"},
+      {R"({"http.stallTimeout": 0})",
+       R"(the setting "http.stallTimeout" must be a number from 0.001 to 1000000, not 0)"},
+      {R"({"screenWidth": 4294967297})",
+       R"(the setting "screenWidth" must be a whole number from 1 to 16384, not 4294967297)"},
+      {R"({"ads": {"placements": {"rv": {"loadLatencyMs": -1}}}})",
+       R"(the setting "ads.placements.rv.loadLatencyMs" must be a whole number from 0 to 86400000, not -1)"},
+      {R"({"ads.placements": {"rv.fill": []}})",
+       R"(the setting "ads.placements.rv.fill" must be true or false, or a non-empty list of them, not [])"},
+      {R"({"taptap": {"anti": [{"code": 500}, {"code": "x"}]}})",
+       R"(the setting "taptap.anti[1].code" must be a 32-bit whole number or its text, not "x")"},
+      {R"({"gameCenter": {"leaderboards": {"w": {"userId": "p"}}}})",
+       R"(the setting "gameCenter.leaderboards.w" must be a list, not {"userId":"p"})"},
+      {R"({"ads": [1]})", R"(the setting "ads" must be an object, not [1])"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SettingKeys::check(json::parse(c.settings)).value_or(""), c.error) << c.settings;
+}
+
+TEST(SettingKeysTest, EveryDeclaredKeyIsOnceAndItsDefaultFits) {
+  std::set<std::string_view> seen;
+  for (const auto& key : SettingKeys::schema()) {
+    EXPECT_TRUE(seen.insert(key.name).second) << "declared twice: " << key.name;
+    EXPECT_FALSE(key.description.empty()) << key.name;
+    if (key.type == engine::SettingType::Whole || key.type == engine::SettingType::Number) {
+      EXPECT_TRUE(key.low <= key.fallback && key.fallback <= key.high) << key.name;
+    }
+  }
+  // Each reader's record is linked here: the stand-ins', the sockets', HTTP's, the update's.
+  for (const char* key : {"ads.loadLatencyMs", "socket.queueBytes", "http.stallTimeout",
+                          "hotupdate.maxListBytes", "screenWidth", "pk"})
+    EXPECT_TRUE(seen.count(key)) << key;
 }
 
 }  // namespace

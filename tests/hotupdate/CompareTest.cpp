@@ -13,8 +13,8 @@
 #include "hotupdate/UpdateMgr.h"
 #include "hotupdate/VersionList.h"
 #include "platform/Activity.h"
-#include "platform/TestActivity.h"
 #include "resource/FileUtil.h"
+#include "tests/platform/TestActivity.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 

@@ -107,11 +107,12 @@ TEST_F(HttpRequestManagerTest, GetProgressIsZeroWhileRunningAndTheBodyLengthOnDi
         EXPECT_FALSE(r.wwwResponse);  // the engine request is gone by now
       },
       [&](RequestState&) { ADD_FAILURE() << "error callback"; },
-      [&](RequestState& r, std::int32_t down, std::int64_t current, std::int64_t total) {
+      {.progress = [&](RequestState& r, std::int32_t down, std::int64_t current,
+                       std::int64_t total) {
         EXPECT_FALSE(dispatched);
         EXPECT_TRUE(r.wwwResponse);
         reports.emplace_back(down, current, total);
-      });
+      }});
   ASSERT_TRUE(pumpUntil([&] { return dispatched; }));
   ASSERT_GE(reports.size(), 3u);
   EXPECT_EQ(reportsAtDispatch, reports.size());

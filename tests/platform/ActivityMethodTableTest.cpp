@@ -8,7 +8,7 @@
 #include "platform/ActivityMethodTable.h"
 #include "platform/CustCallbackListener.h"
 #include "platform/NativeContract.h"
-#include "platform/TestActivity.h"
+#include "tests/platform/TestActivity.h"
 
 namespace {
 

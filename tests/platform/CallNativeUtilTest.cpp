@@ -13,8 +13,8 @@
 #include "platform/ActivityError.h"
 #include "platform/CallNativeUtil.h"
 #include "platform/CustLocaleInfo.h"
-#include "platform/TestActivity.h"
 #include "tests/platform/ActivityTestSupport.h"
+#include "tests/platform/TestActivity.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "platform/CallNativeUtil.h"
 #include "platform/CustCallbackListener.h"
-#include "platform/TestActivity.h"
 #include "tests/platform/ActivityTestSupport.h"
+#include "tests/platform/TestActivity.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

@@ -55,6 +55,31 @@ TEST(ApiDoc, UndocumentedMembersAreReported) {
       << md;
 }
 
+// A callback's own parameters are named in the reference, never a1, a2 made up.
+TEST(ApiDoc, CallbackParametersAreNamed) {
+  using Each = std::function<void(Random*, std::int32_t)>;
+  script::Runtime rt;
+  script::Class<Random>(rt, "Core.Util.Random", "Seeded pseudo-random numbers.")
+      .function("Each", [](Each) {}, {"Calls back once per draw.", {"callback(random, index)"}})
+      .function("Unnamed", [](Each) {}, {"Calls back.", {"callback"}})
+      .function("Short", [](Each) {}, {"Calls back.", {"callback(random)"}})
+      .function("Idle", [](std::function<void()>) {}, {"Calls back.", {"callback"}});
+  EXPECT_EQ(script::undocumented(rt.registry()),
+            (std::vector<std::string>{
+                "Core.Util.Random.Unnamed: parameter 1 (callback) is a callback of 2 parameters, "
+                "0 named",
+                "Core.Util.Random.Short: parameter 1 (callback) is a callback of 2 parameters, "
+                "1 named",
+            }));
+  const std::string md = script::markdownReference(rt.registry());
+  EXPECT_TRUE(has(md,
+                  "`Core.Util.Random.Each(callback: fun(random: Core.Util.Random?, index: "
+                  "integer))`"))
+      << md;
+  EXPECT_TRUE(has(script::luaAnnotations(rt.registry()),
+                  "---@param callback fun(random: Core.Util.Random?, index: integer)"));
+}
+
 TEST(ApiDoc, DescribesASmallClassInBothForms) {
   script::Runtime rt;
   script::Enum<DirectoryType>(rt, "DirectoryType", "Roots of relative file names.")

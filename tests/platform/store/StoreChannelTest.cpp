@@ -4,11 +4,11 @@
 
 #include "platform/Activity.h"
 #include "platform/DesktopActivity.h"
-#include "platform/TestActivity.h"
 #include "platform/store/StoreBindings.h"
 #include "platform/store/XMiManager.h"
 #include "platform/store/XVivoManager.h"
 #include "tests/platform/PlatformFixture.h"
+#include "tests/platform/TestActivity.h"
 
 namespace {
 

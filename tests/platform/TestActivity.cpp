@@ -1,4 +1,4 @@
-#include "platform/TestActivity.h"
+#include "tests/platform/TestActivity.h"
 
 #include <stdexcept>
 #include <utility>

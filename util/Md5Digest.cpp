@@ -1,11 +1,11 @@
-#include "resource/Md5Digest.h"
+#include "util/Md5Digest.h"
 
 #include <openssl/evp.h>
 
 #include <array>
 #include <stdexcept>
 
-namespace Core::Resource {
+namespace Core::Util {
 
 namespace {
 
@@ -51,4 +51,4 @@ std::string Md5Digest::of(std::string_view bytes, Digits digits) {
   return md5.hex(digits);
 }
 
-}  // namespace Core::Resource
+}  // namespace Core::Util

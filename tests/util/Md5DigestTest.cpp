@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "resource/Md5Digest.h"
+#include "util/Md5Digest.h"
 
 namespace {
 
-using Core::Resource::Md5Digest;
+using Core::Util::Md5Digest;
 
 // A digest fed in pieces of every size gives the one-call digest, in either case, and starts
 // over once read, so one object can digest file after file.

@@ -7,7 +7,7 @@
 
 struct evp_md_ctx_st;
 
-namespace Core::Resource {
+namespace Core::Util {
 
 // The MD5 digest of bytes given in one piece or many, read as 32 hexadecimal digits: the one
 // way the host writes MD5 (file lists, downloads, scripts). Lower case unless asked.
@@ -36,4 +36,4 @@ class Md5Digest {
   std::unique_ptr<evp_md_ctx_st, Free> ctx_;
 };
 
-}  // namespace Core::Resource
+}  // namespace Core::Util
