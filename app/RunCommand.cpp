@@ -163,7 +163,7 @@ void warn(const std::string& line) { std::cerr << "luahost run: warning: " << li
 void warnUnknown(const std::string& source, const nlohmann::json& settings) {
   // A file of thousands of stray keys gets a screenful, not thousands of lines.
   constexpr std::size_t kMostNamed = 20;
-  const auto unknown = SettingKeys::unknown(settings);
+  const auto unknown = SettingKeys::unknown(settings, kMostNamed);
   for (std::size_t i = 0; i < unknown.size() && i < kMostNamed; ++i) {
     std::string line = source + ": unknown setting \"" + unknown[i].key + "\"";
     if (unknown[i].nearest) line += " (nearest known key: \"" + *unknown[i].nearest + "\")";

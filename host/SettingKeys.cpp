@@ -116,6 +116,7 @@ std::optional<std::string> nearest(std::string_view shownParent, std::string_vie
 
 class Walk {
  public:
+  explicit Walk(std::size_t suggested) : suggested_(suggested) {}
   std::vector<SettingKeys::Unknown> found;
 
   void node(const nlohmann::json& value, const std::string& pattern, const std::string& shown,
@@ -145,6 +146,7 @@ class Walk {
     return it->second;
   }
   std::map<std::string, std::vector<std::string>, std::less<>> members_;
+  std::size_t suggested_;
 
   void member(std::string_view name, const nlohmann::json& child, std::string pattern,
               std::string shown, int depth) {
@@ -157,7 +159,10 @@ class Walk {
       const bool named = std::find(known.begin(), known.end(), segment) != known.end();
       const bool any = std::find(known.begin(), known.end(), "*") != known.end();
       if (!named && !any) {
-        found.push_back({below(shown, name), nearest(shown, segment, known)});
+        // A suggestion compares the name with every sibling: only for the ones shown.
+        found.push_back({below(shown, name), found.size() < suggested_
+                                                 ? nearest(shown, segment, known)
+                                                 : std::nullopt});
         return;
       }
       pattern = below(pattern, named ? segment : std::string_view("*"));
@@ -279,8 +284,9 @@ std::span<const std::string_view> SettingKeys::known() { return names(); }
 
 std::span<const engine::SettingKey> SettingKeys::schema() { return ::schema(); }
 
-std::vector<SettingKeys::Unknown> SettingKeys::unknown(const nlohmann::json& settings) {
-  Walk walk;
+std::vector<SettingKeys::Unknown> SettingKeys::unknown(const nlohmann::json& settings,
+                                                       std::size_t suggested) {
+  Walk walk(suggested);
   walk.node(settings, "", "", 0);
   return std::move(walk.found);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -34,6 +35,9 @@ class SettingKeys {
   static std::string table();
   // The members of `settings` that no part of the host reads, outermost first: a member that
   // is unknown is reported once, not what lies below it. Member names with dots count as
-  // nested ("bundle.maxInflatedMiB" at the top is the member maxInflatedMiB of bundle).
-  static std::vector<Unknown> unknown(const nlohmann::json& settings);
+  // nested ("bundle.maxInflatedMiB" at the top is the member maxInflatedMiB of bundle). Only
+  // the first `suggested` get a nearest known key: a file of a million stray keys costs a
+  // walk, not a million comparisons with every known name.
+  static std::vector<Unknown> unknown(const nlohmann::json& settings,
+                                      std::size_t suggested = SIZE_MAX);
 };

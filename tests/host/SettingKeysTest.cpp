@@ -54,6 +54,18 @@ TEST(SettingKeysTest, UnknownKeysAreNamedWithTheNearestKnownOne) {
   for (const auto& c : cases) EXPECT_EQ(shown(SettingKeys::unknown(c.settings)), c.found) << c.what;
 }
 
+// A file of a hundred thousand stray keys is walked once: every one is reported, and only the
+// ones that will be shown are compared with the known names.
+TEST(SettingKeysTest, OnlyTheKeysShownGetASuggestion) {
+  json many = json::object();
+  for (int i = 0; i < 100000; ++i) many["ads"]["placment" + std::to_string(i)] = i;
+  const auto unknown = SettingKeys::unknown(many, 3);
+  ASSERT_EQ(unknown.size(), 100000u);
+  for (std::size_t i = 0; i < unknown.size(); ++i)
+    ASSERT_EQ(unknown[i].nearest.has_value(), i < 3) << i;
+  EXPECT_EQ(*unknown[0].nearest, "ads.placements");
+}
+
 TEST(SettingKeysTest, EveryKnownKeyIsKnown) {
   // Built from the list itself, with "*" and "[]" filled in: a pattern the walk cannot reach
   // would warn about a key the host reads.
