@@ -1,8 +1,7 @@
 #include "engine/CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include "engine/Log.h"
+#include "engine/RuntimeLibrary.h"
 
 #ifndef LH_CURL_SONAME
 #define LH_CURL_SONAME "libcurl.so.4"
@@ -38,38 +37,29 @@ CurlLibrary failing(std::string why) {
   return c;
 }
 
-template <typename F>
-bool find(void* lib, const char* name, F* out, std::string* missing) {
-  *out = reinterpret_cast<F>(dlsym(lib, name));
-  if (!*out && missing->empty()) *missing = name;
-  return *out != nullptr;
-}
-
 CurlLibrary open() {
   // Kept open for the process: transfers may run until it ends.
-  void* lib = dlopen(LH_CURL_SONAME, RTLD_NOW | RTLD_LOCAL);
-  if (!lib) {
-    const char* why = dlerror();
-    return failing(std::string("cannot open ") + LH_CURL_SONAME + ": " + (why ? why : "not found"));
-  }
+  std::string why;
+  void* lib = RuntimeLibrary::open(LH_CURL_SONAME, &why);
+  if (!lib) return failing(why);
   CurlLibrary c;
   std::string missing;
-  find(lib, "curl_global_init", &c.global_init, &missing);
-  find(lib, "curl_easy_strerror", &c.easy_strerror, &missing);
-  find(lib, "curl_easy_init", &c.easy_init, &missing);
-  find(lib, "curl_easy_setopt", &c.easy_setopt, &missing);
-  find(lib, "curl_easy_getinfo", &c.easy_getinfo, &missing);
-  find(lib, "curl_easy_perform", &c.easy_perform, &missing);
-  find(lib, "curl_easy_reset", &c.easy_reset, &missing);
-  find(lib, "curl_easy_cleanup", &c.easy_cleanup, &missing);
-  find(lib, "curl_share_init", &c.share_init, &missing);
-  find(lib, "curl_share_setopt", &c.share_setopt, &missing);
-  find(lib, "curl_slist_append", &c.slist_append, &missing);
-  find(lib, "curl_slist_free_all", &c.slist_free_all, &missing);
-  find(lib, "curl_url", &c.url, &missing);
-  find(lib, "curl_url_set", &c.url_set, &missing);
-  find(lib, "curl_url_cleanup", &c.url_cleanup, &missing);
-  find(lib, "curl_url_strerror", &c.url_strerror, &missing);
+  RuntimeLibrary::entry(lib, "curl_global_init", &c.global_init, &missing);
+  RuntimeLibrary::entry(lib, "curl_easy_strerror", &c.easy_strerror, &missing);
+  RuntimeLibrary::entry(lib, "curl_easy_init", &c.easy_init, &missing);
+  RuntimeLibrary::entry(lib, "curl_easy_setopt", &c.easy_setopt, &missing);
+  RuntimeLibrary::entry(lib, "curl_easy_getinfo", &c.easy_getinfo, &missing);
+  RuntimeLibrary::entry(lib, "curl_easy_perform", &c.easy_perform, &missing);
+  RuntimeLibrary::entry(lib, "curl_easy_reset", &c.easy_reset, &missing);
+  RuntimeLibrary::entry(lib, "curl_easy_cleanup", &c.easy_cleanup, &missing);
+  RuntimeLibrary::entry(lib, "curl_share_init", &c.share_init, &missing);
+  RuntimeLibrary::entry(lib, "curl_share_setopt", &c.share_setopt, &missing);
+  RuntimeLibrary::entry(lib, "curl_slist_append", &c.slist_append, &missing);
+  RuntimeLibrary::entry(lib, "curl_slist_free_all", &c.slist_free_all, &missing);
+  RuntimeLibrary::entry(lib, "curl_url", &c.url, &missing);
+  RuntimeLibrary::entry(lib, "curl_url_set", &c.url_set, &missing);
+  RuntimeLibrary::entry(lib, "curl_url_cleanup", &c.url_cleanup, &missing);
+  RuntimeLibrary::entry(lib, "curl_url_strerror", &c.url_strerror, &missing);
   if (!missing.empty()) return failing(std::string(LH_CURL_SONAME) + " has no " + missing);
   return c;
 }

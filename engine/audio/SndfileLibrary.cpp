@@ -1,8 +1,7 @@
 #include "engine/audio/SndfileLibrary.h"
 
-#include <dlfcn.h>
-
 #include "engine/Log.h"
+#include "engine/RuntimeLibrary.h"
 
 #ifndef LH_SNDFILE_SONAME
 #define LH_SNDFILE_SONAME "libsndfile.so.1"
@@ -33,31 +32,22 @@ SndfileLibrary failing(std::string why) {
   return s;
 }
 
-template <typename F>
-void find(void* lib, const char* name, F* out, std::string* missing) {
-  *out = reinterpret_cast<F>(dlsym(lib, name));
-  if (!*out && missing->empty()) *missing = name;
-}
-
 SndfileLibrary load() {
   // Kept open for the process: decoded clips and the recording may be used until it ends.
-  void* lib = dlopen(LH_SNDFILE_SONAME, RTLD_NOW | RTLD_LOCAL);
-  if (!lib) {
-    const char* why = dlerror();
-    return failing(std::string("cannot open ") + LH_SNDFILE_SONAME + ": " +
-                   (why ? why : "not found"));
-  }
+  std::string why;
+  void* lib = RuntimeLibrary::open(LH_SNDFILE_SONAME, &why);
+  if (!lib) return failing(why);
   SndfileLibrary s;
   std::string missing;
-  find(lib, "sf_open", &s.open, &missing);
-  find(lib, "sf_open_fd", &s.open_fd, &missing);
-  find(lib, "sf_open_virtual", &s.open_virtual, &missing);
-  find(lib, "sf_readf_float", &s.readf_float, &missing);
-  find(lib, "sf_writef_float", &s.writef_float, &missing);
-  find(lib, "sf_command", &s.command, &missing);
-  find(lib, "sf_close", &s.close, &missing);
-  find(lib, "sf_strerror", &s.strerror, &missing);
-  find(lib, "sf_error_number", &s.error_number, &missing);
+  RuntimeLibrary::entry(lib, "sf_open", &s.open, &missing);
+  RuntimeLibrary::entry(lib, "sf_open_fd", &s.open_fd, &missing);
+  RuntimeLibrary::entry(lib, "sf_open_virtual", &s.open_virtual, &missing);
+  RuntimeLibrary::entry(lib, "sf_readf_float", &s.readf_float, &missing);
+  RuntimeLibrary::entry(lib, "sf_writef_float", &s.writef_float, &missing);
+  RuntimeLibrary::entry(lib, "sf_command", &s.command, &missing);
+  RuntimeLibrary::entry(lib, "sf_close", &s.close, &missing);
+  RuntimeLibrary::entry(lib, "sf_strerror", &s.strerror, &missing);
+  RuntimeLibrary::entry(lib, "sf_error_number", &s.error_number, &missing);
   if (!missing.empty()) return failing(std::string(LH_SNDFILE_SONAME) + " has no " + missing);
   return s;
 }
