@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/EngineSettingKeys.h"
+#include "engine/NearestName.h"
 #include "host/Subsystems.h"
 
 namespace {
@@ -61,21 +62,6 @@ std::vector<std::string> membersOf(std::string_view pattern) {
   return out;
 }
 
-std::size_t distance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t up = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = up;
-    }
-  }
-  return row[b.size()];
-}
-
 // A pattern as a reader would write it: "*" becomes "<id>".
 std::string readable(std::string_view pattern) {
   std::string out;
@@ -90,20 +76,11 @@ std::string readable(std::string_view pattern) {
 
 std::optional<std::string> nearest(std::string_view shownParent, std::string_view name,
                                    const std::vector<std::string>& siblings) {
-  // No known name is this long: a suggestion would only cost time.
-  constexpr std::size_t kLongestCompared = 64;
-  if (name.size() > kLongestCompared) return std::nullopt;
-  const std::size_t bound = std::max<std::size_t>(2, name.size() / 3);
+  std::vector<std::string> named;
+  for (const auto& s : siblings)
+    if (s != "*") named.push_back(s);
   std::optional<std::string> best;
-  std::size_t bestDistance = bound + 1;
-  for (const auto& s : siblings) {
-    if (s == "*") continue;
-    const std::size_t d = distance(name, s);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = below(shownParent, s);
-    }
-  }
+  if (std::string n = engine::nearestName(name, named); !n.empty()) best = below(shownParent, n);
   if (best) return best;
   // The right name in the wrong place: "loadLatencyMs" at the top belongs under "ads".
   for (std::string_view key : names()) {
