@@ -7,18 +7,11 @@
 #include <sstream>
 
 #include "engine/BoundedJson.h"
+#include "engine/FileText.h"
 
 namespace {
 
 constexpr std::size_t kMaxStatsBytes = 1 << 20;
-
-std::string readCapped(const std::string& path, std::size_t cap) {
-  std::ifstream in(path, std::ios::binary);
-  std::string s(cap, '\0');
-  in.read(s.data(), std::streamsize(cap));
-  s.resize(std::size_t(in.gcount()));
-  return s;
-}
 
 // Nearest-rank percentile of sorted values.
 double percentile(const std::vector<double>& sorted, double p) {
@@ -80,7 +73,9 @@ std::string xmlEscape(const std::string& s) {
 
 void SwarmReport::readStats(const std::string& path, BotResult* r) {
   std::string error;
-  const nlohmann::json j = engine::BoundedJson::parse(readCapped(path, kMaxStatsBytes), &error);
+  const auto text = engine::FileText::read(path, kMaxStatsBytes, &error);
+  if (!text) return;
+  const nlohmann::json j = engine::BoundedJson::parse(*text, &error);
   if (!error.empty() || !j.is_object()) return;
   r->frames = readOptional<long long>(j, "frames");
   r->lateFrames = readOptional<long long>(j, "lateFrames");

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/SwarmReport.h"
 #include "engine/BoundedJson.h"
+#include "engine/FileText.h"
 
 const char* const kSwarmReportHelp =
     "usage: luahost swarm-report --out FILE.json [--junit FILE.xml] REPORT.json...\n"
@@ -37,15 +38,12 @@ int runSwarmReport(const std::vector<std::string>& args) {
   if (!cl.value("out") || cl.positionals().empty()) return usage("--out and one report at least");
   SwarmReport merged;
   for (const auto& path : cl.positionals()) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text(kMaxReportBytes + 1, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(std::size_t(in.gcount()));
-    if (!in.eof() || text.size() > kMaxReportBytes) {
-      std::cerr << "luahost swarm-report: cannot read " << path << "\n";
+    const auto text = engine::FileText::read(path, kMaxReportBytes, &error);
+    if (!text) {
+      std::cerr << "luahost swarm-report: cannot read " << path << ": " << error << "\n";
       return 2;
     }
-    const auto j = engine::BoundedJson::parse(text, &error);
+    const auto j = engine::BoundedJson::parse(*text, &error);
     std::optional<SwarmReport> one;
     if (error.empty()) one = SwarmReport::fromJson(j, &error);
     if (!one || !merged.merge(*one, &error)) {
